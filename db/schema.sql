@@ -1,0 +1,1 @@
+-- The installation's database: tables, keys and cascades.
