@@ -91,7 +91,11 @@ void ArchitectureTest::includes()
     QStringList offences;
     for (const Include &inc : includes) {
         const QString where = QStringLiteral("%1:%2 includes %3").arg(inc.file).arg(inc.line).arg(inc.target);
-        const bool projectInclude = inc.target.contains(QLatin1Char('/')) && !inc.target.startsWith(QLatin1Char('Q'));
+        static const QStringList systemPrefixes = {QStringLiteral("openssl/"), QStringLiteral("zip"),
+                                                   QStringLiteral("ibase"), QStringLiteral("benchmark/"),
+                                                   QStringLiteral("sys/"), QStringLiteral("X11/")};
+        const bool projectInclude = inc.target.contains(QLatin1Char('/')) && !inc.target.startsWith(QLatin1Char('Q'))
+            && !startsWithAny(inc.target, systemPrefixes);
         if (rule == QLatin1String("platform")) {
             if (inc.file.startsWith(QStringLiteral("platform/")) && projectInclude
                 && !inc.target.startsWith(QStringLiteral("platform/")))
