@@ -1,0 +1,33 @@
+#include "app/datamodule_applicationstartup.h"
+
+#include "app/global/applicationglobal.h"
+#include "app/global/localeformats.h"
+#include "diagnostics/traceroutine.h"
+
+#include <QDir>
+
+TDataModule_ApplicationStartup *DataModule_ApplicationStartup = nullptr;
+
+TDataModule_ApplicationStartup::TDataModule_ApplicationStartup(QObject *owner, const QLocale &locale)
+    : QObject(owner), m_locale(locale)
+{
+    setObjectName(QStringLiteral("DataModule_ApplicationStartup"));
+}
+
+TDataModule_ApplicationStartup::~TDataModule_ApplicationStartup()
+{
+    if (DataModule_ApplicationStartup == this)
+        DataModule_ApplicationStartup = nullptr;
+}
+
+void TDataModule_ApplicationStartup::DataModuleCreate()
+{
+    diagnostics::TraceRoutine trace(QStringLiteral("TDataModule_ApplicationStartup.DataModuleCreate"));
+    using namespace ApplicationGlobal;
+    ApplicationFolder = ResolveApplicationFolder();
+    DataFolder = ApplicationFolder + QStringLiteral("DATA/");
+    ReportFolder = ApplicationFolder + QStringLiteral("REPORT/");
+    HelpFolder = ApplicationFolder + QStringLiteral("HELP/");
+    TempFolder = WithTrailingSlash(QDir::tempPath());
+    LocaleFormats::FromLocale(m_locale).Apply();
+}

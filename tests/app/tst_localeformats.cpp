@@ -1,0 +1,108 @@
+#include "apptests.h"
+
+#include "app/global/localeformats.h"
+
+#include <QtTest>
+
+class LocaleFormatsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fromLocale_data();
+    void fromLocale();
+    void otherDateOrders_data();
+    void otherDateOrders();
+};
+
+void LocaleFormatsTest::fromLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shortDate");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("measure");
+    QTest::addColumn<QString>("decimal3_2");
+    QTest::addColumn<QString>("decimal3_3");
+    QTest::addColumn<QString>("decimal7_2");
+    QTest::addColumn<QString>("decimal7_4");
+
+    const QString p3_2 = "#[#][#][;.][#][#]", p3_3 = "#[#][#][;.][#][#][#]";
+    const QString p7_2 = "#[#][#][#][#][#][#][;.][#][#]", p7_4 = "#[#][#][#][#][#][#][;.][#][#][#][#]";
+    const QString c3_2 = "#[#][#][;,][#][#]", c3_3 = "#[#][#][;,][#][#][#]";
+    const QString c7_2 = "#[#][#][#][#][#][#][;,][#][#]", c7_4 = "#[#][#][#][#][#][#][;,][#][#][#][#]";
+
+    // Month first, with the locale's own "M/d/yy" widened.
+    QTest::newRow("en_US") << "en_US" << "MM/dd/yyyy" << "." << "US" << p3_2 << p3_3 << p7_2 << p7_4;
+    // Imperial UK counts as metric (temperatures in degrees Celsius).
+    QTest::newRow("en_GB") << "en_GB" << "dd/MM/yyyy" << "." << "Metric" << p3_2 << p3_3 << p7_2 << p7_4;
+    // Day first with "." between the parts, comma decimals.
+    QTest::newRow("de_DE") << "de_DE" << "dd/MM/yyyy" << "," << "Metric" << c3_2 << c3_3 << c7_2 << c7_4;
+    QTest::newRow("fr_FR") << "fr_FR" << "dd/MM/yyyy" << "," << "Metric" << c3_2 << c3_3 << c7_2 << c7_4;
+    QTest::newRow("ja_JP") << "ja_JP" << "yyyy/MM/dd" << "." << "Metric" << p3_2 << p3_3 << p7_2 << p7_4;
+    // Year first with "-" between the parts.
+    QTest::newRow("sv_SE") << "sv_SE" << "yyyy/MM/dd" << "," << "Metric" << c3_2 << c3_3 << c7_2 << c7_4;
+    // Day first with "-" between the parts.
+    QTest::newRow("nl_NL") << "nl_NL" << "dd/MM/yyyy" << "," << "Metric" << c3_2 << c3_3 << c7_2 << c7_4;
+    // Year first with ". " between the parts and a trailing ".".
+    QTest::newRow("hu_HU") << "hu_HU" << "yyyy/MM/dd" << "," << "Metric" << c3_2 << c3_3 << c7_2 << c7_4;
+    // Right-to-left marks around the separators; the Arabic decimal separator.
+    QTest::newRow("ar_EG") << "ar_EG" << "dd/MM/yyyy" << QString(QChar(0x066B)) << "Metric"
+                           << "#[#][#][;\u066B][#][#]" << "#[#][#][;\u066B][#][#][#]"
+                           << "#[#][#][#][#][#][#][;\u066B][#][#]" << "#[#][#][#][#][#][#][;\u066B][#][#][#][#]";
+}
+
+void LocaleFormatsTest::fromLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shortDate);
+    QFETCH(QString, decimal);
+    QFETCH(QString, measure);
+    QFETCH(QString, decimal3_2);
+    QFETCH(QString, decimal3_3);
+    QFETCH(QString, decimal7_2);
+    QFETCH(QString, decimal7_4);
+
+    const LocaleFormats f = LocaleFormats::FromLocale(QLocale(locale));
+    QCOMPARE(f.ShortDateFormat, shortDate);
+    QCOMPARE(f.DateSeparator, QStringLiteral("/"));
+    QCOMPARE(f.DecimalCharacter, decimal);
+    QCOMPARE(f.MeasureSystem, measure);
+    QCOMPARE(f.MaskInteger3, QStringLiteral("#[#][#]"));
+    QCOMPARE(f.MaskDecimal3_2, decimal3_2);
+    QCOMPARE(f.MaskDecimal3_3, decimal3_3);
+    QCOMPARE(f.MaskDecimal7_2, decimal7_2);
+    QCOMPARE(f.MaskDecimal7_4, decimal7_4);
+    QCOMPARE(f.MaskInteger9, QStringLiteral("#[#][#][#][#][#][#][#][#]"));
+}
+
+void LocaleFormatsTest::otherDateOrders_data()
+{
+    QTest::addColumn<QString>("localeFormat");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("shortDate");
+
+    // Weekday names are not the day of the month.
+    QTest::newRow("weekday before day first") << "dddd d.M.yyyy" << 1 << "dd/MM/yyyy";
+    // Quoted text is no field.
+    QTest::newRow("quoted letters") << "d.MM.yy 'г'." << 1 << "dd/MM/yyyy";
+    // Orders outside the three keep the locale's format with "/" between the parts.
+    QTest::newRow("year-day-month") << "yyyy-dd-MM" << -1 << "yyyy/dd/MM";
+    QTest::newRow("day-year-month") << "d. yyyy. M." << -1 << "d/yyyy/M.";
+    QTest::newRow("no day") << "MM.yyyy" << -1 << "MM/yyyy";
+    QTest::newRow("quoted separator kept") << "yyyy'x'dd-MM" << -1 << "yyyy'x'dd/MM";
+}
+
+void LocaleFormatsTest::otherDateOrders()
+{
+    QFETCH(QString, localeFormat);
+    QFETCH(int, order);
+    QFETCH(QString, shortDate);
+    QCOMPARE(LocaleFormats::DateOrder(localeFormat), order);
+    QCOMPARE(LocaleFormats::ShortDateFormatFor(localeFormat), shortDate);
+}
+
+int runLocaleFormatsTests(int argc, char **argv)
+{
+    LocaleFormatsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_localeformats.moc"
