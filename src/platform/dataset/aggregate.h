@@ -58,6 +58,7 @@ private:
     long double m_floatSum = 0;
     QVariant m_extreme;         // MIN/MAX
     bool m_extremeStale = false;
+    bool m_overflow = false;
 };
 
 } // namespace dataset

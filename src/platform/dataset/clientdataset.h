@@ -22,6 +22,7 @@ class Provider;
 class RowStore;
 class SortIndex;
 class FilterExpression;
+struct IndexKey;
 
 // States as the services receive them (numbers fixed). 6 to 9 exist but
 // the engine never enters them; dsOpening is for asynchronous opening only.
@@ -161,6 +162,7 @@ public:
     // position, index, range and filter, the same rows and change log.
     // reset: no index, range, filter or master link; otherwise the source's.
     void cloneCursor(ClientDataSet &source, bool reset = false);
+    bool isClone() const { return m_cloneSource != nullptr; }
 
     // ---- editing
     void insert();
@@ -298,79 +300,78 @@ private:
     friend class RowStore;
     friend class Aggregate;
     class MasterLink;
-    struct RecordContext;
+    struct RecordContext {
+        QVector<QVariant> *stored = nullptr;
+        QVector<QVariant> *calc = nullptr;
+    };
 
-    // implementation in clientdataset*.cpp
+    // clientdataset.cpp: life cycle, structure, fields, events, editing
     void checkActive() const;
     void checkInactive() const;
-    void checkBrowse(const char *operation);
+    void checkWritable() const;
     void setState(DataSetState state);
-    void fire(const Handler &handler);
+    void fire(const Handler &handler) { if (handler) handler(*this); }
     void notify(int event, Field *field = nullptr, int distance = 0);
-    void doBeforeScroll();
-    void doAfterScroll();
-
-    // structure
-    void openFromPacket(DataPacket packet);
-    void buildFields();
-    void destroyDynamicFields();
+    std::shared_ptr<RowStore> loadStore(bool *fresh);
+    std::shared_ptr<RowStore> storeFromPacket(const DataPacket &packet);
+    QVector<FieldDef> internalCalcDefs() const;
+    void openWith(std::shared_ptr<RowStore> store, bool fresh);
+    void releaseStore(bool writeFile);
+    void bindFields();
     void registerConstraints();
     void indexDefAdded(const IndexDef &def);
-    SortIndex *indexForFields(const QStringList &fields, unsigned options);
-    void selectIndex(SortIndex *index);
-    int storeColumn(const QString &fieldName) const;
-    void attachStore(std::shared_ptr<RowStore> store);
-    void detachStore();
+    IndexKey keyFor(const QStringList &fields, unsigned options) const;
+    void applyIndexSelection();
+    void moveField(Field *field, int index);
+    void fieldLayoutChanged();
+    int columnOf(const QString &fieldName) const;
+    QVector<int> columnsOf(const QString &fieldNames) const;
 
-    // record access
     const QVariant &recordValue(const Field *field) const;
-    void setRecordValue(Field *field, const QVariant &value);
-    const QVector<QVariant> *currentRowValues() const;
-    QVector<QVariant> calcValuesFor(quint32 row) const;
-    void calculateBuffer(bool notifyChanges);
-    void computeInternalCalc(QVector<QVariant> &values, DataSetState as);
-    void computeCalcFields(const QVector<QVariant> &stored, QVector<QVariant> &calc) const;
+    void setFieldValue(Field *field, const QVariant &value);
     QVariant fieldOldValue(const Field *field) const;
-    QVariant fieldValueIn(const QVector<QVariant> &stored, int fieldIndex) const;
+    const QVector<QVariant> &calcValuesFor(quint32 row) const;
+    void runCalc(QVector<QVariant> &stored, QVector<QVariant> &calc, DataSetState as);
+    void computeInternalCalc(QVector<QVariant> &values);
+    QVector<Field *> calculateBuffer();
+    bool hasInternalCalc() const;
 
-    // view
+    void beginInsert(bool append);
+    void internalPost();
+    void copyMasterValues();
+    QVector<int> masterLinkColumns() const;
+
+    // clientdataset_cursor.cpp: view, navigation, search, ranges, filters, aggregates
+    void computeRange();
     void rebuildView();
-    void resetPosition();
+    void updateBounds();
     int viewCount() const;
     quint32 viewAt(int pos) const;
     int viewPosOf(quint32 row) const;
+    int viewPlaceOf(const QVector<QVariant> &values, qint64 order, quint32 row) const;
     bool rowVisible(const QVector<QVariant> &values) const;
     bool inRange(const QVector<QVariant> &values) const;
-    void scrollTo(int pos, bool always);
-    void setPosition(int pos);
-    int findInView(const std::function<bool(const QVector<QVariant> &)> &match) const;
-    int keyPosition(const QVariantList &values, bool exact) const;
-    QVector<QVariant> keyValues(const QVariantList &values, int count) const;
-    void refreshMasterRange(bool events);
-    QVariantList masterValues(bool *ok) const;
-
-    // store callbacks (any cursor's change)
-    void rowInserted(quint32 row);
-    void rowUpdated(quint32 row, const QVector<QVariant> &oldValues);
-    void rowRemoved(quint32 row, const QVector<QVariant> &oldValues);
-    void storeReset();
-    void afterStoreChange(quint32 row, bool removed, const QVector<QVariant> *oldKey);
-
-    // aggregates
+    void setCurrent(int pos);
+    void fixPosition(quint32 changedRow, const QVector<QVariant> *placeValues);
+    void moveAndScroll(int pos);
+    void changeView(const std::function<void()> &rebuild);
+    int matchInView(const QVector<int> &columns, const QVector<QVariant> &values, LocateOptions options) const;
+    QVector<QVariant> convertKey(const QVector<int> &columns, const QVariantList &values, bool partial) const;
+    int findKeyPosition(const QVariantList &values, bool nearest) const;
+    void compileFilter();
+    QVariantList currentMasterValues(bool *active) const;
+    void masterChanged(Field *field);
+    void rowInserted(quint32 row, bool self);
+    void rowUpdated(quint32 row, const QVector<QVariant> &oldValues, bool self);
+    void rowRemoved(quint32 row, const QVector<QVariant> &oldValues, bool self);
+    void storeReset(bool self);
+    void bindAggregate(Aggregate &aggregate);
     void recomputeAggregates();
     void aggregateRow(const QVector<QVariant> &values, bool add);
-    void bindAggregate(Aggregate &aggregate);
+    void rescanAggregate(Aggregate &aggregate);
 
-    // editing
-    void internalPost();
-    void beginInsert(bool append);
-    void copyMasterValues();
-    bool postAllowedFor(const Field *field) const;
-
-    // change log and apply
-    void revertRow(quint32 row);
-    void reconcile(ReconcileError &error, quint32 row, ReconcileAction action);
-    DataPacket packetForSave() const;
+    // clientdataset_updates.cpp: change log, apply, files, clones
+    void reconcileAction(ReconcileError &error, quint32 row, ReconcileAction action);
 
     QString m_name;
     int m_tag = 0;
@@ -385,24 +386,27 @@ private:
     bool m_autoCalcFields = true;
 
     std::shared_ptr<RowStore> m_store;     // the rows; shared with clones
-    std::shared_ptr<RowStore> m_kept;      // data of an in-memory table between close and open
-    bool m_openPending = false;            // inside open(), before the data is loaded
-    bool m_createdInOpen = false;
-    QVector<int> m_calcFieldIndexes;       // fields() positions of calculated fields
+    std::shared_ptr<RowStore> m_kept;      // an in-memory table's rows between close and open
+    bool m_opening = false;                // inside open(), before the rows are taken
+    bool m_keptFresh = false;              // m_kept was just loaded: compute internal calculations
+    ClientDataSet *m_cloneSource = nullptr;
+    bool m_cloneReset = false;
+    int m_calcCount = 0;                   // calculated (not stored) fields
 
-    // record state
-    quint32 m_current = 0;                 // row id, valid when m_pos >= 0
-    int m_pos = -1;                        // position in the view, -1 when empty
+    // the current record
+    quint32 m_current = 0;                 // row id, meaningful when m_pos >= 0
+    int m_pos = -1;                        // position in the view, -1 when it is empty
     bool m_bof = true;
     bool m_eof = true;
-    QVector<QVariant> m_buffer;            // edit/insert buffer (store columns)
-    QVector<QVariant> m_bufferCalc;        // calculated values of the buffer
+    QVector<QVariant> m_buffer;            // dsEdit/dsInsert: store columns
+    QVector<QVariant> m_bufferCalc;        // dsEdit/dsInsert: calculated fields
     QVector<QVariant> m_keyBuffer;         // dsSetKey
-    DataSetState m_savedState = dsBrowse;  // state before dsSetKey
     bool m_modified = false;
-    int m_insertPos = 0;                   // dsInsert: view row the new record shows at
+    int m_insertPos = 0;                   // dsInsert: the view row the new record shows at
+    bool m_insertHasBefore = false;
+    quint32 m_insertBefore = 0;            // dsInsert: the row it goes before in default order
     mutable std::unordered_map<quint32, QVector<QVariant>> m_calcCache;
-    const RecordContext *m_context = nullptr;   // record being calculated or filtered
+    RecordContext *m_context = nullptr;    // record being calculated
 
     // index and view
     QString m_indexName;
@@ -410,12 +414,13 @@ private:
     SortIndex *m_index = nullptr;
     bool m_rangeSet = false;
     QVariantList m_rangeStart, m_rangeEnd;
-    QVector<int> m_rangeColumns;           // store columns the range compares
+    bool m_rangeActive = false;            // m_rangeLo/Hi restrict the view
+    bool m_rangeOnIndex = false;           // the range is a slice of the active index
+    QVector<int> m_rangeColumns;
     QVector<QVariant> m_rangeLo, m_rangeHi;
-    bool m_masterRange = false;            // the range comes from the master link
     bool m_sliceView = true;               // view = index positions [m_lo, m_hi)
     int m_lo = 0, m_hi = 0;
-    std::vector<quint32> m_view;           // explicit view (filter, or range off the index)
+    std::vector<quint32> m_view;           // explicit view (filter, or a range off the index)
     QString m_filterText;
     bool m_filtered = false;
     bool m_filterCaseInsensitive = false;
@@ -425,6 +430,7 @@ private:
     DataSource *m_masterSource = nullptr;
     QString m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
+    bool m_masterApplied = false;
     QVariantList m_masterValues;
 
     // aggregates

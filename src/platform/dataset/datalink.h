@@ -20,6 +20,7 @@ public:
     virtual void recordChanged(Field * /*field*/) {}    // a field of the current record (nullptr: the whole record)
     virtual void layoutChanged() {}          // fields added, removed, reordered or re-labelled
     virtual void updateData() {}             // before a post: write pending control edits into the fields
+    virtual void dataSourceDestroyed() {}    // the source goes away; drop any pointer to it
 };
 
 } // namespace dataset

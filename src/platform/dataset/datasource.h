@@ -43,9 +43,11 @@ public:
     std::function<void(DataSource &, Field *field)> onDataChange;   // field: nullptr for the whole record or set
     std::function<void(DataSource &)> onUpdateData;
 
+    // The notifications a dataset sends (delivered by the dataset only).
+    enum class Event { Active, State, DataSet, Scrolled, Record, Layout, UpdateData };
+
 private:
     friend class ClientDataSet;
-    enum class Event { Active, State, DataSet, Scrolled, Record, Layout, UpdateData };
     void deliver(Event event, Field *field = nullptr, int distance = 0);
     void dataSetDestroyed();
 

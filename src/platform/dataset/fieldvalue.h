@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/dataset/fielddef.h"
+
+#include <QVariant>
+
+class QCollator;
+
+namespace dataset::fieldvalue {
+
+// The canonical value of a type (fielddef.h) from any variant: numbers,
+// locale-free texts ("12.5", "2024-03-01", "2024-03-01 13:45:00"), dates.
+// NULL stays NULL; "" is NULL for every type but String and Memo. Texts
+// longer than a String's declared size are cut. Raises ConversionError,
+// naming `fieldName` when given.
+QVariant convert(const QVariant &value, FieldType type, int size = 0, const QString &fieldName = QString());
+
+// Locale-free text of a canonical value ("" for NULL): numbers with '.',
+// dates "yyyy-MM-dd", times "hh:mm:ss", timestamps "yyyy-MM-dd hh:mm:ss"
+// (milliseconds appended when not zero), booleans "True"/"False".
+QString toText(const QVariant &value, FieldType type);
+
+// Order of two canonical values of one type: NULL first; texts through the
+// collator (nullptr: code points; caseInsensitive without collator:
+// QString's case-insensitive order).
+int compare(const QVariant &a, const QVariant &b, FieldType type, const QCollator *collator = nullptr,
+            bool caseInsensitive = false);
+
+bool isText(FieldType type);
+bool isNumeric(FieldType type);
+bool isInteger(FieldType type);
+bool isMoney(FieldType type);   // Currency, BCD, FmtBCD
+
+} // namespace dataset::fieldvalue

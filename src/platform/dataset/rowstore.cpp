@@ -1,0 +1,558 @@
+#include "platform/dataset/rowstore.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/databaseerror.h"
+#include "platform/dataset/fieldvalue.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <atomic>
+
+namespace dataset {
+
+namespace {
+
+constexpr qint64 OrderStep = qint64(1) << 20;
+
+std::atomic<quint64> nextSerial{1};
+
+[[noreturn]] void keyViolation()
+{
+    throw DatabaseError(QStringLiteral("Key violation."));
+}
+
+QVector<QVariant> dataPart(const QVector<QVariant> &values, int n)
+{
+    return values.mid(0, n);
+}
+
+} // namespace
+
+RowStore::RowStore(QVector<FieldDef> columns, int dataColumns)
+    : m_serial(nextSerial.fetch_add(1)), m_columns(std::move(columns)), m_dataColumns(dataColumns),
+      m_collatorCS(QLocale()), m_collatorCI(QLocale())
+{
+    m_collatorCS.setCaseSensitivity(Qt::CaseSensitive);
+    m_collatorCI.setCaseSensitivity(Qt::CaseInsensitive);
+    m_defaultIndex = std::make_unique<SortIndex>(this, IndexKey{});
+}
+
+RowStore::~RowStore() = default;
+
+int RowStore::columnOf(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+SortIndex *RowStore::index(const IndexKey &key)
+{
+    if (key.columns.isEmpty())
+        return m_defaultIndex.get();
+    for (const auto &ix : m_indexes)
+        if (ix->key() == key)
+            return ix.get();
+    auto ix = std::make_unique<SortIndex>(this, key);
+    ix->build(m_defaultIndex->ids());
+    m_indexes.push_back(std::move(ix));
+    return m_indexes.back().get();
+}
+
+void RowStore::addConstraint(const QString &name, const IndexKey &key)
+{
+    if (key.columns.isEmpty())
+        return;
+    SortIndex *ix = index(key);
+    for (const Constraint &c : std::as_const(m_constraints))
+        if (c.index == ix)
+            return;
+    for (int pos = 1; pos < ix->size(); ++pos)
+        if (ix->compareKeys(m_rows[ix->at(pos - 1)].values, m_rows[ix->at(pos)].values) == 0)
+            keyViolation();
+    m_constraints.append(Constraint{name, ix});
+}
+
+bool RowStore::hasConstraint(const QString &name) const
+{
+    for (const Constraint &c : m_constraints)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void RowStore::checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf) const
+{
+    for (const Constraint &c : m_constraints)
+        if (c.index->findDuplicate(values, self, hasSelf) >= 0)
+            keyViolation();
+}
+
+quint32 RowStore::appendLoaded(QVector<QVariant> values)
+{
+    const quint32 id = quint32(m_rows.size());
+    Row r;
+    r.values = std::move(values);
+    r.order = m_nextOrder;
+    m_nextOrder += OrderStep;
+    m_rows.push_back(std::move(r));
+    return id;
+}
+
+void RowStore::finishLoad()
+{
+    std::vector<quint32> ids;
+    ids.reserve(m_rows.size());
+    for (quint32 id = 0; id < m_rows.size(); ++id)
+        if (m_rows[id].alive)
+            ids.push_back(id);
+    m_defaultIndex->build(ids);
+    for (auto &ix : m_indexes)
+        ix->build(m_defaultIndex->ids());
+}
+
+void RowStore::indexInsert(quint32 id)
+{
+    m_defaultIndex->insert(id);
+    for (auto &ix : m_indexes)
+        ix->insert(id);
+}
+
+void RowStore::indexRemove(quint32 id, const QVector<QVariant> &values)
+{
+    const qint64 order = m_rows[id].order;
+    auto removeFrom = [&](SortIndex &ix) {
+        const int pos = ix.find(values, order, id);
+        Q_ASSERT(pos >= 0);
+        if (pos >= 0)
+            ix.removeAt(pos);
+    };
+    removeFrom(*m_defaultIndex);
+    for (auto &ix : m_indexes)
+        removeFrom(*ix);
+}
+
+void RowStore::setLogged(Row &r, LogKind kind)
+{
+    if (r.logSeq == 0) {
+        r.logSeq = m_nextSeq++;
+        m_log.emplace(r.logSeq, quint32(&r - m_rows.data()));
+    }
+    r.log = kind;
+}
+
+void RowStore::unlog(Row &r)
+{
+    if (r.logSeq != 0)
+        m_log.erase(r.logSeq);
+    r.logSeq = 0;
+    r.log = NotLogged;
+    r.original.clear();
+}
+
+qint64 RowStore::orderBefore(quint32 next)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int pos = m_defaultIndex->find(next);
+        const qint64 nextOrder = m_rows[next].order;
+        const qint64 prevOrder = pos > 0 ? m_rows[m_defaultIndex->at(pos - 1)].order : nextOrder - 2 * OrderStep;
+        if (nextOrder - prevOrder >= 2)
+            return prevOrder + (nextOrder - prevOrder) / 2;
+        renumber();
+    }
+    return m_nextOrder;   // not reached: renumbering leaves OrderStep gaps
+}
+
+void RowStore::renumber()
+{
+    // Keeps the relative order, so every index stays sorted.
+    std::vector<quint32> all;
+    all.reserve(m_rows.size());
+    for (quint32 id = 0; id < m_rows.size(); ++id)
+        all.push_back(id);
+    std::stable_sort(all.begin(), all.end(), [this](quint32 a, quint32 b) { return m_rows[a].order < m_rows[b].order; });
+    qint64 order = 0;
+    for (quint32 id : all) {
+        m_rows[id].order = order;
+        order += OrderStep;
+    }
+    m_nextOrder = order;
+}
+
+quint32 RowStore::insertRow(QVector<QVariant> values, const quint32 *before, ClientDataSet *source)
+{
+    Row r;
+    r.values = std::move(values);
+    if (before && isAlive(*before)) {
+        r.order = orderBefore(*before);
+    } else {
+        r.order = m_nextOrder;
+        m_nextOrder += OrderStep;
+    }
+    const quint32 id = quint32(m_rows.size());
+    m_rows.push_back(std::move(r));
+    setLogged(m_rows[id], Inserted);
+    indexInsert(id);
+    announceInserted(id, source);
+    return id;
+}
+
+void RowStore::modifyRow(quint32 id, QVector<QVariant> values, ClientDataSet *source)
+{
+    Row &r = m_rows[id];
+    QVector<QVariant> old = r.values;
+    // Only indexes whose key changed move; the others keep the row where it is.
+    std::vector<SortIndex *> moved;
+    for (auto &ix : m_indexes)
+        if (ix->compareKeys(old, values) != 0)
+            moved.push_back(ix.get());
+    for (SortIndex *ix : moved) {
+        const int pos = ix->find(old, r.order, id);
+        if (pos >= 0)
+            ix->removeAt(pos);
+    }
+    r.values = std::move(values);
+    for (SortIndex *ix : moved)
+        ix->insert(id);
+    if (r.log == NotLogged) {
+        r.original = old;
+        setLogged(r, Modified);
+    }
+    announceUpdated(id, old, source);
+}
+
+void RowStore::deleteRow(quint32 id, ClientDataSet *source)
+{
+    Row &r = m_rows[id];
+    const QVector<QVariant> old = r.values;
+    indexRemove(id, old);
+    r.alive = false;
+    switch (r.log) {
+    case Inserted:
+        unlog(r);
+        r.values.clear();
+        break;
+    case Modified:
+        r.log = Deleted;
+        break;
+    case NotLogged:
+        r.original = old;
+        setLogged(r, Deleted);
+        break;
+    case Deleted:
+        break;
+    }
+    announceRemoved(id, old, source);
+}
+
+void RowStore::clearRows(ClientDataSet *source)
+{
+    // Row ids are not reused, so old bookmarks stay invalid.
+    for (Row &r : m_rows) {
+        r.alive = false;
+        r.values.clear();
+        r.original.clear();
+        r.log = NotLogged;
+        r.logSeq = 0;
+    }
+    m_log.clear();
+    m_defaultIndex->clear();
+    for (auto &ix : m_indexes)
+        ix->clear();
+    announceReset(source);
+}
+
+std::vector<quint32> RowStore::logOrder() const
+{
+    std::vector<quint32> out;
+    out.reserve(m_log.size());
+    for (const auto &entry : m_log)
+        out.push_back(entry.second);
+    return out;
+}
+
+Change RowStore::changeFor(quint32 id) const
+{
+    const Row &r = m_rows[id];
+    Change c;
+    switch (r.log) {
+    case Inserted:
+        c.kind = UpdateKind::Insert;
+        c.newValues = dataPart(r.values, m_dataColumns);
+        break;
+    case Deleted:
+        c.kind = UpdateKind::Delete;
+        c.oldValues = dataPart(r.original, m_dataColumns);
+        break;
+    case Modified:
+    case NotLogged:
+        c.kind = UpdateKind::Modify;
+        c.oldValues = dataPart(r.log == Modified ? r.original : r.values, m_dataColumns);
+        c.newValues = dataPart(r.values, m_dataColumns);
+        c.changed.resize(m_dataColumns);
+        for (int i = 0; i < m_dataColumns; ++i)
+            c.changed[i] = fieldvalue::compare(c.oldValues[i], c.newValues[i], m_columns[i].type) != 0;
+        break;
+    }
+    return c;
+}
+
+void RowStore::replaceRow(quint32 id, QVector<QVariant> values, bool alive, LogKind log, QVector<QVariant> original,
+                          ClientDataSet *source)
+{
+    Row &r = m_rows[id];
+    const bool wasAlive = r.alive;
+    const QVector<QVariant> old = r.values;
+    if (wasAlive)
+        indexRemove(id, old);
+    r.values = std::move(values);
+    r.alive = alive;
+    if (log == NotLogged) {
+        unlog(r);
+    } else {
+        setLogged(r, log);
+        r.original = std::move(original);
+    }
+    if (alive)
+        indexInsert(id);
+    if (wasAlive && alive)
+        announceUpdated(id, old, source);
+    else if (wasAlive)
+        announceRemoved(id, old, source);
+    else if (alive)
+        announceInserted(id, source);
+}
+
+void RowStore::revertRow(quint32 id, ClientDataSet *source)
+{
+    Row &r = m_rows[id];
+    switch (r.log) {
+    case NotLogged:
+        return;
+    case Inserted:
+        replaceRow(id, {}, false, NotLogged, {}, source);
+        return;
+    case Modified:
+    case Deleted: {
+        QVector<QVariant> original = r.original;
+        replaceRow(id, std::move(original), true, NotLogged, {}, source);
+        return;
+    }
+    }
+}
+
+void RowStore::cancelAll(ClientDataSet *source)
+{
+    std::vector<quint32> ids = logOrder();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        revertRow(*it, source);
+}
+
+void RowStore::mergeAll()
+{
+    for (quint32 id : logOrder()) {
+        Row &r = m_rows[id];
+        unlog(r);
+        if (!r.alive)
+            r.values.clear();
+    }
+    m_changedSinceLoad = true;
+}
+
+void RowStore::acceptApplied(const std::vector<quint32> &ids)
+{
+    for (quint32 id : ids) {
+        Row &r = m_rows[id];
+        unlog(r);
+        if (!r.alive)
+            r.values.clear();
+    }
+}
+
+void RowStore::attach(ClientDataSet *cursor)
+{
+    cursors.push_back(cursor);
+    if (!calcOwner)
+        calcOwner = cursor;
+}
+
+void RowStore::detach(ClientDataSet *cursor)
+{
+    cursors.erase(std::remove(cursors.begin(), cursors.end(), cursor), cursors.end());
+    if (calcOwner == cursor)
+        calcOwner = cursors.empty() ? nullptr : cursors.front();
+}
+
+void RowStore::announceInserted(quint32 id, ClientDataSet *source)
+{
+    const auto list = cursors;
+    for (ClientDataSet *c : list)
+        c->rowInserted(id, c == source);
+}
+
+void RowStore::announceUpdated(quint32 id, const QVector<QVariant> &old, ClientDataSet *source)
+{
+    const auto list = cursors;
+    for (ClientDataSet *c : list)
+        c->rowUpdated(id, old, c == source);
+}
+
+void RowStore::announceRemoved(quint32 id, const QVector<QVariant> &old, ClientDataSet *source)
+{
+    const auto list = cursors;
+    for (ClientDataSet *c : list)
+        c->rowRemoved(id, old, c == source);
+}
+
+void RowStore::announceReset(ClientDataSet *source)
+{
+    const auto list = cursors;
+    for (ClientDataSet *c : list)
+        c->storeReset(c == source);
+}
+
+// ---- packets
+
+std::shared_ptr<RowStore> RowStore::fromPacket(const DataPacket &packet, const QVector<FieldDef> &extraColumns)
+{
+    QVector<FieldDef> columns = packet.fields;
+    columns += extraColumns;
+    auto store = std::make_shared<RowStore>(columns, int(packet.fields.size()));
+    store->primaryKey = packet.primaryKey;
+    store->sourceIndexes = packet.indexes;
+    store->lcid = packet.lcid;
+
+    const int dataCols = int(packet.fields.size());
+    const int allCols = int(columns.size());
+    auto canonical = [&](const QVector<QVariant> &in) {
+        QVector<QVariant> out(allCols);
+        for (int i = 0; i < dataCols && i < in.size(); ++i) {
+            const FieldDef &f = packet.fields[i];
+            out[i] = fieldvalue::convert(in[i], f.type, 0, f.name);
+        }
+        return out;
+    };
+
+    std::vector<qint64> ordinalToId(size_t(packet.rows.size()) + 1, -1);
+    std::vector<quint32> logged;
+    const int n = int(packet.rows.size());
+    for (int i = 0; i < n; ++i) {
+        const PacketRow &pr = packet.rows[i];
+        const int state = pr.rowState;
+        if (state == rsOriginal && i + 1 < n && packet.rows[i + 1].rowState == rsModified) {
+            const PacketRow &mod = packet.rows[i + 1];
+            QVector<QVariant> original = canonical(pr.values);
+            QVector<QVariant> current = original;
+            const QVector<QVariant> changes = canonical(mod.values);
+            for (int c = 0; c < dataCols; ++c) {
+                const bool changed = c < mod.changed.size() ? mod.changed[c] : changes[c].isValid();
+                if (changed)
+                    current[c] = changes[c];
+            }
+            const quint32 id = store->appendLoaded(std::move(current));
+            Row &r = store->m_rows[id];
+            r.original = std::move(original);
+            r.log = Modified;
+            ordinalToId[size_t(i) + 1] = id;
+            ordinalToId[size_t(i) + 2] = id;
+            logged.push_back(id);
+            ++i;
+            continue;
+        }
+        const quint32 id = store->appendLoaded(canonical(pr.values));
+        Row &r = store->m_rows[id];
+        ordinalToId[size_t(i) + 1] = id;
+        if (state & rsDeleted) {
+            r.alive = false;
+            r.original = r.values;
+            r.log = Deleted;
+            logged.push_back(id);
+        } else if (state & rsInserted) {
+            r.log = Inserted;
+            logged.push_back(id);
+        }
+    }
+    // The log order of the packet first, then any logged row it left out.
+    auto sequence = [&](quint32 id) {
+        Row &r = store->m_rows[id];
+        if (r.log != NotLogged && r.logSeq == 0) {
+            r.logSeq = store->m_nextSeq++;
+            store->m_log.emplace(r.logSeq, id);
+        }
+    };
+    for (const DataPacket::LogEntry &e : packet.changeLog)
+        if (e.row > 0 && e.row <= n && ordinalToId[size_t(e.row)] >= 0)
+            sequence(quint32(ordinalToId[size_t(e.row)]));
+    for (quint32 id : logged)
+        sequence(id);
+    store->finishLoad();
+    return store;
+}
+
+DataPacket RowStore::toPacket() const
+{
+    DataPacket p;
+    p.fields = m_columns.mid(0, m_dataColumns);
+    p.primaryKey = primaryKey;
+    p.indexes = sourceIndexes;
+    p.lcid = lcid;
+
+    std::vector<quint32> ids;
+    ids.reserve(m_rows.size());
+    for (quint32 id = 0; id < m_rows.size(); ++id)
+        if (m_rows[id].alive || m_rows[id].log == Deleted)
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end(), [this](quint32 a, quint32 b) { return m_rows[a].order < m_rows[b].order; });
+
+    std::vector<int> rowOrdinal(m_rows.size(), 0), originalOrdinal(m_rows.size(), 0);
+    p.rows.reserve(qsizetype(ids.size()));
+    for (quint32 id : ids) {
+        const Row &r = m_rows[id];
+        PacketRow pr;
+        switch (r.log) {
+        case NotLogged:
+            pr.values = dataPart(r.values, m_dataColumns);
+            break;
+        case Inserted:
+            pr.values = dataPart(r.values, m_dataColumns);
+            pr.rowState = rsInserted;
+            break;
+        case Deleted:
+            pr.values = dataPart(r.original, m_dataColumns);
+            pr.rowState = rsDeleted;
+            break;
+        case Modified: {
+            PacketRow orig;
+            orig.values = dataPart(r.original, m_dataColumns);
+            orig.rowState = rsOriginal;
+            p.rows.append(orig);
+            originalOrdinal[id] = int(p.rows.size());
+            pr.rowState = rsModified;
+            pr.values.resize(m_dataColumns);
+            pr.changed.resize(m_dataColumns);
+            for (int c = 0; c < m_dataColumns; ++c) {
+                const bool changed = fieldvalue::compare(r.original[c], r.values[c], m_columns[c].type) != 0;
+                pr.changed[c] = changed;
+                if (changed)
+                    pr.values[c] = r.values[c];
+            }
+            break;
+        }
+        }
+        p.rows.append(pr);
+        rowOrdinal[id] = int(p.rows.size());
+    }
+    for (const auto &entry : m_log) {
+        const quint32 id = entry.second;
+        const Row &r = m_rows[id];
+        DataPacket::LogEntry e;
+        e.row = rowOrdinal[id];
+        e.original = r.log == Modified ? originalOrdinal[id] : 0;
+        e.state = r.log == Inserted ? rsInserted : r.log == Deleted ? rsDeleted : rsModified;
+        p.changeLog.append(e);
+    }
+    return p;
+}
+
+} // namespace dataset

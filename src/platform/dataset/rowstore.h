@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/dataset/datapacket.h"
+#include "platform/dataset/sortindex.h"
+
+#include <QCollator>
+#include <QStringList>
+#include <QVector>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace dataset {
+
+class ClientDataSet;
+
+// The rows of one table in memory, shared by a dataset and its clones:
+// values, default order, change log, maintained indexes and the unique
+// constraints. Row ids are stable for the store's lifetime (bookmarks);
+// a deleted row stays as a tombstone while the change log needs its
+// original values. Every change is announced to the attached cursors.
+class RowStore {
+public:
+    enum LogKind : quint8 { NotLogged = 0, Inserted = 1, Modified = 2, Deleted = 3 };
+
+    struct Row {
+        QVector<QVariant> values;     // every column, canonical values
+        QVector<QVariant> original;   // Modified/Deleted: as loaded or last merged
+        qint64 order = 0;             // default order
+        quint64 logSeq = 0;           // position in the change log, 0 when not logged
+        LogKind log = NotLogged;
+        bool alive = true;
+    };
+
+    struct Constraint {
+        QString name;
+        SortIndex *index = nullptr;
+    };
+
+    RowStore(QVector<FieldDef> columns, int dataColumns);
+    ~RowStore();
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
+
+    quint64 serial() const { return m_serial; }
+    const QVector<FieldDef> &columns() const { return m_columns; }
+    int dataColumnCount() const { return m_dataColumns; }
+    int columnOf(const QString &name) const;                  // case-insensitive, -1 when absent
+
+    const Row &row(quint32 id) const { return m_rows[id]; }
+    bool isAlive(quint32 id) const { return id < m_rows.size() && m_rows[id].alive; }
+    quint32 rowSlots() const { return quint32(m_rows.size()); }
+    int liveCount() const { return m_defaultIndex->size(); }
+
+    const QCollator &collator(bool caseInsensitive) const { return caseInsensitive ? m_collatorCI : m_collatorCS; }
+
+    // Indexes. The default order always exists; others are built on first use.
+    SortIndex *defaultIndex() const { return m_defaultIndex.get(); }
+    SortIndex *index(const IndexKey &key);
+    // Registers a unique constraint; raises "Key violation." when the rows
+    // already hold a duplicate.
+    void addConstraint(const QString &name, const IndexKey &key);
+    bool hasConstraint(const QString &name) const;
+    // Raises "Key violation." when another row holds the same key.
+    void checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf) const;
+
+    // Loading (no announcements, nothing logged).
+    quint32 appendLoaded(QVector<QVariant> values);
+    void finishLoad();
+
+    // Edits, logged and announced. `source` is the cursor making the change.
+    quint32 insertRow(QVector<QVariant> values, const quint32 *before, ClientDataSet *source);
+    void modifyRow(quint32 id, QVector<QVariant> values, ClientDataSet *source);
+    void deleteRow(quint32 id, ClientDataSet *source);
+    void clearRows(ClientDataSet *source);                    // removes everything, log included
+
+    // Change log.
+    int changeCount() const { return int(m_log.size()); }
+    std::vector<quint32> logOrder() const;
+    Change changeFor(quint32 id) const;
+    void revertRow(quint32 id, ClientDataSet *source);
+    void cancelAll(ClientDataSet *source);
+    void mergeAll();
+    void acceptApplied(const std::vector<quint32> &ids);      // applied to the store: merged
+    // Replaces a row's values and log state (reconcile refresh/merge/correct).
+    void replaceRow(quint32 id, QVector<QVariant> values, bool alive, LogKind log,
+                    QVector<QVariant> original, ClientDataSet *source);
+    bool changedSinceLoad() const { return m_changedSinceLoad; }
+    void setChangedSinceLoad(bool on) { m_changedSinceLoad = on; }
+
+    // Packets: the whole table with its log; loading restores the log.
+    static std::shared_ptr<RowStore> fromPacket(const DataPacket &packet, const QVector<FieldDef> &extraColumns);
+    DataPacket toPacket() const;
+
+    // Load-time access (internal calculation of freshly loaded rows; the
+    // rows are not indexed beyond the default order yet).
+    QVector<QVariant> &loadedValues(quint32 id) { return m_rows[id].values; }
+
+    QStringList primaryKey;
+    QVector<IndexDef> sourceIndexes;
+    bool applying = false;             // an ApplyUpdates over this store is running   // indexes the packet brought
+    int lcid = 1033;
+
+    // Cursors over this store, and the one whose onCalcFields computes the
+    // internally calculated columns.
+    std::vector<ClientDataSet *> cursors;
+    ClientDataSet *calcOwner = nullptr;
+    void attach(ClientDataSet *cursor);
+    void detach(ClientDataSet *cursor);
+
+private:
+    void indexInsert(quint32 id);
+    void indexRemove(quint32 id, const QVector<QVariant> &values);
+    void setLogged(Row &r, LogKind kind);
+    void unlog(Row &r);
+    qint64 orderBefore(quint32 next);
+    void renumber();
+    void announceInserted(quint32 id, ClientDataSet *source);
+    void announceUpdated(quint32 id, const QVector<QVariant> &old, ClientDataSet *source);
+    void announceRemoved(quint32 id, const QVector<QVariant> &old, ClientDataSet *source);
+    void announceReset(ClientDataSet *source);
+
+    quint64 m_serial;
+    QVector<FieldDef> m_columns;
+    int m_dataColumns;
+    std::vector<Row> m_rows;
+    std::unique_ptr<SortIndex> m_defaultIndex;
+    std::vector<std::unique_ptr<SortIndex>> m_indexes;
+    QVector<Constraint> m_constraints;
+    std::map<quint64, quint32> m_log;
+    quint64 m_nextSeq = 1;
+    qint64 m_nextOrder = 0;
+    bool m_changedSinceLoad = false;
+    QCollator m_collatorCS;
+    QCollator m_collatorCI;
+};
+
+} // namespace dataset
