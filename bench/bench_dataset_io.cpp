@@ -1,0 +1,291 @@
+// The dataset engine's storage side against bare Qt on the same data:
+//   fetch:  a QSqlQuery loop into QVariants   vs FirebirdProvider::fetch
+//   read:   a QXmlStreamReader pass            vs XmlPacket::readFromBytes
+//   write:  a QXmlStreamWriter pass            vs XmlPacket::writeToBytes
+//   and the ClientDataSet on top: open through the provider, save to and
+//   load from a briefcase file.
+// The table has 100,000 rows of 10 columns (integers, texts, a date, a
+// NUMERIC(18,4) amount) in an embedded database in a temporary folder.
+// After the runs a summary prints each ratio against its limit.
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/firebirdconnection.h"
+#include "platform/dataset/firebirdprovider.h"
+#include "platform/dataset/firebirdquery.h"
+#include "platform/dataset/packetformat.h"
+#include "platform/dataset/xmlpacket.h"
+#include "platform/dataset/xmlpacketformat.h"
+#include "support/tempappfolder.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Fixture {
+    testsupport::TempAppFolder folder;
+    dataset::FirebirdConnection db;
+    QByteArray packetBytes;      // the table as an XML data packet
+    dataset::DataPacket packet;  // the same, fetched once
+};
+
+Fixture *g_fixture = nullptr;
+
+void createTable(dataset::FirebirdConnection &db)
+{
+    dataset::FirebirdQuery q(db);
+    q.Execute("create table BENCH_ROWS (ID integer not null primary key, QTY integer, LEVEL_NO smallint,"
+              " BIG_NO bigint, CODE varchar(20), NAME varchar(60), CITY varchar(40), NOTE_TEXT varchar(100),"
+              " BORN date, PRICE numeric(18,4))");
+    // Filled by the server itself: 100,000 single inserts from the client
+    // would dominate the set-up time.
+    q.Execute(QStringLiteral(
+        "execute block as declare i integer = 0; begin"
+        " while (i < %1) do begin"
+        "  insert into BENCH_ROWS values (:i, mod(:i * 7, 1000), mod(:i, 30), :i * 1000003,"
+        "   'C' || lpad(:i, 8, '0'), 'Plant name ' || :i || ' Acer palmatum', 'City ' || mod(:i, 500),"
+        "   iif(mod(:i, 5) = 0, null, 'A note of some length for row ' || :i),"
+        "   dateadd(mod(:i, 20000) day to date '1970-01-01'), (:i * 12345.6789) / 1000);"
+        "  i = i + 1;"
+        " end"
+        " end").arg(kRows));
+}
+
+// ---------------------------------------------------------------- fetch
+
+void BM_Fetch_BareQSqlQuery(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QSqlQuery q(g_fixture->db.database());
+        q.setForwardOnly(true);
+        q.exec("select * from BENCH_ROWS");
+        const int columns = q.record().count();
+        QVector<QVector<QVariant>> rows;
+        while (q.next()) {
+            QVector<QVariant> row(columns);
+            for (int i = 0; i < columns; ++i)
+                row[i] = q.value(i);
+            rows.append(std::move(row));
+        }
+        if (rows.size() != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_Fetch_FirebirdProvider(benchmark::State &state)
+{
+    dataset::FirebirdProvider provider(g_fixture->db, "select * from BENCH_ROWS", "BENCH_ROWS");
+    for (auto _ : state) {
+        dataset::DataPacket p = provider.fetch();
+        if (p.rows.size() != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+void BM_Open_ClientDataSet(benchmark::State &state)
+{
+    dataset::FirebirdProvider provider(g_fixture->db, "select * from BENCH_ROWS", "BENCH_ROWS");
+    for (auto _ : state) {
+        dataset::ClientDataSet ds;
+        ds.setProvider(&provider);
+        ds.open();
+        if (ds.recordCount() != kRows)
+            state.SkipWithError("wrong row count");
+        ds.close();
+    }
+}
+
+// ----------------------------------------------------------------- read
+
+void BM_Read_BareXmlStreamReader(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QXmlStreamReader xml(g_fixture->packetBytes);
+        QVector<QVector<QString>> rows;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"ROW") {
+                QVector<QString> row;
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    row.append(a.value().toString());
+                rows.append(std::move(row));
+            }
+        }
+        if (xml.hasError() || rows.size() != kRows)
+            state.SkipWithError("bad packet");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_Read_XmlPacket(benchmark::State &state)
+{
+    for (auto _ : state) {
+        dataset::DataPacket p = dataset::XmlPacket::readFromBytes(g_fixture->packetBytes);
+        if (p.rows.size() != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+// ---------------------------------------------------------------- write
+
+void BM_Write_BareXmlStreamWriter(benchmark::State &state)
+{
+    const dataset::DataPacket &p = g_fixture->packet;
+    for (auto _ : state) {
+        QByteArray out;
+        QXmlStreamWriter xml(&out);
+        xml.setAutoFormatting(true);
+        xml.writeStartDocument();
+        xml.writeStartElement("DATAPACKET");
+        xml.writeStartElement("ROWDATA");
+        for (const dataset::PacketRow &row : p.rows) {
+            xml.writeEmptyElement("ROW");
+            for (int i = 0; i < row.values.size(); ++i)
+                if (!row.values[i].isNull())
+                    xml.writeAttribute(p.fields[i].name, row.values[i].toString());
+        }
+        xml.writeEndDocument();
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void BM_Write_XmlPacket(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray out = dataset::XmlPacket::writeToBytes(g_fixture->packet);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+// --------------------------------------------------- the client dataset
+
+void BM_SaveToFile_ClientDataSet(benchmark::State &state)
+{
+    dataset::ClientDataSet ds;
+    ds.setData(g_fixture->packet);
+    const QString file = g_fixture->folder.dataFolder() + "cdsBENCH_ROWS.xml";
+    for (auto _ : state)
+        ds.saveToFile(file);
+}
+
+void BM_LoadFromFile_ClientDataSet(benchmark::State &state)
+{
+    const QString file = g_fixture->folder.dataFolder() + "cdsBENCH_LOAD.xml";
+    dataset::XmlPacket::write(g_fixture->packet, file);
+    for (auto _ : state) {
+        dataset::ClientDataSet ds;
+        ds.loadFromFile(file);
+        if (ds.recordCount() != kRows)
+            state.SkipWithError("wrong row count");
+        ds.close();
+    }
+}
+
+BENCHMARK(BM_Fetch_BareQSqlQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Fetch_FirebirdProvider)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Open_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Read_BareXmlStreamReader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Read_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Write_BareXmlStreamWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Write_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SaveToFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadFromFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the time per iteration of every run, for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+// Returns false when a measured ratio is over its limit.
+bool printSummary(const RecordingReporter &reporter)
+{
+    struct Pair {
+        const char *what, *engine, *baseline;
+        double limit;
+    };
+    const Pair pairs[] = {
+        {"fetch 100,000 rows", "BM_Fetch_FirebirdProvider/min_time:2.000/real_time",
+         "BM_Fetch_BareQSqlQuery/min_time:2.000/real_time", 1.5},
+        {"read the XML packet", "BM_Read_XmlPacket/min_time:2.000/real_time",
+         "BM_Read_BareXmlStreamReader/min_time:2.000/real_time", 2.0},
+        {"write the XML packet", "BM_Write_XmlPacket/min_time:2.000/real_time",
+         "BM_Write_BareXmlStreamWriter/min_time:2.000/real_time", 2.0},
+        {"ClientDataSet open (vs bare fetch)", "BM_Open_ClientDataSet/min_time:2.000/real_time",
+         "BM_Fetch_BareQSqlQuery/min_time:2.000/real_time", 0},
+        {"ClientDataSet load from file (vs bare read)", "BM_LoadFromFile_ClientDataSet/min_time:2.000/real_time",
+         "BM_Read_BareXmlStreamReader/min_time:2.000/real_time", 0},
+        {"ClientDataSet save to file (vs bare write)", "BM_SaveToFile_ClientDataSet/min_time:2.000/real_time",
+         "BM_Write_BareXmlStreamWriter/min_time:2.000/real_time", 0},
+    };
+    bool allWithin = true;
+    std::printf("\nSummary (ratio = engine time / bare Qt time, %d rows)\n", kRows);
+    for (const Pair &p : pairs) {
+        const auto engine = reporter.seconds.find(p.engine);
+        const auto baseline = reporter.seconds.find(p.baseline);
+        if (engine == reporter.seconds.end() || baseline == reporter.seconds.end())
+            continue;
+        const double ratio = engine->second / baseline->second;
+        const bool within = p.limit <= 0 || ratio <= p.limit;
+        allWithin = allWithin && within;
+        if (p.limit > 0)
+            std::printf("  %-44s %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %s\n", p.what, engine->second * 1e3,
+                        baseline->second * 1e3, ratio, p.limit, within ? "ok" : "OVER");
+        else
+            std::printf("  %-44s %8.1f ms vs %8.1f ms  ratio %.2f\n", p.what, engine->second * 1e3,
+                        baseline->second * 1e3, ratio);
+    }
+    return allWithin;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    Fixture fixture;
+    g_fixture = &fixture;
+    QString reason;
+    if (!fixture.folder.createDatabase(&reason)) {
+        std::fprintf(stderr, "bench_dataset_io: no database: %s\n", qPrintable(reason));
+        return 1;
+    }
+    try {
+        fixture.db.Open(fixture.folder.databaseFile(), "SYSDBA", QString());
+        createTable(fixture.db);
+        fixture.packet = dataset::FirebirdProvider(fixture.db, "select * from BENCH_ROWS", "BENCH_ROWS").fetch();
+        fixture.packetBytes = dataset::XmlPacket::writeToBytes(fixture.packet);
+        dataset::packetformats::add(std::make_shared<dataset::XmlPacketFormat>());
+    } catch (const core::Exception &e) {
+        std::fprintf(stderr, "bench_dataset_io: set-up failed: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::printf("XML data packet: %.1f MB\n", fixture.packetBytes.size() / 1e6);
+
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool within = printSummary(reporter);
+    benchmark::Shutdown();
+    fixture.db.Close();
+    return within ? 0 : 2;
+}

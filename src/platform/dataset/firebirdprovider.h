@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/dataset/firebirdmetadata.h"
+#include "platform/dataset/firebirdquery.h"
+#include "platform/dataset/provider.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <memory>
+
+namespace dataset {
+
+class FirebirdConnection;
+
+// A client dataset's provider over Firebird: rows from the command text
+// ("select * from plant", or a keyed select with parameters), changes
+// resolved to the one resolve table, whose name is kept in upper case.
+//
+// Metadata (declared character lengths, NOT NULL, primary key, unique
+// constraints and indexes) comes from the system tables of the resolve
+// table, read once per connection open. Every statement binds its values;
+// column names in statements are the server's own names of columns that
+// exist in the resolve table, so no value or caller-supplied text is ever
+// spliced into SQL.
+//
+// Resolving: INSERT of the non-null fields; UPDATE of the changed fields
+// and DELETE, both WHERE the key has its original values (the caller's key
+// fields, else the table's primary key, else every original non-blob
+// value). A statement that affects no row raises "Record not found or
+// changed by another user". beginApply joins the connection's open unit
+// of work or starts one of its own; commitApply/rollbackApply end only
+// that level, and a rollback inside a unit fails the whole unit.
+class FirebirdProvider : public Provider {
+public:
+    explicit FirebirdProvider(FirebirdConnection &connection, QString commandText = {}, const QString &resolveTable = {});
+    ~FirebirdProvider() override;
+
+    FirebirdConnection &connection() const { return m_connection; }
+    const QString &commandText() const { return m_commandText; }
+    void setCommandText(const QString &text) { m_commandText = text; }
+    const QString &resolveTable() const { return m_resolveTable; }
+    void setResolveTable(const QString &table);   // stored in upper case
+
+    // Parameters of the command text: "?" markers in order, ":name" markers
+    // by name.
+    const FirebirdParams &params() const { return m_params; }
+    void setParams(const QVariantList &positional) { m_params.positional = positional; }
+    void setParam(const QString &name, const QVariant &value) { m_params.named.insert(name, value); }
+    void clearParams() { m_params = {}; }
+
+    // The resolve table as the system tables describe it; raises
+    // ProviderError when there is none or it does not exist.
+    const FirebirdTable &table();
+
+    DataPacket fetch() override;
+    void beginApply() override;
+    void applyChange(const Change &change, const QVector<FieldDef> &fields,
+                     const QStringList &keyFields) override;
+    void commitApply() override;
+    void rollbackApply() override;
+    std::optional<QVector<QVariant>> currentRow(const Change &change, const QVector<FieldDef> &fields,
+                                                const QStringList &keyFields) override;
+
+private:
+    struct Where {
+        QString sql;
+        QVariantList values;
+    };
+    QVector<int> tableColumns(const QVector<FieldDef> &fields);
+    Where whereClause(const QVector<int> &columns, const QVector<FieldDef> &fields,
+                      const QVector<QVariant> &values, const QStringList &keyFields);
+    QVariant bindValue(const QVariant &value, const FirebirdColumn &column) const;
+    QSqlQuery prepareStatement(const QString &sql) const;
+    QSqlQuery &statement(const QString &sql);
+    void endApply();
+
+    FirebirdConnection &m_connection;
+    QString m_commandText;
+    QString m_resolveTable;
+    FirebirdParams m_params;
+    std::unique_ptr<FirebirdTable> m_table;
+    quint64 m_tableGeneration = 0;
+    int m_applyDepth = 0;
+    // Prepared statements of the current apply, by their text; they belong
+    // to its transaction and are dropped when it ends.
+    QHash<QString, QSqlQuery> m_statements;
+};
+
+} // namespace dataset

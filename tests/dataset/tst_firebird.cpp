@@ -1,0 +1,633 @@
+// The Firebird provider against a real embedded database in a temporary
+// folder: metadata from the system tables, exact values of every column
+// type, resolving inserts/updates/deletes, the server's refusals, and the
+// unit of work. The test creates its own tables, so it does not depend on
+// the program's schema.
+#include "platform/core/currency.h"
+#include "platform/dataset/firebirdconnection.h"
+#include "platform/dataset/firebirdprovider.h"
+#include "platform/dataset/firebirdquery.h"
+#include "support/tempappfolder.h"
+
+#include <QtTest>
+
+using namespace dataset;
+using core::Currency;
+
+namespace {
+
+const char *const kKindsDdl =
+    "create table DS_KINDS ("
+    " ID integer not null,"
+    " CODE varchar(60) not null,"
+    " NAME varchar(60),"
+    " FIXED_CODE char(5),"
+    " SMALL_N smallint,"
+    " BIG_N bigint,"
+    " RATIO double precision,"
+    " PRICE numeric(18,4),"
+    " MEASURE numeric(5,2),"
+    " BORN date,"
+    " AT_TIME time,"
+    " STAMP timestamp,"
+    " NOTE blob sub_type text,"
+    " PICTURE blob,"
+    " ACTIVE boolean,"
+    " constraint PK_DSK primary key (ID),"
+    " constraint UQ_DSK_CODE unique (CODE))";
+
+QVariant money(qint64 raw) { return QVariant::fromValue(Currency::fromRaw(raw)); }
+
+int fieldAt(const DataPacket &p, const char *name)
+{
+    const int at = p.fieldIndex(QString::fromLatin1(name));
+    if (at < 0)
+        qFatal("no field %s", name);
+    return at;
+}
+
+} // namespace
+
+class TestFirebird : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void openRefusedKeepsPasswordOut();
+    void metadata_data();
+    void metadata();
+    void keysAndIndexes();
+    void declaredCharacterLength();
+    void fetchEveryType();
+    void fetchWithParameters();
+    void applyInsertUpdateDelete();
+    void updateWritesOnlyChangedFields();
+    void duplicateRefused_data();
+    void duplicateRefused();
+    void foreignKeyRefusalKeepsServerText();
+    void notFound_data();
+    void notFound();
+    void valuesNeverBecomeSql();
+    void unitOfWorkRolledBackAsWhole();
+    void nestedRollbackFailsUnit();
+    void nestedBeginJoins();
+    void currentRowInsideTransaction();
+
+private:
+    QVector<FieldDef> kindsFields();
+    QVector<QVariant> kindsRow(int id, const QString &code, const QString &name);
+    void insertKind(FirebirdProvider &provider, int id, const QString &code, const QString &name);
+    int countKinds(FirebirdConnection &connection, const QString &where = QStringLiteral("1 = 1"));
+
+    testsupport::TempAppFolder *m_folder = nullptr;
+    FirebirdConnection m_db;
+    QVector<FieldDef> m_kindsFields;
+};
+
+void TestFirebird::initTestCase()
+{
+    m_folder = new testsupport::TempAppFolder;
+    QVERIFY(m_folder->isValid());
+    QString reason;
+    if (!m_folder->createDatabase(&reason))
+        QSKIP(qPrintable("Firebird is not available: " + reason));
+    try {
+        m_db.Open(m_folder->databaseFile(), QStringLiteral("SYSDBA"), QString());
+    } catch (const core::Exception &e) {
+        QSKIP(qPrintable("the embedded Firebird engine does not open the database: " + e.message()));
+    }
+    FirebirdQuery ddl(m_db);
+    ddl.Execute(QString::fromLatin1(kKindsDdl));
+    ddl.Execute("create unique index UX_DSK_NAME on DS_KINDS computed by (upper(NAME))");
+    ddl.Execute("create table DS_CHILD (ID integer not null primary key, KIND_ID integer references DS_KINDS (ID),"
+                " LABEL varchar(20))");
+    ddl.Execute("create table DS_NOKEY (A integer, B varchar(10))");
+    ddl.Execute("create table DS_MULTI (K1 integer not null, K2 varchar(10) not null, V integer,"
+                " constraint PK_DSM primary key (K1, K2), constraint UQ_DSM_V unique (V, K2))");
+    m_kindsFields = FirebirdProvider(m_db, "select * from DS_KINDS", "DS_KINDS").fetch().fields;
+}
+
+void TestFirebird::cleanupTestCase()
+{
+    m_db.Close();
+    delete m_folder;
+}
+
+void TestFirebird::init()
+{
+    if (!m_db.Connected())
+        return;
+    while (m_db.InTransaction())
+        m_db.RollbackWork();
+    FirebirdQuery q(m_db);
+    q.Execute("delete from DS_CHILD");
+    q.Execute("delete from DS_KINDS");
+    q.Execute("delete from DS_NOKEY");
+}
+
+QVector<FieldDef> TestFirebird::kindsFields() { return m_kindsFields; }
+
+QVector<QVariant> TestFirebird::kindsRow(int id, const QString &code, const QString &name)
+{
+    QVector<QVariant> row(m_kindsFields.size());
+    row[0] = id;
+    row[1] = code;
+    row[2] = name;
+    return row;
+}
+
+void TestFirebird::insertKind(FirebirdProvider &provider, int id, const QString &code, const QString &name)
+{
+    Change insert;
+    insert.kind = UpdateKind::Insert;
+    insert.newValues = kindsRow(id, code, name);
+    provider.applyChange(insert, m_kindsFields, {"ID"});
+}
+
+int TestFirebird::countKinds(FirebirdConnection &connection, const QString &where)
+{
+    const DataPacket p = FirebirdQuery(connection).Fetch("select count(*) from DS_KINDS where " + where);
+    return p.rows.at(0).values.at(0).toInt();
+}
+
+void TestFirebird::openRefusedKeepsPasswordOut()
+{
+    FirebirdConnection db;
+    const QString missing = m_folder->dataFolder() + "NOWHERE.IB";
+    try {
+        db.Open(missing, "SYSDBA", "Secret-Pa55word");
+        QFAIL("a missing database opened");
+    } catch (const ProviderError &e) {
+        QVERIFY2(e.message().contains("NOWHERE.IB"), qPrintable(e.message()));
+        QVERIFY(!e.message().contains("Secret-Pa55word"));
+        QVERIFY(!e.message().contains("SYSDBA"));
+    }
+    QVERIFY(!db.Connected());
+    QVERIFY(FirebirdConnection::IsServerName("localhost:/srv/db/VERDANTA.IB"));
+    QVERIFY(FirebirdConnection::IsServerName("db.example/3051:verdanta"));
+    QVERIFY(!FirebirdConnection::IsServerName("/tmp/a:b/VERDANTA.IB"));
+    QVERIFY(!FirebirdConnection::IsServerName("DATA/VERDANTA.IB"));
+}
+
+void TestFirebird::metadata_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("required");
+
+    QTest::newRow("integer key") << "ID" << FieldType::Integer << 0 << 0 << true;
+    QTest::newRow("UTF8 varchar(60) counts characters") << "CODE" << FieldType::String << 60 << 0 << true;
+    QTest::newRow("nullable varchar") << "NAME" << FieldType::String << 60 << 0 << false;
+    QTest::newRow("char(5)") << "FIXED_CODE" << FieldType::String << 5 << 0 << false;
+    QTest::newRow("smallint") << "SMALL_N" << FieldType::Smallint << 0 << 0 << false;
+    QTest::newRow("bigint") << "BIG_N" << FieldType::Largeint << 0 << 0 << false;
+    QTest::newRow("double") << "RATIO" << FieldType::Float << 0 << 0 << false;
+    QTest::newRow("numeric(18,4)") << "PRICE" << FieldType::BCD << 18 << 4 << false;
+    QTest::newRow("numeric(5,2)") << "MEASURE" << FieldType::BCD << 5 << 2 << false;
+    QTest::newRow("date") << "BORN" << FieldType::Date << 0 << 0 << false;
+    QTest::newRow("time") << "AT_TIME" << FieldType::Time << 0 << 0 << false;
+    QTest::newRow("timestamp") << "STAMP" << FieldType::DateTime << 0 << 0 << false;
+    QTest::newRow("text blob") << "NOTE" << FieldType::Memo << 0 << 0 << false;
+    QTest::newRow("binary blob") << "PICTURE" << FieldType::Blob << 0 << 0 << false;
+    QTest::newRow("boolean") << "ACTIVE" << FieldType::Boolean << 0 << 0 << false;
+}
+
+void TestFirebird::metadata()
+{
+    QFETCH(QString, field);
+    QFETCH(FieldType, type);
+    QFETCH(int, size);
+    QFETCH(int, scale);
+    QFETCH(bool, required);
+    FirebirdProvider provider(m_db, "select * from ds_kinds", "ds_kinds");
+    QCOMPARE(provider.resolveTable(), QStringLiteral("DS_KINDS"));
+    const DataPacket p = provider.fetch();
+    const int at = p.fieldIndex(field);
+    QVERIFY(at >= 0);
+    const FieldDef &f = p.fields[at];
+    QCOMPARE(f.name, field);   // as the server delivers it
+    QCOMPARE(fieldTypeName(f.type), fieldTypeName(type));
+    QCOMPARE(f.size, size);
+    QCOMPARE(f.scale, scale);
+    QCOMPARE(f.required, required);
+
+    // The same column through a plain query: no table, sizes from the
+    // result description.
+    const DataPacket plain = FirebirdQuery(m_db).Fetch("select " + field + " from DS_KINDS");
+    QCOMPARE(fieldTypeName(plain.fields[0].type), fieldTypeName(type));
+    QCOMPARE(plain.fields[0].size, size);
+}
+
+void TestFirebird::keysAndIndexes()
+{
+    const DataPacket kinds = FirebirdProvider(m_db, "select * from DS_KINDS", "DS_KINDS").fetch();
+    QCOMPARE(kinds.primaryKey, QStringList{"ID"});
+    QCOMPARE(kinds.indexes, (QVector<IndexDef>{IndexDef{"UQ_DSK_CODE", "CODE", ixUnique},
+                                               IndexDef{"UX_DSK_NAME", "NAME", ixUnique | ixCaseInsensitive}}));
+
+    const DataPacket multi = FirebirdProvider(m_db, "select * from DS_MULTI", "DS_MULTI").fetch();
+    QCOMPARE(multi.primaryKey, (QStringList{"K1", "K2"}));
+    QCOMPARE(multi.indexes, (QVector<IndexDef>{IndexDef{"UQ_DSM_V", "V;K2", ixUnique}}));
+
+    // A query that leaves out a key column carries no key.
+    const DataPacket part = FirebirdProvider(m_db, "select K1, V from DS_MULTI", "DS_MULTI").fetch();
+    QVERIFY(part.primaryKey.isEmpty());
+    QVERIFY(part.indexes.isEmpty());
+}
+
+void TestFirebird::declaredCharacterLength()
+{
+    QCOMPARE(m_db.DeclaredCharacterLength("DS_KINDS", "CODE"), 60);
+    QCOMPARE(m_db.DeclaredCharacterLength("ds_kinds", "fixed_code"), 5);
+    QCOMPARE(m_db.DeclaredCharacterLength("DS_CHILD", "LABEL"), 20);
+    QVERIFY_THROWS_EXCEPTION(ProviderError, m_db.DeclaredCharacterLength("DS_KINDS", "NOPE"));
+    QVERIFY_THROWS_EXCEPTION(ProviderError, m_db.DeclaredCharacterLength("DS_KINDS", "PRICE"));
+}
+
+void TestFirebird::fetchEveryType()
+{
+    FirebirdQuery q(m_db);
+    q.Execute("insert into DS_KINDS values (1, 'c1', 'Zoë ümlaut 日本', 'ab', -32768, 9223372036854775807,"
+              " 0.1, 12345678901234.5678, -123.45, '2024-02-29', '13:14:15.678', '2024-02-29 13:14:15.678',"
+              " 'first line' || ascii_char(10) || 'süß', x'00FF10', true)");
+    q.Execute("insert into DS_KINDS values (2, '', '', '', null, null, null, -0.0001, null, null, null, null,"
+              " '', null, false)");
+    q.Execute("insert into DS_KINDS (ID, CODE, PRICE) values (3, 'c3', -99999999999999.9999)");
+
+    // The derived table that reads the numerics exactly must keep the order.
+    const DataPacket p = FirebirdProvider(m_db, "select * from DS_KINDS order by ID", "DS_KINDS").fetch();
+    QCOMPARE(p.rows.size(), 3);
+    const QVector<QVariant> &a = p.rows[0].values;
+    QCOMPARE(a[fieldAt(p, "ID")], QVariant(1));
+    QCOMPARE(a[fieldAt(p, "NAME")], QVariant(QString::fromUtf8("Zoë ümlaut 日本")));
+    QCOMPARE(a[fieldAt(p, "FIXED_CODE")], QVariant(QString("ab   ")));
+    QCOMPARE(a[fieldAt(p, "SMALL_N")], QVariant(-32768));
+    QCOMPARE(a[fieldAt(p, "BIG_N")], QVariant(Q_INT64_C(9223372036854775807)));
+    QCOMPARE(a[fieldAt(p, "RATIO")], QVariant(0.1));
+    QCOMPARE(a[fieldAt(p, "PRICE")].value<Currency>().raw(), Q_INT64_C(123456789012345678));
+    QCOMPARE(a[fieldAt(p, "MEASURE")].value<Currency>().raw(), Q_INT64_C(-1234500));
+    QCOMPARE(a[fieldAt(p, "BORN")], QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(a[fieldAt(p, "AT_TIME")], QVariant(QTime(13, 14, 15, 678)));
+    QCOMPARE(a[fieldAt(p, "STAMP")], QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 678))));
+    QCOMPARE(a[fieldAt(p, "NOTE")], QVariant(QString::fromUtf8("first line\nsüß")));
+    QCOMPARE(a[fieldAt(p, "PICTURE")], QVariant(QByteArray::fromHex("00ff10")));
+    QCOMPARE(a[fieldAt(p, "ACTIVE")], QVariant(true));
+
+    // NULL stays apart from "".
+    const QVector<QVariant> &b = p.rows[1].values;
+    for (const char *empty : {"CODE", "NAME", "FIXED_CODE", "NOTE"}) {
+        QVERIFY2(!b[fieldAt(p, empty)].isNull(), empty);
+        QVERIFY2(b[fieldAt(p, empty)].toString().trimmed().isEmpty(), empty);
+    }
+    for (const char *null : {"SMALL_N", "BIG_N", "RATIO", "MEASURE", "BORN", "AT_TIME", "STAMP", "PICTURE"})
+        QVERIFY2(b[fieldAt(p, null)].isNull(), null);
+    QCOMPARE(b[fieldAt(p, "PRICE")].value<Currency>().raw(), Q_INT64_C(-1));
+    QCOMPARE(b[fieldAt(p, "ACTIVE")], QVariant(false));
+    QCOMPARE(p.rows[2].values[fieldAt(p, "PRICE")].value<Currency>().raw(), Q_INT64_C(-999999999999999999));
+}
+
+void TestFirebird::fetchWithParameters()
+{
+    FirebirdQuery q(m_db);
+    for (int id = 1; id <= 3; ++id)
+        q.Execute("insert into DS_KINDS (ID, CODE, PRICE) values (?, ?, ?)",
+                  QVariantList{id, QStringLiteral("c%1").arg(id), QStringLiteral("%1.5").arg(id)});
+    FirebirdProvider named(m_db, "select * from DS_KINDS where CODE = :code", "DS_KINDS");
+    named.setParam("code", "c2");
+    DataPacket p = named.fetch();
+    QCOMPARE(p.rows.size(), 1);
+    QCOMPARE(p.rows[0].values[0], QVariant(2));
+    QCOMPARE(p.rows[0].values[fieldAt(p, "PRICE")].value<Currency>().raw(), Q_INT64_C(25000));
+
+    FirebirdProvider positional(m_db, "select ID, PRICE from DS_KINDS where ID >= ? order by ID desc", "DS_KINDS");
+    positional.setParams({2});
+    p = positional.fetch();
+    QCOMPARE(p.rows.size(), 2);
+    QCOMPARE(p.rows[0].values[0], QVariant(3));
+    QCOMPARE(p.rows[0].values[1].value<Currency>().raw(), Q_INT64_C(35000));
+}
+
+void TestFirebird::applyInsertUpdateDelete()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    const QVector<FieldDef> fields = kindsFields();
+    const DataPacket empty = provider.fetch();
+
+    Change insert;
+    insert.kind = UpdateKind::Insert;
+    insert.newValues = kindsRow(7, "c7", QString::fromUtf8("Ærø"));
+    insert.newValues[fieldAt(empty, "FIXED_CODE")] = "xy";
+    insert.newValues[fieldAt(empty, "BIG_N")] = Q_INT64_C(-9223372036854775807);
+    insert.newValues[fieldAt(empty, "RATIO")] = 2.5e-300;
+    insert.newValues[fieldAt(empty, "PRICE")] = money(Q_INT64_C(999999999999999999));
+    insert.newValues[fieldAt(empty, "MEASURE")] = money(-1234500);
+    insert.newValues[fieldAt(empty, "BORN")] = QDate(1, 1, 1);
+    insert.newValues[fieldAt(empty, "AT_TIME")] = QTime(23, 59, 59, 999);
+    insert.newValues[fieldAt(empty, "STAMP")] = QDateTime(QDate(2000, 2, 29), QTime(0, 0, 0, 1));
+    insert.newValues[fieldAt(empty, "NOTE")] = QString::fromUtf8("<p>HTML &amp; ü</p>\nline");
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    insert.newValues[fieldAt(empty, "PICTURE")] = bytes;
+    insert.newValues[fieldAt(empty, "ACTIVE")] = true;
+
+    provider.beginApply();
+    provider.applyChange(insert, fields, {"ID"});
+    provider.commitApply();
+    QVERIFY(!m_db.InTransaction());
+
+    DataPacket p = provider.fetch();
+    QCOMPARE(p.rows.size(), 1);
+    for (int i = 0; i < fields.size(); ++i)
+        QVERIFY2(p.rows[0].values[i] == (i == fieldAt(p, "FIXED_CODE") ? QVariant(QString("xy   ")) : insert.newValues[i]),
+                 qPrintable(fields[i].name + ": " + p.rows[0].values[i].toString()));
+
+    Change modify;
+    modify.kind = UpdateKind::Modify;
+    modify.oldValues = p.rows[0].values;
+    modify.newValues = modify.oldValues;
+    modify.newValues[fieldAt(p, "NAME")] = QString("renamed");
+    modify.newValues[fieldAt(p, "PRICE")] = money(Q_INT64_C(-123456789012345678));
+    modify.newValues[fieldAt(p, "NOTE")] = QVariant();
+    provider.beginApply();
+    provider.applyChange(modify, fields, {"ID"});
+    provider.commitApply();
+    p = provider.fetch();
+    QCOMPARE(p.rows[0].values[fieldAt(p, "NAME")], QVariant(QString("renamed")));
+    QCOMPARE(p.rows[0].values[fieldAt(p, "PRICE")].value<Currency>().raw(), Q_INT64_C(-123456789012345678));
+    QVERIFY(p.rows[0].values[fieldAt(p, "NOTE")].isNull());
+
+    Change remove;
+    remove.kind = UpdateKind::Delete;
+    remove.oldValues = p.rows[0].values;
+    provider.beginApply();
+    provider.applyChange(remove, fields, {});   // the table's primary key is used
+    provider.commitApply();
+    QCOMPARE(provider.fetch().rows.size(), 0);
+}
+
+// An UPDATE names only the changed fields, so a concurrent change to
+// another column survives.
+void TestFirebird::updateWritesOnlyChangedFields()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    FirebirdQuery(m_db).Execute("insert into DS_KINDS (ID, CODE, NAME, SMALL_N) values (1, 'c1', 'one', 1)");
+    const DataPacket p = provider.fetch();
+    FirebirdQuery(m_db).Execute("update DS_KINDS set SMALL_N = 99 where ID = 1");
+
+    Change modify;
+    modify.kind = UpdateKind::Modify;
+    modify.oldValues = p.rows[0].values;
+    modify.newValues = modify.oldValues;
+    modify.newValues[fieldAt(p, "NAME")] = QString("uno");
+    modify.changed = QVector<bool>(p.fields.size(), false);
+    modify.changed[fieldAt(p, "NAME")] = true;
+    provider.applyChange(modify, p.fields, p.primaryKey);
+
+    const DataPacket after = provider.fetch();
+    QCOMPARE(after.rows[0].values[fieldAt(after, "NAME")], QVariant(QString("uno")));
+    QCOMPARE(after.rows[0].values[fieldAt(after, "SMALL_N")], QVariant(99));
+}
+
+void TestFirebird::duplicateRefused_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("serverWords");
+
+    QTest::newRow("primary key") << 1 << "other" << "other" << "violation of PRIMARY or UNIQUE KEY constraint \"PK_DSK\"";
+    QTest::newRow("unique constraint") << 2 << "c1" << "other" << "violation of PRIMARY or UNIQUE KEY constraint \"UQ_DSK_CODE\"";
+    QTest::newRow("upper() unique index") << 2 << "other" << "ONE" << "attempt to store duplicate value";
+}
+
+// A duplicate is refused with "Key violation" + the server's text, and
+// nothing of the apply is committed.
+void TestFirebird::duplicateRefused()
+{
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, serverWords);
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    insertKind(provider, 1, "c1", "one");
+
+    provider.beginApply();
+    insertKind(provider, 50, "c50", "fifty");
+    try {
+        insertKind(provider, id, code, name);
+        QFAIL("the duplicate was stored");
+    } catch (const ProviderError &e) {
+        QVERIFY2(e.message().startsWith("Key violation\n"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(serverWords), qPrintable(e.message()));
+        QCOMPARE(e.storeText(), e.message().mid(QStringLiteral("Key violation\n").size()));
+        QCOMPARE(e.nativeCode(), QStringLiteral("-803"));
+    }
+    provider.rollbackApply();
+    QVERIFY(!m_db.InTransaction());
+    QCOMPARE(countKinds(m_db), 1);
+}
+
+void TestFirebird::foreignKeyRefusalKeepsServerText()
+{
+    FirebirdProvider child(m_db, "select * from DS_CHILD", "DS_CHILD");
+    const DataPacket p = child.fetch();
+    Change insert;
+    insert.kind = UpdateKind::Insert;
+    insert.newValues = {1, 999, QString("orphan")};
+    child.beginApply();
+    try {
+        child.applyChange(insert, p.fields, p.primaryKey);
+        QFAIL("the orphan was stored");
+    } catch (const ProviderError &e) {
+        QVERIFY2(e.message().startsWith("violation of FOREIGN KEY constraint"), qPrintable(e.message()));
+        QVERIFY(!e.message().contains("Key violation"));
+        QCOMPARE(e.message(), e.storeText());
+    }
+    child.rollbackApply();
+}
+
+void TestFirebird::notFound_data()
+{
+    QTest::addColumn<bool>("keyless");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("update of a missing key") << false << int(UpdateKind::Modify);
+    QTest::newRow("delete of a missing key") << false << int(UpdateKind::Delete);
+    QTest::newRow("update of a row changed meanwhile (no key)") << true << int(UpdateKind::Modify);
+    QTest::newRow("delete of a row changed meanwhile (no key)") << true << int(UpdateKind::Delete);
+}
+
+void TestFirebird::notFound()
+{
+    QFETCH(bool, keyless);
+    QFETCH(int, kind);
+    const QString table = keyless ? "DS_NOKEY" : "DS_KINDS";
+    FirebirdQuery q(m_db);
+    if (keyless)
+        q.Execute("insert into DS_NOKEY values (1, 'b')");
+    else
+        q.Execute("insert into DS_KINDS (ID, CODE) values (1, 'c1')");
+    FirebirdProvider provider(m_db, "select * from " + table, table);
+    const DataPacket p = provider.fetch();
+    QCOMPARE(p.primaryKey.isEmpty(), keyless);
+
+    Change change;
+    change.kind = UpdateKind(kind);
+    change.oldValues = p.rows[0].values;
+    if (keyless)
+        q.Execute("update DS_NOKEY set B = 'other'");   // another user's change
+    else
+        change.oldValues[0] = 404;
+    change.newValues = change.oldValues;
+    change.newValues[1] = QString("new");
+    try {
+        provider.applyChange(change, p.fields, p.primaryKey);
+        QFAIL("a change to no row was reported as applied");
+    } catch (const ProviderError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+}
+
+// Values are bound, never spliced; field names that are not columns of
+// the table never reach the statement.
+void TestFirebird::valuesNeverBecomeSql()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    const QString hostile = "x'); delete from DS_KINDS; --";
+    const QString quotes = "O'Brien \"quoted\" ?:name";
+    insertKind(provider, 1, "c1", "keep me");
+    insertKind(provider, 2, hostile, quotes);
+    QCOMPARE(countKinds(m_db), 2);
+    const DataPacket p = provider.fetch();
+    QCOMPARE(p.rows[1].values[1], QVariant(hostile));
+    QCOMPARE(p.rows[1].values[2], QVariant(quotes));
+
+    QVector<FieldDef> fields = kindsFields();
+    fields[2].name = "NAME\" = 'x', \"CODE";   // not a column: left out
+    Change modify;
+    modify.kind = UpdateKind::Modify;
+    modify.oldValues = p.rows[0].values;
+    modify.newValues = modify.oldValues;
+    modify.newValues[1] = QString("changed");
+    modify.newValues[2] = QString("injected");
+    provider.applyChange(modify, fields, {"ID"});
+    const DataPacket after = provider.fetch();
+    QCOMPARE(after.rows[0].values[1], QVariant(QString("changed")));
+    QCOMPARE(after.rows[0].values[2], QVariant(QString("keep me")));
+
+    QVERIFY_THROWS_EXCEPTION(ProviderError, provider.applyChange(modify, fields, {"ID = ID or 1"}));
+}
+
+// Two providers' applies inside one unit of work: nothing is committed
+// until the unit is, and rolling the unit back removes both.
+void TestFirebird::unitOfWorkRolledBackAsWhole()
+{
+    FirebirdProvider kinds(m_db, "select * from DS_KINDS", "DS_KINDS");
+    FirebirdProvider children(m_db, "select * from DS_CHILD", "DS_CHILD");
+    const QVector<FieldDef> childFields = children.fetch().fields;
+
+    FirebirdConnection observer;
+    observer.Open(m_folder->databaseFile(), "SYSDBA", QString());
+
+    for (bool commit : {false, true}) {
+        m_db.BeginWork();
+        kinds.beginApply();
+        insertKind(kinds, 1, "c1", "one");
+        kinds.commitApply();
+        children.beginApply();
+        Change child;
+        child.kind = UpdateKind::Insert;
+        child.newValues = {10, 1, QString("child")};
+        children.applyChange(child, childFields, {"ID"});
+        children.commitApply();
+        QVERIFY(m_db.InTransaction());
+        QCOMPARE(countKinds(m_db), 1);       // the unit sees its own rows
+        QCOMPARE(countKinds(observer), 0);   // nobody else does yet
+        if (commit)
+            m_db.CommitWork();
+        else
+            m_db.RollbackWork();
+        QVERIFY(!m_db.InTransaction());
+        QCOMPARE(countKinds(m_db), commit ? 1 : 0);
+        QCOMPARE(FirebirdQuery(m_db).Fetch("select * from DS_CHILD").rows.size(), commit ? 1 : 0);
+    }
+}
+
+// An apply that fails inside a unit of work fails the unit: the outer
+// commit rolls everything back and says so.
+void TestFirebird::nestedRollbackFailsUnit()
+{
+    FirebirdProvider kinds(m_db, "select * from DS_KINDS", "DS_KINDS");
+    m_db.BeginWork();
+    kinds.beginApply();
+    insertKind(kinds, 1, "c1", "one");
+    kinds.commitApply();
+    kinds.beginApply();
+    QVERIFY_THROWS_EXCEPTION(ProviderError, insertKind(kinds, 1, "c1", "again"));
+    kinds.rollbackApply();
+    QVERIFY(m_db.InTransaction());
+    QVERIFY(m_db.WorkFailed());
+    QVERIFY_THROWS_EXCEPTION(ProviderError, m_db.CommitWork());
+    QVERIFY(!m_db.InTransaction());
+    m_db.RollbackWork();   // a caller's cleanup after the failed commit is harmless
+    QCOMPARE(countKinds(m_db), 0);
+}
+
+void TestFirebird::nestedBeginJoins()
+{
+    FirebirdConnection observer;
+    observer.Open(m_folder->databaseFile(), "SYSDBA", QString());
+    FirebirdProvider kinds(m_db, "select * from DS_KINDS", "DS_KINDS");
+
+    m_db.BeginWork();
+    m_db.BeginWork();
+    QCOMPARE(m_db.WorkDepth(), 2);
+    insertKind(kinds, 1, "c1", "one");
+    m_db.CommitWork();   // the inner end commits nothing
+    QVERIFY(m_db.InTransaction());
+    QCOMPARE(countKinds(observer), 0);
+    m_db.CommitWork();
+    QVERIFY(!m_db.InTransaction());
+    QCOMPARE(countKinds(observer), 1);
+    QVERIFY_THROWS_EXCEPTION(ProviderError, m_db.CommitWork());
+}
+
+void TestFirebird::currentRowInsideTransaction()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    FirebirdQuery(m_db).Execute("insert into DS_KINDS (ID, CODE, NAME, PRICE) values (1, 'c1', 'one', 12345678901234.5678)");
+    const DataPacket p = provider.fetch();
+    const int name = fieldAt(p, "NAME");
+
+    Change modify;
+    modify.kind = UpdateKind::Modify;
+    modify.oldValues = p.rows[0].values;
+    modify.newValues = modify.oldValues;
+    modify.newValues[name] = QString("changed");
+
+    m_db.BeginWork();
+    provider.beginApply();
+    provider.applyChange(modify, p.fields, p.primaryKey);
+    provider.commitApply();
+    std::optional<QVector<QVariant>> current = provider.currentRow(modify, p.fields, p.primaryKey);
+    QVERIFY(current.has_value());
+    QCOMPARE(current->at(name), QVariant(QString("changed")));
+    QCOMPARE(current->at(fieldAt(p, "PRICE")).value<Currency>().raw(), Q_INT64_C(123456789012345678));
+    m_db.RollbackWork();
+
+    current = provider.currentRow(modify, p.fields, p.primaryKey);
+    QVERIFY(current.has_value());
+    QCOMPARE(current->at(name), QVariant(QString("one")));
+    QCOMPARE(*current, p.rows[0].values);
+
+    FirebirdQuery(m_db).Execute("delete from DS_KINDS");
+    QVERIFY(!provider.currentRow(modify, p.fields, p.primaryKey).has_value());
+}
+
+QTEST_GUILESS_MAIN(TestFirebird)
+#include "tst_firebird.moc"
