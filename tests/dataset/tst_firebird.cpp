@@ -4,9 +4,14 @@
 // unit of work. The test creates its own tables, so it does not depend on
 // the program's schema.
 #include "platform/core/currency.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdprovider.h"
 #include "platform/dataset/firebirdquery.h"
+#include "platform/dataset/packetformat.h"
+#include "platform/dataset/reconcileerror.h"
+#include "platform/dataset/xmlpacketformat.h"
 #include "support/tempappfolder.h"
 
 #include <QtTest>
@@ -75,6 +80,7 @@ private slots:
     void nestedRollbackFailsUnit();
     void nestedBeginJoins();
     void currentRowInsideTransaction();
+    void clientDataSetThroughProvider();
 
 private:
     QVector<FieldDef> kindsFields();
@@ -627,6 +633,72 @@ void TestFirebird::currentRowInsideTransaction()
 
     FirebirdQuery(m_db).Execute("delete from DS_KINDS");
     QVERIFY(!provider.currentRow(modify, p.fields, p.primaryKey).has_value());
+}
+
+// The engine on top: open through the provider, post and apply, a
+// server-side duplicate handed to the reconcile handler with the server's
+// words, and the briefcase file written from the server's rows read back
+// with the same structure.
+void TestFirebird::clientDataSetThroughProvider()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "ds_kinds");
+    FirebirdQuery(m_db).Execute("insert into DS_KINDS (ID, CODE, NAME, PRICE) values (1, 'c1', 'one', 0.5)");
+
+    ClientDataSet ds;
+    ds.setProvider(&provider);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.data().primaryKey, QStringList{"ID"});
+    QCOMPARE(ds.fieldByName("code")->size(), 60);
+
+    ds.edit();
+    ds.fieldByName("PRICE")->setAsCurrency(Currency::fromRaw(Q_INT64_C(123456789012345678)));
+    ds.post();
+    ds.append();
+    ds.fieldByName("ID")->setAsInteger(2);
+    ds.fieldByName("CODE")->setAsString("c2");
+    ds.fieldByName("NAME")->setAsString("two");
+    ds.post();
+    QCOMPARE(ds.applyUpdates(0), 0);
+    QCOMPARE(ds.changeCount(), 0);
+    DataPacket stored = FirebirdQuery(m_db).Fetch("select ID, PRICE from DS_KINDS order by ID");
+    QCOMPARE(stored.rows.size(), 2);
+    QCOMPARE(stored.rows[0].values[1].value<Currency>().raw(), Q_INT64_C(123456789012345678));
+
+    // Another user stores ID 3 meanwhile; this dataset does not know it.
+    FirebirdQuery(m_db).Execute("insert into DS_KINDS (ID, CODE) values (3, 'theirs')");
+    QString reconciled;
+    ds.onReconcileError = [&](ClientDataSet &, ReconcileError &error, UpdateKind kind, ReconcileAction &action) {
+        QCOMPARE(kind, UpdateKind::Insert);
+        reconciled = error.message();
+        action = ReconcileAction::Cancel;
+    };
+    ds.append();
+    ds.fieldByName("ID")->setAsInteger(3);
+    ds.fieldByName("CODE")->setAsString("mine");
+    ds.fieldByName("NAME")->setAsString("three");
+    ds.post();
+    QCOMPARE(ds.applyUpdates(0), 1);
+    QVERIFY2(reconciled.startsWith("Key violation\nviolation of PRIMARY or UNIQUE KEY constraint"), qPrintable(reconciled));
+    QCOMPARE(countKinds(m_db, "CODE = 'mine'"), 0);
+
+    packetformats::add(std::make_shared<XmlPacketFormat>());
+    const QString file = m_folder->dataFolder() + "cdsDS_KINDS.xml";
+    ClientDataSet server;
+    server.setProvider(&provider);
+    server.open();
+    server.saveToFile(file);
+    ClientDataSet briefcase;
+    briefcase.loadFromFile(file);
+    QCOMPARE(briefcase.recordCount(), 3);
+    QCOMPARE(briefcase.data().primaryKey, QStringList{"ID"});
+    QCOMPARE(briefcase.fieldByName("CODE")->size(), 60);
+    QVERIFY(briefcase.locate("ID", 1));
+    QCOMPARE(briefcase.fieldByName("PRICE")->asCurrency().raw(), Q_INT64_C(123456789012345678));
+    const DataPacket fromFile = briefcase.data();
+    const DataPacket fromServer = provider.fetch();
+    QCOMPARE(fromFile.fields, fromServer.fields);
+    QCOMPARE(fromFile.indexes, fromServer.indexes);
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)
