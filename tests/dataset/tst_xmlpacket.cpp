@@ -128,6 +128,7 @@ private slots:
     void damaged_data();
     void damaged();
     void damagedFileNamesFile();
+    void truncatedAnywhere();
     void writeRefused_data();
     void writeRefused();
     void registeredFormat();
@@ -331,6 +332,23 @@ void TestXmlPacket::damagedFileNamesFile()
         QFAIL("a missing file was read");
     } catch (const XmlPacketError &e) {
         QVERIFY2(e.message().startsWith(dir.filePath("cdsMISSING.xml") + ": "), qPrintable(e.message()));
+    }
+}
+
+// Whatever byte a file ends at, reading raises the packet error: never a
+// crash, a different exception, or a packet with part of the rows.
+void TestXmlPacket::truncatedAnywhere()
+{
+    const QByteArray whole = XmlPacket::writeToBytes(everyTypePacket());
+    const qsizetype end = whole.lastIndexOf("</DATAPACKET>");
+    QVERIFY(end > 0);
+    for (qsizetype cut = 0; cut < end; ++cut) {
+        try {
+            XmlPacket::readFromBytes(whole.left(cut), QStringLiteral("cut.xml"));
+            QFAIL(qPrintable(QStringLiteral("a packet cut after %1 bytes was read").arg(cut)));
+        } catch (const XmlPacketError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("cut.xml, line ")), qPrintable(e.message()));
+        }
     }
 }
 
