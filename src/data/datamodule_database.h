@@ -1,0 +1,116 @@
+#pragma once
+
+#include "data/navigatorsetting.h"
+#include "data/sqlconnection.h"
+#include "platform/dataset/clientdataset.h"
+
+#include <QString>
+#include <QStringList>
+
+class IFieldFocus;
+class IReconcileErrorDialog;
+
+// The program's one database connection and the services every table
+// module and entity window uses. "Connected or not" decides, for every
+// service, between server behaviour (apply to the server, open through the
+// provider) and briefcase behaviour (merge the change log, open from the
+// table's briefcase file). Widget-free: navigator and status-bar services
+// return what the window applies, the blank-text check reaches the window
+// through IFieldFocus and the reconcile-error window through
+// IReconcileErrorDialog.
+class TDataModule_Database {
+public:
+    TDataModule_Database();
+    ~TDataModule_Database();
+    TDataModule_Database(const TDataModule_Database &) = delete;
+    TDataModule_Database &operator=(const TDataModule_Database &) = delete;
+
+    TSQLConnection SQLConnection_Application;
+    // Lines the data-store decision collects for the connection window.
+    QStringList ConnectionMessages;
+
+    void DataModule_DatabaseCreate();
+    void DataModuleDestroy();
+
+    // Closes the connection and rebuilds its 13 parameter lines: the
+    // database (the installation's DatabaseLocation, or else DataFolder +
+    // `databaseFileName` for the embedded engine) and the credentials from
+    // the installation settings, which the trace dump leaves out.
+    void SetConnectionParameters(const QString &databaseFileName);
+
+    // Server: applies the pending changes (stopping at the first refusal,
+    // which goes to the dataset's reconcile handler) and returns the number
+    // of refusals. Briefcase: merges the change log and returns 0.
+    int ApplyUpdateToDataset(dataset::ClientDataSet &dataSet);
+
+    // Opens the dataset through its provider (connected; a briefcase file
+    // name left from an earlier data store is forgotten) or from the
+    // table's briefcase file (not connected). Errors propagate; returns true.
+    bool OpenClientDataSet(dataset::ClientDataSet &dataSet, const QString &tableName);
+
+    // DataFolder + "cds" + the table name as given + ".xml".
+    QString SetBriefcaseFileName(const QString &tableName) const;
+
+    void SetFieldDisplayName(dataset::ClientDataSet &dataSet, const QString &fieldName, const QString &caption);
+    void SetFieldDisplayWidth(dataset::ClientDataSet &dataSet, const QString &fieldName, int width);
+    bool SetFieldVisible(dataset::ClientDataSet &dataSet, bool visible);
+    // Display format "0." + n times "0" + m times "#". The format language's
+    // decimal point is always '.'; fields show it as the locale's decimal
+    // character.
+    void FieldDisplayDecimalPlaces(dataset::ClientDataSet &dataSet, const QString &fieldName,
+                                   int requiredDecimals, int optionalDecimals);
+    static QString DecimalPlacesFormat(int requiredDecimals, int optionalDecimals);
+
+    // What the window's navigator shows for the state, its dataset's row
+    // count and the window's navigator mode (NavigatorSetting::For).
+    NavigatorSetting CommonSetNavigatorButtons(int state, int rowCount, int mode);
+    // The text the status bar's panel "Panel_Status_SecondaryText" takes
+    // for the state (it is emptied first): "Database EDIT mode" and so on.
+    QString CommonSetStatusMessage(int state);
+    // One trace line naming the state.
+    void DisplayState(int state);
+
+    // With an open window (`window` given): moves the focus to the field's
+    // control and raises "<caption> cannot be blank."; without one it
+    // accepts the blank text.
+    void BeforePostBlankError(IFieldFocus *window, const QString &fieldName, dataset::ClientDataSet &dataSet,
+                              const QString &caption);
+
+    // Briefcase only: deletes every row the detail dataset shows (the
+    // server's triggers do this when connected).
+    void NonServerVersionCascadeDelete(dataset::ClientDataSet &dataSet);
+
+    // Reconcile handling: shows the installed reconcile-error window (none:
+    // the change is skipped) and, in server mode, makes sure a refused
+    // change is not left pending: a corrected change is retried, a merged
+    // one applied again at once, and any other answer puts the row back to
+    // what the server holds (removed when the server has no such row).
+    void HandleReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
+                              dataset::UpdateKind kind, dataset::ReconcileAction &action);
+    // The handler a table module puts on its client dataset's onReconcileError.
+    static void ReconcileErrorHandler(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
+                                      dataset::UpdateKind kind, dataset::ReconcileAction &action);
+    // Not owned; nullptr: no window.
+    void SetReconcileErrorDialog(IReconcileErrorDialog *dialog) { m_reconcileErrorDialog = dialog; }
+    IReconcileErrorDialog *ReconcileErrorDialog() const { return m_reconcileErrorDialog; }
+
+    // A unit of work that every apply inside it joins (server mode); in
+    // briefcase mode these do nothing, and the callers write their files
+    // only after every step succeeded.
+    void BeginWork();
+    void CommitWork();
+    void RollbackWork();
+
+    bool Connected() const { return SQLConnection_Application.Connected(); }
+    dataset::FirebirdConnection &Connection() { return SQLConnection_Application.Connection(); }
+
+    void SQLConnection_ApplicationAfterConnect();
+    void SQLConnection_ApplicationAfterDisconnect();
+
+private:
+    IReconcileErrorDialog *m_reconcileErrorDialog = nullptr;
+    bool m_mergePending = false;   // a refused change was merged during the running apply
+};
+
+// The program's one instance; created second at start-up.
+extern TDataModule_Database *DataModule_Database;

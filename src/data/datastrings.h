@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the database services.
+namespace DataStrings {
+
+// The connection as the program names it.
+inline QString ConnectionName() { return QStringLiteral("InterbaseConnection"); }
+inline QString DriverName() { return QStringLiteral("Interbase"); }
+inline QString DriverFunction() { return QStringLiteral("getSQLDriverINTERBASE"); }
+inline QString DriverLibrary() { return QStringLiteral("dbexpint.dll"); }
+inline QString ClientLibrary() { return QStringLiteral("gds32.dll"); }
+inline QString DatabaseFileName() { return QStringLiteral("VERDANTA.IB"); }
+
+// Parameter names the connection reads.
+inline QString ParamDatabase() { return QStringLiteral("DATABASE"); }
+inline QString ParamUserName() { return QStringLiteral("USER_NAME"); }
+inline QString ParamPassword() { return QStringLiteral("PASSWORD"); }
+// Lines holding one of these never reach the trace.
+inline QString CredentialPassword() { return QStringLiteral("PASSWORD="); }
+inline QString CredentialUserName() { return QStringLiteral("USER_NAME="); }
+
+// The parameter dump.
+inline QString ParameterRule() { return QString(49, QLatin1Char('#')); }
+inline QString DatabaseParameters() { return QStringLiteral("Database Parameters"); }
+inline QString DriverNameLine() { return QStringLiteral("DRIVER NAME="); }
+
+inline QString ServerConnected()
+{
+    return QStringLiteral("################################ SERVER CONNECTED ################################");
+}
+inline QString ServerDisconnected()
+{
+    return QStringLiteral("################################ SERVER DIS-CONNECTED ################################");
+}
+
+inline QString ApplyingToDataset() { return QStringLiteral("Applying to Dataset= "); }
+inline QString ApplyResult() { return QStringLiteral("Result= "); }
+inline QString ChangeLogMerged() { return QStringLiteral("ChangeLog Delta values merged"); }
+
+inline QString OpenStep(int step) { return QStringLiteral("------ %1").arg(step); }
+inline QString OpenDataSetName() { return QStringLiteral("       DataSet Name=>"); }
+inline QString OpenDataSetNameEnd() { return QStringLiteral("<"); }
+
+inline QString BriefcasePrefix() { return QStringLiteral("cds"); }
+inline QString BriefcaseExtension() { return QStringLiteral(".xml"); }
+
+inline QString StatusPanelName() { return QStringLiteral("Panel_Status_SecondaryText"); }
+inline QString StatusEdit() { return QStringLiteral("Database EDIT mode"); }
+inline QString StatusInsert() { return QStringLiteral("Database INSERT mode"); }
+inline QString StatusBrowse() { return QStringLiteral("Database BROWSE mode"); }
+
+inline QString StateLine() { return QStringLiteral("       State = "); }
+
+inline QString BlankErrorBegin() { return QStringLiteral("Begin TDataModule_Database.BeforePostBlankError"); }
+inline QString BlankErrorEnd() { return QStringLiteral("End TDataModule_Database.BeforePostBlankError"); }
+// %1 the field's caption.
+inline QString CannotBeBlank() { return QStringLiteral("%1 cannot be blank."); }
+
+inline QString CascadeDelete()
+{
+    return QStringLiteral("Delete child records since it is Briefcase Model...  Server has own triggers");
+}
+
+// Reconcile handling.
+inline QString ReconcileErrorLine() { return QStringLiteral("Reconcile error: "); }
+inline QString ReconcileActionLine() { return QStringLiteral("Reconcile action: "); }
+inline QString ReconcileRevertedLine() { return QStringLiteral("Refused change reverted to the server's row"); }
+
+// The reconcile-error window.
+inline QString ReconcileCaption() { return QStringLiteral("Update Error"); }
+inline QString ReconcileUpdateType() { return QStringLiteral("Update Type:"); }
+inline QString ReconcileErrorMessage() { return QStringLiteral("Error Message:"); }
+inline QString UpdateKindModified() { return QStringLiteral("Modified"); }
+inline QString UpdateKindInserted() { return QStringLiteral("Inserted"); }
+inline QString UpdateKindDeleted() { return QStringLiteral("Deleted"); }
+inline QString ColumnField() { return QStringLiteral("Field Name"); }
+inline QString ColumnModified() { return QStringLiteral("Modified Value"); }
+inline QString ColumnConflicting() { return QStringLiteral("Conflicting Value"); }
+inline QString ColumnOriginal() { return QStringLiteral("Original Value"); }
+inline QString ValueUnchanged() { return QStringLiteral("<Unchanged>"); }
+inline QString ValueNull() { return QStringLiteral("<Null>"); }
+inline QString ValueNoRecord() { return QStringLiteral("<No Record>"); }
+inline QString ShowConflictsOnly() { return QStringLiteral("Show conflicting fields only"); }
+inline QString ActionSkip() { return QStringLiteral("Skip"); }
+inline QString ActionCancel() { return QStringLiteral("Cancel"); }
+inline QString ActionCorrect() { return QStringLiteral("Correct"); }
+inline QString ActionRefresh() { return QStringLiteral("Refresh"); }
+inline QString ActionMerge() { return QStringLiteral("Merge"); }
+inline QString ActionAbort() { return QStringLiteral("Abort"); }
+
+} // namespace DataStrings

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace widgets {
+class DBGrid;
+}
+
+// Sizes a grid to its columns once for the life of its window: the grid's
+// "Tag" property goes from 0 to 1, later calls do nothing. With `centre`
+// the grid is centred in `centringWidth`.
+void AlterGridWidth(widgets::DBGrid &grid, bool centre, int centringWidth);
