@@ -1,0 +1,485 @@
+#include "data/tablemodule.h"
+
+#include "app/global/applicationglobal.h"
+#include "data/datamodule_autoincrement.h"
+#include "data/datamodule_database.h"
+#include "data/datastrings.h"
+#include "data/ientitywindow.h"
+#include "data/prompt.h"
+#include "data/tableregistry.h"
+#include "data/tablestrings.h"
+#include "data/traceline.h"
+#include "diagnostics/traceroutine.h"
+#include "platform/core/exception.h"
+
+namespace {
+
+// "VENDOR_ADDRESS" -> "VendorAddress".
+QString MixedCase(const QString &table)
+{
+    QString out;
+    for (const QString &word : table.split(QLatin1Char('_'), Qt::SkipEmptyParts))
+        out += word.left(1).toUpper() + word.mid(1).toLower();
+    return out;
+}
+
+TDataModule_Database *Required(TDataModule_Database *database)
+{
+    if (!database)
+        database = DataModule_Database;
+    if (!database)
+        throw core::Exception(QStringLiteral("The database module must exist before the table modules"));
+    return database;
+}
+
+bool Editing(int state)
+{
+    return state == dataset::dsEdit || state == dataset::dsInsert;
+}
+
+} // namespace
+
+TTableModule::TTableModule(TableModuleRules rules, TDataModule_Database *database)
+    : m_rules(std::move(rules)),
+      m_className(QStringLiteral("TDataModule_") + QString(m_rules.table).remove(QLatin1Char('_'))),
+      m_componentName(MixedCase(m_rules.table)),
+      m_database(Required(database)),
+      m_provider(m_database->Connection(), QStringLiteral("select * from ") + m_rules.table.toLower(), m_rules.table)
+{
+    m_clientDataSet.setName(QStringLiteral("ClientDataSet_") + m_componentName);
+    m_clientDataSet.setProvider(&m_provider);
+    m_dataSource.setDataSet(&m_clientDataSet);
+
+    using DS = dataset::ClientDataSet;
+    m_clientDataSet.afterOpen = [this](DS &ds) { ClientDataSetAfterOpen(ds); };
+    m_clientDataSet.afterInsert = [this](DS &ds) { ClientDataSetAfterInsert(ds); };
+    m_clientDataSet.afterEdit = [this](DS &ds) { ClientDataSetAfterEdit(ds); };
+    m_clientDataSet.beforePost = [this](DS &ds) { ClientDataSetBeforePost(ds); };
+    m_clientDataSet.afterPost = [this](DS &ds) { ClientDataSetAfterPost(ds); };
+    m_clientDataSet.beforeDelete = [this](DS &ds) { ClientDataSetBeforeDelete(ds); };
+    m_clientDataSet.afterDelete = [this](DS &ds) { ClientDataSetAfterDelete(ds); };
+    m_clientDataSet.beforeCancel = [this](DS &ds) { ClientDataSetBeforeCancel(ds); };
+    m_clientDataSet.afterCancel = [this](DS &ds) { ClientDataSetAfterCancel(ds); };
+    m_clientDataSet.beforeScroll = [this](DS &ds) { ClientDataSetBeforeScroll(ds); };
+    m_clientDataSet.afterScroll = [this](DS &ds) { ClientDataSetAfterScroll(ds); };
+    m_clientDataSet.onPostError = [this](DS &ds, core::Exception &error, dataset::DataAction &action) {
+        ClientDataSetPostError(ds, error, action);
+    };
+    m_clientDataSet.onReconcileError = [this](DS &ds, dataset::ReconcileError &error, dataset::UpdateKind kind,
+                                              dataset::ReconcileAction &action) {
+        ClientDataSetReconcileError(ds, error, kind, action);
+    };
+    m_dataSource.onStateChange = [this](dataset::DataSource &source) { DataSourceStateChange(source); };
+
+    AddSortIndexes();
+    LinkToMaster();
+    const QString initial = InitialIndex();
+    if (!initial.isEmpty())
+        m_clientDataSet.setIndexName(initial);
+    TableRegistry::Register(this);
+}
+
+TTableModule::~TTableModule()
+{
+    TableRegistry::Unregister(this);
+    // No handler may reach a module that is being destroyed.
+    m_dataSource.onStateChange = nullptr;
+    // A briefcase dataset still open writes its changes as it closes; a
+    // failure to write cannot be reported from here any more.
+    try {
+        m_clientDataSet.close();
+        m_clientDataSet.setMasterSource(nullptr);
+    } catch (...) {
+    }
+}
+
+QString TTableModule::TraceName(const QString &routine) const
+{
+    return m_className + QLatin1Char('.') + routine;
+}
+
+QString TTableModule::HandlerTraceName(const QString &event) const
+{
+    return TraceName(QStringLiteral("ClientDataSet_") + m_componentName + event);
+}
+
+QString TTableModule::SortIndexName(const QString &column, int direction)
+{
+    return TableStrings::SortIndexPrefix() + QString::number(direction) + column.toUpper();
+}
+
+void TTableModule::AddSortIndexes()
+{
+    for (const QString &column : m_rules.sortColumns) {
+        const bool key = column.compare(m_rules.keyColumn, Qt::CaseInsensitive) == 0;
+        QString fields = column;
+        if (key && !m_rules.keyFields.isEmpty())
+            fields = m_rules.keyFields;
+        else if (!key && !m_rules.sortLeadingFields.isEmpty())
+            fields = m_rules.sortLeadingFields + QLatin1Char(';') + column;
+        const unsigned unique = key ? dataset::ixUnique : dataset::ixNone;
+        m_clientDataSet.addIndex(SortIndexName(column, 1), fields, unique);
+        m_clientDataSet.addIndex(SortIndexName(column, -1), fields, unique | dataset::ixDescending);
+    }
+}
+
+QString TTableModule::InitialIndex() const
+{
+    if (!m_rules.initialIndex.isEmpty())
+        return m_rules.initialIndex;
+    for (const QString &column : m_rules.sortColumns)
+        if (column.compare(m_rules.keyColumn, Qt::CaseInsensitive) == 0)
+            return SortIndexName(column, 1);
+    return QString();
+}
+
+void TTableModule::LinkToMaster()
+{
+    if (m_rules.masterTable.isEmpty())
+        return;
+    TTableModule &master = TableRegistry::Get(m_rules.masterTable);
+    // Without an index of its own the detail orders by the link fields, so
+    // the master's rows form one range.
+    if (InitialIndex().isEmpty())
+        m_clientDataSet.setIndexFieldNames(m_rules.masterFields);
+    m_clientDataSet.setMasterFields(m_rules.masterFields);
+    m_clientDataSet.setMasterSource(&master.DataSource());
+}
+
+bool TTableModule::DataSetOpen()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetOpen")));
+    Closing = false;
+    const QString initial = InitialIndex();
+    if (!initial.isEmpty() && !m_clientDataSet.isActive())
+        m_clientDataSet.setIndexName(initial);
+    const bool opened = Database().OpenClientDataSet(m_clientDataSet, TableName());
+    if (!initial.isEmpty())
+        m_clientDataSet.setIndexName(initial);
+    return opened;
+}
+
+void TTableModule::DataSetClose()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetClose")));
+    Closing = true;
+    if (m_clientDataSet.isActive())
+        m_clientDataSet.close();
+}
+
+void TTableModule::DataSetSaveLocal()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetSaveLocal")));
+    DataSetOpen();
+    m_clientDataSet.saveToFile(GetXMLTableName());
+    DataSetClose();
+}
+
+QString TTableModule::GetXMLTableName() const
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("GetXMLTableName")));
+    return Database().SetBriefcaseFileName(TableName().toUpper());
+}
+
+void TTableModule::OpenKeyed(const QString &column, const QString &value, const QString &serverSelect,
+                             const QString &indexFields, const QString &commandTraceLine)
+{
+    m_clientDataSet.close();
+    if (Database().Connected()) {
+        // A file name, filter or order left from briefcase mode would shadow
+        // the server's rows.
+        m_clientDataSet.setFileName(QString());
+        m_clientDataSet.setFiltered(false);
+        m_clientDataSet.setFilter(QString());
+        m_clientDataSet.setIndexFieldNames(QString());
+        if (value.isEmpty()) {
+            m_provider.setCommandText(QStringLiteral("select * from ") + TableName().toLower());
+            m_provider.clearParams();
+        } else {
+            m_provider.setCommandText(serverSelect);
+            m_provider.setParams({value});
+        }
+        TraceLine(commandTraceLine + m_provider.commandText());
+    } else {
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        m_clientDataSet.setFilter(column + QStringLiteral(" = '") + quoted + QLatin1Char('\''));
+        // An empty value stands for every row, as on the server.
+        m_clientDataSet.setFiltered(!value.isEmpty());
+        m_clientDataSet.setIndexFieldNames(indexFields);
+        m_clientDataSet.setFileName(GetXMLTableName());
+    }
+    m_clientDataSet.open();
+}
+
+void TTableModule::SetCommonSettings(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("SetCommonSettings")));
+    if (!m_window)
+        return;
+    const int state = dataSet.state();
+    const int rows = dataSet.isActive() ? dataSet.recordCount() : 0;
+    m_window->ApplyNavigator(Database().CommonSetNavigatorButtons(state, rows, m_window->NavigatorMode()));
+    m_window->ShowStatusText(Database().CommonSetStatusMessage(state));
+    SearchActivate(state);
+}
+
+bool TTableModule::EvaluateFormClose()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateFormClose")));
+    if (!Editing(m_clientDataSet.state()))
+        return true;
+    if (!Prompt::ConfirmOkCancel(TableStrings::CloseWithoutPosting()))
+        return false;
+    ClosingWithoutPosting = true;
+    try {
+        m_clientDataSet.cancel();
+    } catch (...) {
+        ClosingWithoutPosting = false;
+        throw;
+    }
+    ClosingWithoutPosting = false;
+    return true;
+}
+
+void TTableModule::SearchActivate(int state)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("SearchActivate")));
+    if (m_window)
+        m_window->SetSearchBoxesEnabled(state == dataset::dsBrowse);
+}
+
+void TTableModule::SearchClearoutEvaluation()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("SearchClearoutEvaluation")));
+    if (m_window && !m_window->SearchBoxHasFocus())
+        m_window->ClearSearchBoxes();
+}
+
+void TTableModule::SelectSortIndex(const QString &column, int direction)
+{
+    const QString name = SortIndexName(column, direction);
+    if (m_clientDataSet.indexName().compare(name, Qt::CaseInsensitive) != 0)
+        m_clientDataSet.setIndexName(name);
+}
+
+void TTableModule::CascadeDeleteForMaster()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CascadeDeleteForMaster")));
+    if (Database().Connected())
+        return;
+    const bool wasOpen = m_clientDataSet.isActive();
+    if (!wasOpen)
+        DataSetOpen();
+    m_cascading = true;
+    try {
+        Database().NonServerVersionCascadeDelete(m_clientDataSet);
+    } catch (...) {
+        m_cascading = false;
+        throw;
+    }
+    m_cascading = false;
+    if (!wasOpen)
+        DataSetClose();
+}
+
+bool TTableModule::WindowShowsTable() const
+{
+    return m_rules.screenCode >= 0 && ApplicationGlobal::ActiveScreenCode == m_rules.screenCode;
+}
+
+void TTableModule::ShowGridColumns(dataset::ClientDataSet &dataSet)
+{
+    for (const GridColumn &column : m_rules.gridColumns) {
+        dataSet.fieldByName(column.field)->setVisible(true);
+        if (!column.caption.isEmpty())
+            Database().SetFieldDisplayName(dataSet, column.field, column.caption);
+        if (column.width > 0)
+            Database().SetFieldDisplayWidth(dataSet, column.field, column.width);
+        if (column.requiredDecimals >= 0)
+            Database().FieldDisplayDecimalPlaces(dataSet, column.field, column.requiredDecimals,
+                                                 column.optionalDecimals);
+    }
+}
+
+QString TTableModule::CounterName(dataset::ClientDataSet &) const
+{
+    return m_rules.counter;
+}
+
+QString TTableModule::DuplicateKeyMessage(dataset::ClientDataSet &) const
+{
+    return m_rules.duplicateMessage;
+}
+
+bool TTableModule::IsDuplicateKeyError(const QString &text) const
+{
+    return m_rules.framework ? text.contains(TableStrings::KeyViolation())
+                             : text.toUpper().contains(TableStrings::KeyViolationUpper());
+}
+
+void TTableModule::CheckRequiredTexts(dataset::ClientDataSet &dataSet)
+{
+    for (const RequiredText &required : m_rules.requiredTexts) {
+        dataset::Field *field = dataSet.fieldByName(required.field);
+        if (!field->isNull()) {
+            const QString trimmed = field->asString().trimmed();
+            if (trimmed != field->asString())
+                field->setAsString(trimmed);
+        }
+    }
+    for (const RequiredText &required : m_rules.requiredTexts) {
+        if (!dataSet.fieldByName(required.field)->asString().isEmpty())
+            continue;
+        if (m_rules.framework) {
+            if (m_window)
+                m_window->FocusField(required.field);
+            throw core::Exception(DataStrings::CannotBeBlank().arg(required.caption));
+        }
+        Database().BeforePostBlankError(m_window, required.field, dataSet, required.caption);
+    }
+}
+
+void TTableModule::ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterOpen")));
+    Database().SetFieldVisible(dataSet, false);
+    if (WindowShowsTable())
+        ShowGridColumns(dataSet);
+}
+
+void TTableModule::ClientDataSetAfterInsert(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterInsert")));
+    if (!m_window)
+        return;
+    if (m_rules.framework) {
+        if (!m_rules.keyTextField.isEmpty())
+            m_window->FocusField(m_rules.keyTextField);
+    } else if (NavigatorAction) {
+        m_window->FocusGrid();
+    }
+}
+
+void TTableModule::ClientDataSetAfterEdit(dataset::ClientDataSet &dataSet)
+{
+    // The same focus rule as after insert, under its own trace name.
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterEdit")));
+    TTableModule::ClientDataSetAfterInsert(dataSet);
+}
+
+void TTableModule::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutineAlways t(HandlerTraceName(QStringLiteral("BeforePost")));
+    CheckRequiredTexts(dataSet);
+    if (dataSet.state() == dataset::dsInsert && !m_rules.keyColumn.isEmpty()) {
+        const QString counter = CounterName(dataSet);
+        if (!counter.isEmpty()) {
+            if (!DataModule_AUTOINCREMENT)
+                throw core::Exception(QStringLiteral("The key counter module does not exist"));
+            dataSet.fieldByName(m_rules.keyColumn)->setAsInteger(DataModule_AUTOINCREMENT->AutoIncrement(1, counter));
+        }
+    }
+    SettleDependentCopies(dataSet);
+}
+
+void TTableModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterPost")));
+    m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
+    if (m_lastApplyErrors == 0)
+        WriteDependentCopies(dataSet);
+    if (m_window) {
+        if (!m_rules.framework)
+            m_window->FocusGrid();
+        SetCommonSettings(dataSet);
+    }
+}
+
+void TTableModule::ClientDataSetBeforeDelete(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("BeforeDelete")));
+    if (!m_cascading) {
+        CheckBeforeDelete(dataSet);
+        if (!m_rules.deleteQuestion.isEmpty() && !Prompt::ConfirmOkCancel(m_rules.deleteQuestion))
+            core::Abort();
+    }
+    for (const QString &detail : m_rules.cascades)
+        TableRegistry::Get(detail).CascadeDeleteForMaster();
+}
+
+void TTableModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterDelete")));
+    m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
+    SetCommonSettings(dataSet);
+    if (m_window)
+        m_window->FormButtonEvaluation();
+}
+
+void TTableModule::ClientDataSetBeforeCancel(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("BeforeCancel")));
+    WasEditing = dataSet.state() == dataset::dsEdit;
+    if (ClosingWithoutPosting || NavigatorAction || !m_window || !Editing(dataSet.state()))
+        return;
+    if (!m_rules.navigateQuestion.isEmpty() && !Prompt::ConfirmOkCancel(m_rules.navigateQuestion))
+        core::Abort();
+}
+
+void TTableModule::ClientDataSetAfterCancel(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterCancel")));
+    CancelDependentCopies(dataSet);
+    if (!ClosingWithoutPosting)
+        RefillDependentCopies(dataSet);
+}
+
+void TTableModule::ClientDataSetBeforeScroll(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("BeforeScroll")));
+    if (m_window)
+        SearchClearoutEvaluation();
+}
+
+void TTableModule::ClientDataSetAfterScroll(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterScroll")));
+    if (m_window)
+        RefillDependentCopies(dataSet);
+}
+
+void TTableModule::ClientDataSetPostError(dataset::ClientDataSet &dataSet, core::Exception &error,
+                                          dataset::DataAction &action)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("PostError")));
+    action = dataset::DataAction::Fail;
+    if (!IsDuplicateKeyError(error.message()))
+        return;
+    const QString message = DuplicateKeyMessage(dataSet);
+    if (m_window && m_rules.framework && !m_rules.keyTextField.isEmpty())
+        m_window->FocusField(m_rules.keyTextField);
+    if (!message.isEmpty())
+        error.setMessage(message);
+}
+
+void TTableModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
+                                               dataset::UpdateKind kind, dataset::ReconcileAction &action)
+{
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
+    if (!HandleOwnReconcileError(dataSet, error, kind, action))
+        Database().HandleReconcileError(dataSet, error, kind, action);
+}
+
+void TTableModule::DataSourceStateChange(dataset::DataSource &source)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSource_") + m_componentName + QStringLiteral("StateChange")));
+    if (Closing) {
+        Closing = false;
+        return;
+    }
+    if (source.dataSet())
+        SetCommonSettings(*source.dataSet());
+    if (m_window)
+        m_window->FormButtonEvaluation();
+}

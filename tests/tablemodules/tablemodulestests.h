@@ -1,0 +1,4 @@
+#pragma once
+
+// Each test class of the table-module area runs through one of these.
+int runCounterTests(int argc, char **argv);
