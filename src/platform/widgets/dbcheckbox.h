@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/widgets/fielddatalink.h"
+
+#include <QCheckBox>
+
+namespace widgets {
+
+// A check box bound to a field: checked when the field holds the checked
+// value (compared without regard to case; a Boolean field by its value),
+// unchecked for the unchecked value, and shown partly checked for NULL or
+// any other value. A click writes the new value at once.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget *parent = nullptr);
+    explicit DBCheckBox(const QString &text, QWidget *parent = nullptr);
+
+    FieldDataLink *dataLink() const { return m_link; }
+    void bind(dataset::DataSource *source, const QString &fieldName);
+    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
+    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
+
+    const QString &valueChecked() const { return m_checked; }
+    void setValueChecked(const QString &value);
+    const QString &valueUnchecked() const { return m_unchecked; }
+    void setValueUnchecked(const QString &value);
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void showValue();
+    void writeValue();
+
+    FieldDataLink *m_link;
+    QString m_checked = QStringLiteral("True");
+    QString m_unchecked = QStringLiteral("False");
+};
+
+} // namespace widgets

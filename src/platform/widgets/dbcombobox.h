@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/widgets/fielddatalink.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace widgets {
+
+// A combo box bound to a text field. List-only (the default): the field
+// takes one of the items, chosen from the list and written at once; a value
+// that is not an item is shown as a grey hint. Otherwise the text can also
+// be typed and is written on Enter, focus-out or a choice.
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget *parent = nullptr);
+
+    FieldDataLink *dataLink() const { return m_link; }
+    void bind(dataset::DataSource *source, const QString &fieldName);
+    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
+    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
+
+    const QStringList &items() const { return m_items; }
+    void setItems(const QStringList &items);
+    bool isSorted() const { return m_sorted; }
+    void setSorted(bool sorted);   // items in locale order
+    bool isListOnly() const { return m_listOnly; }
+    void setListOnly(bool listOnly);
+
+private:
+    void fill();
+    void showValue();
+    void writeChoice();
+
+    FieldDataLink *m_link;
+    QStringList m_items;
+    bool m_sorted = false;
+    bool m_listOnly = true;
+    bool m_loading = false;
+};
+
+} // namespace widgets

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/widgets/fielddatalink.h"
+
+#include <QDateEdit>
+
+namespace widgets {
+
+// A date edit with a calendar bound to a date (or timestamp) field. It can
+// show an empty value (NULL): the first change of an empty edit starts from
+// today; Ctrl+Delete, or Delete with the whole text selected, empties it.
+class DBDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget *parent = nullptr);
+
+    FieldDataLink *dataLink() const { return m_link; }
+    void bind(dataset::DataSource *source, const QString &fieldName);
+    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
+    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
+
+    bool allowEmpty() const { return m_allowEmpty; }
+    void setAllowEmpty(bool allow) { m_allowEmpty = allow; }
+    bool isEmpty() const;
+    void clearDate();   // empty, as a change by the user
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void showValue();
+    void writeValue();
+    void startFromToday();
+
+    FieldDataLink *m_link;
+    bool m_allowEmpty = true;
+    bool m_loading = false;
+};
+
+} // namespace widgets

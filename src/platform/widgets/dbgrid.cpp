@@ -1,0 +1,454 @@
+#include "platform/widgets/dbgrid.h"
+
+#include "platform/dataset/datasource.h"
+#include "platform/widgets/dbgriddelegate.h"
+#include "platform/widgets/dbgridmodel.h"
+#include "platform/widgets/dbgridpicklistdelegate.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <utility>
+
+namespace widgets {
+
+using dataset::ClientDataSet;
+using dataset::Field;
+
+// Title clicks reach the grid after the header has finished its own mouse
+// handling, so a window's sort (which may raise) runs outside Qt's code.
+class DBGridTitleHeader : public QHeaderView {
+public:
+    explicit DBGridTitleHeader(DBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    {
+        connect(this, &QHeaderView::sectionClicked, this, [this](int section) { m_clicked = section; });
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_clicked = -1;
+        QHeaderView::mouseReleaseEvent(event);
+        const int section = std::exchange(m_clicked, -1);
+        if (section >= 0)
+            m_grid->titleClicked(section);
+    }
+
+private:
+    DBGrid *m_grid;
+    int m_clicked = -1;
+};
+
+DBGrid::DBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new DBGridModel(this)), m_defaultDelegate(new DBGridDelegate(this))
+{
+    setModel(m_model);
+    auto *titles = new DBGridTitleHeader(this);
+    setHorizontalHeader(titles);
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    titles->setSectionsMovable(false);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setMinimumSectionSize(12);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    verticalHeader()->setHighlightSections(false);
+    setItemDelegate(m_defaultDelegate);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    applySelectionMode();
+
+    confirm = [](QWidget *parent, const QString &question) {
+        return QMessageBox::question(parent, parent ? parent->window()->windowTitle() : QString(), question,
+                                     QMessageBox::Ok | QMessageBox::Cancel)
+            == QMessageBox::Ok;
+    };
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
+    connect(m_model, &DBGridModel::currentRowChanged, this, &DBGrid::syncCurrentFromDataSet);
+    connect(m_model, &DBGridModel::updateDataRequested, this, &DBGrid::commitOpenEditor);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnsLaidOut);
+}
+
+DBGrid::~DBGrid() = default;
+
+dataset::DataSource *DBGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+void DBGrid::setDataSource(dataset::DataSource *source)
+{
+    m_model->setDataSource(source);
+}
+
+ClientDataSet *DBGrid::activeDataSet() const
+{
+    return m_model->activeDataSet();
+}
+
+// ---- editing
+
+void DBGrid::setEditInPlace(bool on)
+{
+    m_editInPlace = on;
+    m_model->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+    applySelectionMode();
+}
+
+bool DBGrid::confirmDelete()
+{
+    return !confirm || confirm(this, QStringLiteral("Delete record?"));
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    ClientDataSet *ds = activeDataSet();
+    if (ds && m_editInPlace && m_keyboardInsertDelete) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            ds->insert();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            if (ds->viewRow() >= 0 && confirmDelete())
+                ds->deleteRecord();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape && (ds->state() == dataset::dsEdit || ds->state() == dataset::dsInsert)) {
+            ds->cancel();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
+// ---- titles
+
+bool DBGrid::showTitles() const
+{
+    return !horizontalHeader()->isHidden();
+}
+
+void DBGrid::setShowTitles(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+bool DBGrid::showIndicator() const
+{
+    return !verticalHeader()->isHidden();
+}
+
+void DBGrid::setShowIndicator(bool on)
+{
+    verticalHeader()->setVisible(on);
+}
+
+void DBGrid::setTitleButtons(bool on)
+{
+    m_titleButtons = on;
+    horizontalHeader()->setSectionsClickable(on);
+    applyColumnWidths(true);
+    emit columnsLaidOut();
+}
+
+void DBGrid::titleClicked(int section)
+{
+    Field *field = columnField(section);
+    if (m_titleButtons && field && onTitleButtonClick)
+        onTitleButtonClick(*field);
+}
+
+void DBGrid::setTitleImages(const QList<QIcon> &images)
+{
+    m_model->setTitleImages(images);
+}
+
+void DBGrid::setTitleImage(const QString &fieldName, int image)
+{
+    m_model->setTitleImage(fieldName, image);
+}
+
+int DBGrid::titleImage(const QString &fieldName) const
+{
+    return m_model->titleImage(fieldName);
+}
+
+void DBGrid::clearTitleImages()
+{
+    m_model->clearTitleImages();
+}
+
+// ---- columns
+
+void DBGrid::setColumnFields(const QStringList &names)
+{
+    m_model->setColumnFields(names);
+}
+
+int DBGrid::columnOfField(const QString &fieldName) const
+{
+    return m_model->columnOfField(fieldName);
+}
+
+Field *DBGrid::columnField(int column) const
+{
+    return m_model->columnField(column);
+}
+
+int DBGrid::columnWidthFor(const Field &field) const
+{
+    const QFontMetrics cells(font());
+    const int chars = qMax(1, field.displayWidth());
+    const int data = chars * cells.horizontalAdvance(QLatin1Char('0')) + 8;
+    const QFontMetrics titles(horizontalHeader()->font());
+    int title = titles.horizontalAdvance(field.displayLabel()) + 12;
+    if (m_titleButtons)
+        title += 16;
+    return qMax(data, title);
+}
+
+void DBGrid::applyColumnWidths(bool force)
+{
+    QStringList signature;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const Field *f = m_model->columnField(c);
+        signature << f->fieldName() + QLatin1Char('|') + f->displayLabel() + QLatin1Char('|')
+                         + QString::number(f->displayWidth());
+    }
+    if (!force && signature == m_columnSignature)
+        return;
+    m_columnSignature = signature;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, columnWidthFor(*m_model->columnField(c)));
+}
+
+void DBGrid::setColumnPictureMask(const QString &fieldName, const QString &mask)
+{
+    m_defaultDelegate->setPictureMask(fieldName, mask);
+    for (const auto &delegate : std::as_const(m_columnDelegates))
+        if (auto *d = qobject_cast<DBGridDelegate *>(delegate.data()))
+            d->setPictureMask(fieldName, mask);
+}
+
+QString DBGrid::columnPictureMask(const QString &fieldName) const
+{
+    return m_defaultDelegate->pictureMask(fieldName);
+}
+
+void DBGrid::setColumnPickList(const QString &fieldName, const QStringList &items, bool sorted)
+{
+    auto *delegate = new DBGridPickListDelegate(items, this);
+    delegate->setSorted(sorted);
+    setColumnDelegate(fieldName, delegate);
+}
+
+void DBGrid::setColumnDelegate(const QString &fieldName, QAbstractItemDelegate *delegate)
+{
+    const QString key = fieldName.toUpper();
+    QPointer<QAbstractItemDelegate> old = m_columnDelegates.value(key);
+    if (delegate)
+        m_columnDelegates.insert(key, delegate);
+    else
+        m_columnDelegates.remove(key);
+    applyColumnDelegates();
+    if (old && old != delegate && old->parent() == this)
+        old->deleteLater();
+}
+
+QAbstractItemDelegate *DBGrid::columnDelegate(const QString &fieldName) const
+{
+    return m_columnDelegates.value(fieldName.toUpper()).data();
+}
+
+void DBGrid::applyColumnDelegates()
+{
+    for (int column : std::as_const(m_delegatedColumns))
+        setItemDelegateForColumn(column, nullptr);
+    m_delegatedColumns.clear();
+    for (auto it = m_columnDelegates.cbegin(); it != m_columnDelegates.cend(); ++it) {
+        const int column = m_model->columnOfField(it.key());
+        if (column >= 0 && it.value()) {
+            setItemDelegateForColumn(column, it.value());
+            m_delegatedColumns.append(column);
+        }
+    }
+}
+
+int DBGrid::fittingWidth() const
+{
+    int width = 2 * frameWidth();
+    if (showIndicator())
+        width += verticalHeader()->width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        width += columnWidth(c);
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+// ---- keeping the current record in step
+
+void DBGrid::modelWasReset()
+{
+    applyColumnWidths(false);
+    applyColumnDelegates();
+    syncCurrentFromDataSet();
+    emit columnsLaidOut();
+}
+
+void DBGrid::syncCurrentFromDataSet()
+{
+    const int row = m_model->currentRow();
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    int column = current.isValid() ? current.column() : m_column;
+    if (column >= m_model->columnCount())
+        column = 0;
+    const QModelIndex target = m_model->index(row, column);
+    if (current != target) {
+        QScopedValueRollback<bool> guard(m_syncing, true);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::NoUpdate;
+        if (!m_multiSelect) {
+            flags = QItemSelectionModel::ClearAndSelect;
+            if (selectionBehavior() == QAbstractItemView::SelectRows)
+                flags |= QItemSelectionModel::Rows;
+        }
+        selectionModel()->setCurrentIndex(target, flags);
+    }
+    scrollTo(target);
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
+    if (m_syncing || !current.isValid() || current.row() == previous.row())
+        return;
+    moveDataSetTo(current.row());
+}
+
+int DBGrid::rowAfterPendingEdit(int row, int editRow, bool inserted, int rowsBefore, int rowsAfter, int editRowAfter)
+{
+    if (editRow < 0)
+        return row < rowsAfter ? row : -1;
+    if (inserted && rowsAfter == rowsBefore - 1) {   // the new record was cancelled
+        if (row == editRow)
+            return -1;
+        return row > editRow ? row - 1 : row;
+    }
+    if (rowsAfter == rowsBefore) {   // posted (perhaps to another place) or an edit cancelled
+        if (row == editRow)
+            return editRowAfter;
+        const int without = row > editRow ? row - 1 : row;
+        return without >= editRowAfter ? without + 1 : without;
+    }
+    return row < rowsAfter ? row : -1;
+}
+
+void DBGrid::moveDataSetTo(int row)
+{
+    ClientDataSet *ds = activeDataSet();
+    if (!ds || row == ds->viewRow())
+        return;
+    try {
+        const dataset::DataSetState state = ds->state();
+        if (state == dataset::dsEdit || state == dataset::dsInsert) {
+            // The post or cancel can move rows, so the clicked row is
+            // counted again afterwards.
+            const int editRow = ds->viewRow();
+            const int rowsBefore = ds->viewRowCount();
+            ds->checkBrowseMode();
+            row = rowAfterPendingEdit(row, editRow, state == dataset::dsInsert, rowsBefore, ds->viewRowCount(),
+                                      ds->viewRow());
+        }
+        if (row >= 0 && row < ds->viewRowCount() && row != ds->viewRow())
+            ds->moveToViewRow(row);
+    } catch (...) {
+        syncCurrentFromDataSet();
+        throw;
+    }
+    syncCurrentFromDataSet();
+}
+
+// ---- selection
+
+void DBGrid::setMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    applySelectionMode();
+}
+
+void DBGrid::applySelectionMode()
+{
+    if (m_multiSelect) {
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    } else {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(m_editInPlace ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    }
+}
+
+void DBGrid::selectAllRows()
+{
+    selectAll();
+    viewport()->update();
+}
+
+void DBGrid::clearRowSelection()
+{
+    clearSelection();
+    viewport()->update();
+}
+
+QList<int> DBGrid::selectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    for (const QModelIndex &index : selected)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QVector<dataset::Bookmark> DBGrid::selectedBookmarks()
+{
+    QVector<dataset::Bookmark> bookmarks;
+    ClientDataSet *ds = activeDataSet();
+    const QList<int> rows = selectedRows();
+    if (!ds || rows.isEmpty())
+        return bookmarks;
+    ds->checkBrowseMode();
+    const dataset::Bookmark back = ds->getBookmark();
+    for (int row : rows) {
+        if (row >= ds->viewRowCount())
+            continue;
+        ds->moveToViewRow(row);
+        bookmarks.append(ds->getBookmark());
+    }
+    if (back.isValid() && ds->bookmarkValid(back))
+        ds->gotoBookmark(back);
+    return bookmarks;
+}
+
+} // namespace widgets

@@ -1,0 +1,71 @@
+#include "platform/widgets/dbgridpicklistdelegate.h"
+
+#include "platform/dataset/field.h"
+
+#include <QCollator>
+#include <QComboBox>
+
+namespace widgets {
+
+DBGridPickListDelegate::DBGridPickListDelegate(const QStringList &items, QObject *parent)
+    : DBGridDelegate(parent), m_items(items)
+{
+}
+
+void DBGridPickListDelegate::setItems(const QStringList &items)
+{
+    m_items = items;
+}
+
+void DBGridPickListDelegate::setSorted(bool sorted)
+{
+    m_sorted = sorted;
+}
+
+QStringList DBGridPickListDelegate::shownItems() const
+{
+    QStringList items = m_items;
+    if (m_sorted) {
+        QCollator collator;
+        std::sort(items.begin(), items.end(), collator);
+    }
+    return items;
+}
+
+QWidget *DBGridPickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->addItems(shownItems());
+    combo->setAutoFillBackground(true);
+    connect(combo, &QComboBox::activated, combo, [this, combo] {
+        markChanged(combo);
+        commitNow(combo);
+    });
+    Q_UNUSED(option);
+    Q_UNUSED(index);
+    return combo;
+}
+
+void DBGridPickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo || isChanged(editor))
+        return;
+    const dataset::Field *f = currentField(index);
+    const QString value = f ? f->asString() : index.data(Qt::EditRole).toString();
+    combo->setCurrentIndex(combo->findText(value));
+    // A value that is not in the list shows as a hint, not as a choice.
+    combo->setPlaceholderText(combo->currentIndex() < 0 ? value : QString());
+}
+
+void DBGridPickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo || !isChanged(editor) || combo->currentIndex() < 0)
+        return;
+    write(editor, model, index, combo->currentText());
+}
+
+} // namespace widgets

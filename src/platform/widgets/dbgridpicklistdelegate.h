@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/widgets/dbgriddelegate.h"
+
+#include <QStringList>
+
+namespace widgets {
+
+// A pick list in a grid cell: a list-only combo box of the given items;
+// choosing an item writes it into the field at once.
+class DBGridPickListDelegate : public DBGridDelegate {
+    Q_OBJECT
+public:
+    explicit DBGridPickListDelegate(const QStringList &items, QObject *parent = nullptr);
+
+    const QStringList &items() const { return m_items; }
+    void setItems(const QStringList &items);
+    // Items in locale order.
+    bool isSorted() const { return m_sorted; }
+    void setSorted(bool sorted);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QStringList shownItems() const;
+
+    QStringList m_items;
+    bool m_sorted = false;
+};
+
+} // namespace widgets

@@ -1,0 +1,92 @@
+#include "platform/widgets/dbradiogroup.h"
+
+#include "platform/dataset/field.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace widgets {
+
+DBRadioGroup::DBRadioGroup(QWidget *parent) : DBRadioGroup(QString(), parent)
+{
+}
+
+DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
+    : QGroupBox(title, parent), m_link(new FieldDataLink(this)), m_group(new QButtonGroup(this)),
+      m_layout(new QGridLayout(this))
+{
+    m_link->onLoad = [this] { showValue(); };
+    m_link->onWrite = [this] {
+        const int index = itemIndex();
+        if (index >= 0)
+            m_link->field()->setAsString(m_items.at(index));
+    };
+    connect(m_group, &QButtonGroup::idClicked, this, [this] {
+        m_link->markModified();
+        try {
+            m_link->updateRecord();
+        } catch (...) {
+            m_link->reset();
+            throw;
+        }
+    });
+}
+
+void DBRadioGroup::bind(dataset::DataSource *source, const QString &fieldName)
+{
+    m_link->bind(source, fieldName);
+}
+
+void DBRadioGroup::setItems(const QStringList &items)
+{
+    m_items = items;
+    rebuild();
+}
+
+void DBRadioGroup::setColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    rebuild();
+}
+
+int DBRadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void DBRadioGroup::rebuild()
+{
+    const auto old = m_group->buttons();
+    for (QAbstractButton *button : old) {
+        m_group->removeButton(button);
+        delete button;
+    }
+    const int rows = (int(m_items.size()) + m_columns - 1) / m_columns;
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto *button = new QRadioButton(m_items.at(i), this);
+        m_group->addButton(button, i);
+        m_layout->addWidget(button, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : 0);
+        m_link->watch(button, InputKind::Buttons, false);
+    }
+    m_link->reset();
+}
+
+void DBRadioGroup::showValue()
+{
+    const dataset::Field *f = m_link->field();
+    const int index = f && !f->isNull() ? int(m_items.indexOf(f->asString())) : -1;
+    if (index >= 0) {
+        m_group->button(index)->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; none is shown by
+    // lifting the rule for a moment.
+    m_group->setExclusive(false);
+    const auto buttons = m_group->buttons();
+    for (QAbstractButton *button : buttons)
+        button->setChecked(false);
+    m_group->setExclusive(true);
+}
+
+} // namespace widgets

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/widgets/fielddatalink.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QTextCharFormat;
+class QTextEdit;
+class QToolButton;
+
+namespace widgets {
+
+// A rich-text editor bound to a memo field that holds HTML (a plain text
+// in the field is shown as plain text). A small tool bar sets bold, italic,
+// underline, the font size and the text colour of the selection; written
+// on focus-out and before a post.
+class DBRichEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBRichEdit(QWidget *parent = nullptr);
+
+    FieldDataLink *dataLink() const { return m_link; }
+    void bind(dataset::DataSource *source, const QString &fieldName);
+    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
+    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
+
+    QTextEdit *editor() const { return m_edit; }
+    bool toolBarVisible() const;
+    void setToolBarVisible(bool visible);
+
+    // The formatting actions of the tool bar; each starts the edit first.
+    void setBold(bool on);
+    void setItalic(bool on);
+    void setUnderline(bool on);
+    void setFontPointSize(qreal size);
+    void setTextColor(const QColor &colour);
+
+private:
+    bool beginFormat();
+    void applyFormat(const QTextCharFormat &format);
+    void showFormat();
+
+    FieldDataLink *m_link;
+    QWidget *m_toolBar;
+    QToolButton *m_bold;
+    QToolButton *m_italic;
+    QToolButton *m_underline;
+    QComboBox *m_size;
+    QToolButton *m_colour;
+    QTextEdit *m_edit;
+    bool m_loading = false;
+};
+
+} // namespace widgets

@@ -1,0 +1,249 @@
+#include "platform/widgets/fielddatalink.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasource.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
+
+namespace widgets {
+
+using dataset::ClientDataSet;
+using dataset::Field;
+
+FieldDataLink::FieldDataLink(QWidget *control) : QObject(control), m_control(control)
+{
+    m_control->setEnabled(false);
+}
+
+FieldDataLink::~FieldDataLink()
+{
+    if (m_source)
+        m_source->removeLink(this);
+}
+
+void FieldDataLink::setDataSource(dataset::DataSource *source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        m_source->removeLink(this);
+    m_source = source;
+    if (m_source)
+        m_source->addLink(this);
+    m_lastState = state();
+    refresh();
+    load();
+}
+
+void FieldDataLink::setFieldName(const QString &name)
+{
+    m_fieldName = name;
+    refresh();
+    load();
+}
+
+void FieldDataLink::bind(dataset::DataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    if (m_source == source) {
+        refresh();
+        load();
+    } else {
+        setDataSource(source);
+    }
+}
+
+ClientDataSet *FieldDataLink::activeDataSet() const
+{
+    return m_source && m_source->state() != dataset::dsInactive ? m_source->dataSet() : nullptr;
+}
+
+Field *FieldDataLink::field() const
+{
+    const ClientDataSet *ds = activeDataSet();
+    return ds && !m_fieldName.isEmpty() ? ds->findField(m_fieldName) : nullptr;
+}
+
+int FieldDataLink::state() const
+{
+    return m_source ? int(m_source->state()) : int(dataset::dsInactive);
+}
+
+void FieldDataLink::setEditInPlace(bool on)
+{
+    m_editInPlace = on;
+    refresh();
+}
+
+void FieldDataLink::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    refresh();
+}
+
+bool FieldDataLink::isEditing() const
+{
+    const int s = state();
+    return s == dataset::dsEdit || s == dataset::dsInsert || s == dataset::dsSetKey;
+}
+
+bool FieldDataLink::canModify() const
+{
+    const Field *f = field();
+    const ClientDataSet *ds = activeDataSet();
+    if (!f || m_readOnly || f->isReadOnly() || f->fieldKind() != dataset::FieldKind::Data || !ds->canModify())
+        return false;
+    if (isEditing())
+        return true;
+    return state() == dataset::dsBrowse && m_editInPlace && m_source->autoEdit();
+}
+
+bool FieldDataLink::edit()
+{
+    if (!canModify())
+        return false;
+    if (isEditing())
+        return true;
+    return m_source->edit();
+}
+
+void FieldDataLink::load()
+{
+    m_modified = false;
+    if (onLoad)
+        onLoad();
+}
+
+void FieldDataLink::reset()
+{
+    load();
+}
+
+void FieldDataLink::updateRecord()
+{
+    if (!m_modified || m_writing || !field() || !onWrite)
+        return;
+    QScopedValueRollback<bool> writing(m_writing, true);
+    onWrite();
+    m_modified = false;
+}
+
+void FieldDataLink::refresh()
+{
+    m_control->setEnabled(field() != nullptr);
+    if (onEditableChanged)
+        onEditableChanged();
+}
+
+void FieldDataLink::watch(QWidget *widget, InputKind kind, bool submitOnEnter)
+{
+    widget->installEventFilter(this);
+    m_watched.append({widget, kind, submitOnEnter});
+}
+
+bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
+{
+    const Watched *watched = nullptr;
+    for (const Watched &w : std::as_const(m_watched))
+        if (w.widget == object)
+            watched = &w;
+    if (!watched)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        if (key.key() == Qt::Key_Escape && m_modified) {
+            reset();
+            return true;
+        }
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && watched->submitOnEnter) {
+            updateRecord();
+            return false;
+        }
+        return isEditingKey(key, watched->kind) && !edit();
+    }
+    case QEvent::Wheel:
+        // Turning the wheel over a control scrolls the window; it changes a
+        // value only while the record is being edited.
+        return watched->kind == InputKind::Choice && !(isEditing() && canModify());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+        return isEditingEvent(*event, watched->kind) && !edit();
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
+        if (!m_modified || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        try {
+            updateRecord();
+        } catch (...) {
+            // The user corrects the value where it was typed.
+            QMetaObject::invokeMethod(m_control, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+            throw;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- notifications
+
+void FieldDataLink::activeChanged()
+{
+    m_lastState = state();
+    refresh();
+    load();
+}
+
+void FieldDataLink::stateChanged()
+{
+    const int old = m_lastState;
+    const int now = state();
+    m_lastState = now;
+    refresh();
+    // Entering edit keeps what is shown (and where the caret is): the
+    // values are the same. Every other transition can change them.
+    if (!(old == dataset::dsBrowse && now == dataset::dsEdit))
+        load();
+}
+
+void FieldDataLink::dataSetChanged()
+{
+    load();
+}
+
+void FieldDataLink::dataSetScrolled(int)
+{
+    load();
+}
+
+void FieldDataLink::recordChanged(Field *changed)
+{
+    if (!changed || changed == field())
+        load();
+}
+
+void FieldDataLink::layoutChanged()
+{
+    refresh();
+    load();
+}
+
+void FieldDataLink::updateData()
+{
+    updateRecord();
+}
+
+void FieldDataLink::dataSourceDestroyed()
+{
+    m_source = nullptr;
+    refresh();
+    load();
+}
+
+} // namespace widgets

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/widgets/picturemask.h"
+
+#include <QValidator>
+
+namespace widgets {
+
+// Lets an edit take exactly what a picture mask allows: a text the mask
+// matches is acceptable, the start of one is intermediate (so it can be
+// typed), anything else is refused. An empty text is intermediate unless
+// the mask itself allows it; bound controls treat it as NULL.
+class PictureMaskValidator : public QValidator {
+    Q_OBJECT
+public:
+    // Raises PictureMaskError for a malformed mask.
+    explicit PictureMaskValidator(const QString &mask, QObject *parent = nullptr);
+
+    const QString &mask() const { return m_mask.mask(); }
+    void setMask(const QString &mask);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    PictureMask m_mask;
+};
+
+} // namespace widgets

@@ -1,0 +1,356 @@
+#include "widgetstests.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasource.h"
+#include "platform/widgets/dbcheckbox.h"
+#include "platform/widgets/dbcombobox.h"
+#include "platform/widgets/dbdateedit.h"
+#include "platform/widgets/dbedit.h"
+#include "platform/widgets/dbmemo.h"
+#include "platform/widgets/dbradiogroup.h"
+#include "platform/widgets/dbrichedit.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+using dataset::ClientDataSet;
+using dataset::DataSource;
+using dataset::FieldType;
+using namespace widgets;
+
+namespace {
+
+// One record to bind controls to, in a shown and active window.
+struct Form {
+    ClientDataSet ds{QStringLiteral("Record")};
+    DataSource source{&ds};
+    QWidget window;
+    QLineEdit other{&window};   // somewhere for the focus to go
+
+    Form()
+    {
+        ds.fieldDefs().add(QStringLiteral("NAME"), FieldType::String, 8);
+        ds.fieldDefs().add(QStringLiteral("PRICE"), FieldType::Float);
+        ds.fieldDefs().add(QStringLiteral("FLAG"), FieldType::String, 1);
+        ds.fieldDefs().add(QStringLiteral("KIND"), FieldType::String, 10);
+        ds.fieldDefs().add(QStringLiteral("WHEN"), FieldType::Date);
+        ds.fieldDefs().add(QStringLiteral("NOTE"), FieldType::Memo);
+        ds.createDataSet();
+        ds.append();
+        field("NAME")->setAsString(QStringLiteral("Sage"));
+        field("PRICE")->setAsFloat(3.5);
+        field("FLAG")->setAsString(QStringLiteral("1"));
+        field("KIND")->setAsString(QStringLiteral("Medium"));
+        field("WHEN")->setValue(QDate(2024, 3, 9));
+        field("NOTE")->setAsString(QStringLiteral("plain note"));
+        ds.post();
+        field("PRICE")->setDisplayFormat(QStringLiteral("0.00"));
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(&other);
+    }
+    dataset::Field *field(const char *name) const { return ds.fieldByName(QString::fromLatin1(name)); }
+    template <typename Control>
+    Control *add(const char *fieldName)
+    {
+        auto *control = new Control(&window);
+        window.layout()->addWidget(control);
+        control->bind(&source, QString::fromLatin1(fieldName));
+        return control;
+    }
+    // A check box or radio button takes a click on its mark, not on the
+    // empty part of its row.
+    static void clickMark(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2)); }
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+} // namespace
+
+class BoundControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void disabledWhileClosed();
+    void typingNeedsAnEditableRecord_data();
+    void typingNeedsAnEditableRecord();
+    void editShowsDisplayTextAndWritesOnEnterOrFocusOut();
+    void pendingTypingIsPostedAndEscapeRestores();
+    void pictureMaskDecidesWhatCanBeWritten();
+    void checkBoxWritesItsValues();
+    void radioGroupStoresItemText();
+    void comboBoxListOnlyAndEditable();
+    void dateEditAllowsEmpty();
+    void richEditStoresHtml();
+    void memoWritesOnFocusOut();
+};
+
+void BoundControlTest::disabledWhileClosed()
+{
+    Form f;
+    auto *edit = f.add<DBEdit>("NAME");
+    auto *check = f.add<DBCheckBox>("FLAG");
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(edit->text(), QStringLiteral("Sage"));
+    QCOMPARE(edit->maxLength(), 8);
+    f.ds.close();
+    QVERIFY(!edit->isEnabled());
+    QVERIFY(!check->isEnabled());
+    QCOMPARE(edit->text(), QString());
+    f.ds.open();
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(edit->text(), QStringLiteral("Sage"));
+    // A field the dataset does not have leaves the control disabled.
+    edit->bind(&f.source, QStringLiteral("MISSING"));
+    QVERIFY(!edit->isEnabled());
+}
+
+void BoundControlTest::typingNeedsAnEditableRecord_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("autoEdit");
+    QTest::addColumn<bool>("fieldReadOnly");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("browse") << false << false << true << false << false;
+    QTest::newRow("browse, editing in place") << false << true << true << false << true;
+    QTest::newRow("browse, in place, no AutoEdit") << false << true << false << false << false;
+    QTest::newRow("edit") << true << false << true << false << true;
+    QTest::newRow("edit, read-only field") << true << false << true << true << false;
+}
+
+void BoundControlTest::typingNeedsAnEditableRecord()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, autoEdit);
+    QFETCH(bool, fieldReadOnly);
+    QFETCH(bool, accepted);
+
+    Form f;
+    auto *edit = f.add<DBEdit>("NAME");
+    auto *check = f.add<DBCheckBox>("FLAG");
+    check->setValueChecked(QStringLiteral("1"));
+    check->setValueUnchecked(QStringLiteral("0"));
+    QVERIFY(f.show());
+    f.source.setAutoEdit(autoEdit);
+    edit->setEditInPlace(inPlace);
+    check->setEditInPlace(inPlace);
+    f.field("NAME")->setReadOnly(fieldReadOnly);
+    f.field("FLAG")->setReadOnly(fieldReadOnly);
+    if (editing)
+        f.ds.edit();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QCOMPARE(edit->text(), accepted ? QStringLiteral("Sagex") : QStringLiteral("Sage"));
+    QCOMPARE(f.ds.state(), accepted || editing ? dataset::dsEdit : dataset::dsBrowse);
+    Form::clickMark(check);
+    QCOMPARE(f.field("FLAG")->asString(), accepted ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void BoundControlTest::editShowsDisplayTextAndWritesOnEnterOrFocusOut()
+{
+    Form f;
+    auto *price = f.add<DBEdit>("PRICE");
+    auto *name = f.add<DBEdit>("NAME");
+    QVERIFY(f.show());
+    QCOMPARE(price->text(), QStringLiteral("3.50"));
+    f.ds.edit();
+    price->setFocus();
+    QCOMPARE(price->text(), QStringLiteral("3.5"));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("4.25"));
+    QCOMPARE(f.field("PRICE")->asFloat(), 3.5);   // not written yet
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(f.field("PRICE")->asFloat(), 4.25);
+
+    name->setFocus();
+    QCOMPARE(price->text(), QStringLiteral("4.25"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Thyme"));
+    f.other.setFocus();
+    QCOMPARE(f.field("NAME")->asString(), QStringLiteral("Thyme"));
+}
+
+void BoundControlTest::pendingTypingIsPostedAndEscapeRestores()
+{
+    Form f;
+    auto *name = f.add<DBEdit>("NAME");
+    QVERIFY(f.show());
+    f.ds.edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Mint"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(name->text(), QStringLiteral("Sage"));
+    QTest::keyClicks(name, QStringLiteral("s"));
+    f.ds.post();   // the edit writes before the post
+    QCOMPARE(f.field("NAME")->asString(), QStringLiteral("Sages"));
+    QCOMPARE(f.ds.state(), dataset::dsBrowse);
+}
+
+void BoundControlTest::pictureMaskDecidesWhatCanBeWritten()
+{
+    Form f;
+    auto *name = f.add<DBEdit>("NAME");
+    name->setPictureMask(QStringLiteral("##;-##"));
+    QVERIFY(f.show());
+    f.ds.edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("1a2"));
+    QCOMPARE(name->text(), QStringLiteral("12"));
+    QVERIFY_THROWS_EXCEPTION(core::Exception, f.ds.post());
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    QCOMPARE(f.field("NAME")->asString(), QStringLiteral("Sage"));
+    QTest::keyClicks(name, QStringLiteral("-34"));
+    f.ds.post();
+    QCOMPARE(f.field("NAME")->asString(), QStringLiteral("12-34"));
+
+    f.ds.edit();
+    name->setAllowInvalidExit(true);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("7"));
+    f.ds.post();
+    QCOMPARE(f.field("NAME")->asString(), QStringLiteral("7"));
+}
+
+void BoundControlTest::checkBoxWritesItsValues()
+{
+    Form f;
+    auto *check = f.add<DBCheckBox>("FLAG");
+    check->setValueChecked(QStringLiteral("1"));
+    check->setValueUnchecked(QStringLiteral("0"));
+    QVERIFY(f.show());
+    QCOMPARE(check->checkState(), Qt::Checked);
+    f.ds.edit();
+    Form::clickMark(check);
+    QCOMPARE(f.field("FLAG")->asString(), QStringLiteral("0"));
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(f.field("FLAG")->asString(), QStringLiteral("1"));
+    f.field("FLAG")->clear();
+    QCOMPARE(check->checkState(), Qt::PartiallyChecked);
+    Form::clickMark(check);
+    QCOMPARE(f.field("FLAG")->asString(), QStringLiteral("1"));
+    f.ds.cancel();
+    QCOMPARE(check->checkState(), Qt::Checked);
+}
+
+void BoundControlTest::radioGroupStoresItemText()
+{
+    Form f;
+    auto *group = f.add<DBRadioGroup>("KIND");
+    group->setItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    QVERIFY(f.show());
+    QCOMPARE(group->itemIndex(), 1);
+    const auto buttons = group->findChildren<QRadioButton *>();
+    QCOMPARE(buttons.size(), 3);
+    Form::clickMark(buttons[2]);
+    QCOMPARE(group->itemIndex(), 1);   // browse: the click is refused
+    f.ds.edit();
+    Form::clickMark(buttons[2]);
+    QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Large"));
+    f.field("KIND")->setAsString(QStringLiteral("Huge"));
+    QCOMPARE(group->itemIndex(), -1);
+}
+
+void BoundControlTest::comboBoxListOnlyAndEditable()
+{
+    Form f;
+    auto *combo = f.add<DBComboBox>("KIND");
+    combo->setItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    combo->setSorted(true);
+    QVERIFY(f.show());
+    QCOMPARE(combo->itemText(0), QStringLiteral("Large"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Medium"));
+    f.ds.edit();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Small"));
+    f.field("KIND")->setAsString(QStringLiteral("Huge"));
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->placeholderText(), QStringLiteral("Huge"));
+
+    combo->setListOnly(false);
+    QCOMPARE(combo->currentText(), QStringLiteral("Huge"));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("Tiny"));
+    QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Huge"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Tiny"));
+}
+
+void BoundControlTest::dateEditAllowsEmpty()
+{
+    Form f;
+    auto *date = f.add<DBDateEdit>("WHEN");
+    QVERIFY(f.show());
+    QCOMPARE(date->date(), QDate(2024, 3, 9));
+    f.ds.edit();
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(date->isEmpty());
+    f.other.setFocus();
+    QVERIFY(f.field("WHEN")->isNull());
+    f.ds.post();
+    QVERIFY(date->isEmpty());
+
+    f.ds.edit();
+    date->setDate(QDate(2025, 1, 31));
+    f.ds.post();
+    QCOMPARE(f.field("WHEN")->asDate(), QDate(2025, 1, 31));
+}
+
+void BoundControlTest::richEditStoresHtml()
+{
+    Form f;
+    auto *rich = f.add<DBRichEdit>("NOTE");
+    QVERIFY(f.show());
+    QCOMPARE(rich->editor()->toPlainText(), QStringLiteral("plain note"));
+    rich->setBold(true);   // browse: refused
+    QCOMPARE(f.ds.state(), dataset::dsBrowse);
+    f.ds.edit();
+    rich->editor()->selectAll();
+    rich->setBold(true);
+    f.ds.post();
+    const QString stored = f.field("NOTE")->asString();
+    QVERIFY(stored.contains(QStringLiteral("font-weight")));
+    QVERIFY(stored.contains(QStringLiteral("plain note")));
+    // Read back, the text is bold.
+    f.ds.refresh();
+    QTextCursor cursor(rich->editor()->document());
+    cursor.movePosition(QTextCursor::Right);
+    QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+}
+
+void BoundControlTest::memoWritesOnFocusOut()
+{
+    Form f;
+    auto *memo = f.add<DBMemo>("NOTE");
+    QVERIFY(f.show());
+    f.ds.edit();
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("one"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("two"));
+    QCOMPARE(f.field("NOTE")->asString(), QStringLiteral("plain note"));
+    f.other.setFocus();
+    QCOMPARE(f.field("NOTE")->asString(), QStringLiteral("one\ntwo"));
+}
+
+int runBoundControlTests(int argc, char **argv)
+{
+    BoundControlTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_boundcontrols.moc"
