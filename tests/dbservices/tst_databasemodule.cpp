@@ -121,6 +121,7 @@ private slots:
     void connectionParameters_data();
     void connectionParameters();
     void connectAndDisconnectAreTraced();
+    void failedConnectionNamesNoCredential();
 
     void applyWithTheConnectionClosedMergesTheChangeLog();
     void openFromTheBriefcaseFileWhenNotConnected();
@@ -143,6 +144,7 @@ private slots:
     void cascadeDeleteOnlyInBriefcaseMode();
 
     void embeddedRoundTrip();
+    void appliesJoinTheUnitOfWork();
     void refusedChangeIsRevertedToTheServerRow_data();
     void refusedChangeIsRevertedToTheServerRow();
 
@@ -281,6 +283,24 @@ void DatabaseModuleTest::connectAndDisconnectAreTraced()
     m_module->SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
     QVERIFY(!m_module->Connected());
     QCOMPARE(detailLines().value(0), disconnected);
+}
+
+void DatabaseModuleTest::failedConnectionNamesNoCredential()
+{
+    // A server on a port nothing listens on.
+    writeInstallation(m_folder->path(), QStringLiteral("127.0.0.1/1:/srv/verdanta/VERDANTA.IB"), TraceUser,
+                      TracePassword);
+    m_module->SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
+    try {
+        m_module->SQLConnection_Application.Open();
+        QFAIL("connected to a port nothing listens on");
+    } catch (const core::Exception &e) {
+        QVERIFY2(!e.message().contains(TraceUser), qPrintable(e.message()));
+        QVERIFY2(!e.message().contains(TracePassword), qPrintable(e.message()));
+    }
+    QVERIFY(!m_module->Connected());
+    QVERIFY(!detailLines().contains(
+        QStringLiteral("################################ SERVER CONNECTED ################################")));
 }
 
 void DatabaseModuleTest::applyWithTheConnectionClosedMergesTheChangeLog()
@@ -596,6 +616,53 @@ void DatabaseModuleTest::embeddedRoundTrip()
     QCOMPARE(vendorName(again, 4101), QStringLiteral("Dogwood Plants Ltd"));
     QVERIFY(!QFile::exists(m_module->SetBriefcaseFileName(QStringLiteral("VENDOR")))
             || again.fileName().isEmpty());
+}
+
+void DatabaseModuleTest::appliesJoinTheUnitOfWork()
+{
+    // In briefcase mode a unit of work has nothing to do.
+    m_module->BeginWork();
+    m_module->CommitWork();
+    m_module->RollbackWork();
+
+    connectEmbedded();
+    auto provider = vendorProvider();
+    ClientDataSet vendors(QStringLiteral("ClientDataSet_Vendor"));
+    ClientDataSet other(QStringLiteral("ClientDataSet_VendorOther"));
+    for (ClientDataSet *set : {&vendors, &other}) {
+        set->setProvider(provider.get());
+        set->onReconcileError = &TDataModule_Database::ReconcileErrorHandler;
+        m_module->OpenClientDataSet(*set, QStringLiteral("VENDOR"));
+    }
+    auto onServer = [&](int key) {
+        ClientDataSet check(QStringLiteral("ClientDataSet_VendorCheck"));
+        check.setProvider(provider.get());
+        m_module->OpenClientDataSet(check, QStringLiteral("VENDOR"));
+        return vendorName(check, key);
+    };
+
+    m_module->BeginWork();
+    insertVendor(vendors, 6001, QStringLiteral("Rolled Back"));
+    QCOMPARE(m_module->ApplyUpdateToDataset(vendors), 0);
+    m_module->RollbackWork();
+    QCOMPARE(onServer(6001), QStringLiteral("<none>"));
+
+    m_module->BeginWork();
+    insertVendor(vendors, 6002, QStringLiteral("Committed"));
+    QCOMPARE(m_module->ApplyUpdateToDataset(vendors), 0);
+    m_module->CommitWork();
+    QCOMPARE(onServer(6002), QStringLiteral("Committed"));
+
+    // One refused step fails the whole unit: the step applied before it is
+    // not kept either.
+    m_module->BeginWork();
+    insertVendor(vendors, 6003, QStringLiteral("Step One"));
+    QCOMPARE(m_module->ApplyUpdateToDataset(vendors), 0);
+    insertVendor(other, 6002, QStringLiteral("Duplicate"));
+    QVERIFY(m_module->ApplyUpdateToDataset(other) > 0);
+    QVERIFY_THROWS_EXCEPTION(core::Exception, m_module->CommitWork());
+    QCOMPARE(onServer(6003), QStringLiteral("<none>"));
+    QCOMPARE(onServer(6002), QStringLiteral("Committed"));
 }
 
 void DatabaseModuleTest::refusedChangeIsRevertedToTheServerRow_data()
