@@ -1,5 +1,6 @@
 #include "widgetstests.h"
 
+#include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/widgets/dbgrid.h"
@@ -88,6 +89,7 @@ private slots:
     void insertedRowAppearsAndGoes();
     void currentRowInStepBothWays();
     void clickWhileInsertingPostsAndGoesToTheClickedRecord();
+    void refusedPostKeepsTheGridOnTheRecord();
     void readOnlyUnlessEditingInPlace();
     void pickListWritesTheChoice();
     void lookupWritesTheChosenKey();
@@ -201,17 +203,31 @@ void DBGridTest::clickWhileInsertingPostsAndGoesToTheClickedRecord()
     f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Clover"));
     f.ds->insert();   // shows above Clover, at row 2
     f.ds->fieldByName(QStringLiteral("ID"))->setAsInteger(9);
-    f.ds->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Anise"));
+    f.ds->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Hyssop"));
 
-    // Iris is row 7 while the new record sits at row 2; after the post the
-    // new record sorts first and Iris is still row 7.
-    const QModelIndex iris = f.cell(7, QStringLiteral("NAME"));
-    QCOMPARE(iris.data().toString(), QStringLiteral("Iris"));
-    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(iris).center());
+    // Daisy is row 4 while the new record sits at row 2; the post puts the
+    // new record after Hosta, and Daisy becomes row 3.
+    const QModelIndex daisy = f.cell(4, QStringLiteral("NAME"));
+    QCOMPARE(daisy.data().toString(), QStringLiteral("Daisy"));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(daisy).center());
 
     QCOMPARE(f.ds->state(), dataset::dsBrowse);
     QCOMPARE(f.ds->recordCount(), 9);
-    QCOMPARE(f.currentName(), QStringLiteral("Iris"));
+    QCOMPARE(f.currentName(), QStringLiteral("Daisy"));
+    QCOMPARE(f.grid.currentIndex().row(), 3);
+}
+
+void DBGridTest::refusedPostKeepsTheGridOnTheRecord()
+{
+    GridFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.ds->addIndex(QStringLiteral("IX_ID"), QStringLiteral("ID"), dataset::ixUnique);
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Fern"));
+    f.ds->edit();
+    f.ds->fieldByName(QStringLiteral("ID"))->setAsInteger(2);   // Aster's
+    QVERIFY_THROWS_EXCEPTION(core::Exception, f.grid.setCurrentIndex(f.cell(6, QStringLiteral("NAME"))));
+    QCOMPARE(f.ds->state(), dataset::dsEdit);
+    QCOMPARE(f.currentName(), QStringLiteral("Fern"));
     QCOMPARE(f.grid.currentIndex().row(), f.ds->viewRow());
 }
 

@@ -68,6 +68,8 @@ void DBDateEdit::showValue()
 {
     QScopedValueRollback<bool> loading(m_loading, true);
     const dataset::Field *f = m_link->field();
+    if (f && !f->displayFormat().isEmpty() && f->displayFormat() != displayFormat())
+        setDisplayFormat(f->displayFormat());
     setDate(f && !f->isNull() ? f->asDate() : emptyDate);
 }
 

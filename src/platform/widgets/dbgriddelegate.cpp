@@ -96,7 +96,8 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     case FieldType::Date: {
         auto *edit = new QDateEdit(parent);
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat)));
+        edit->setDisplayFormat(f->displayFormat().isEmpty() ? fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat))
+                                                            : f->displayFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { markChanged(edit); });
         editor = edit;
         break;
