@@ -8,26 +8,13 @@ DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent)
 {
 }
 
-DBCheckBox::DBCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent), m_link(new FieldDataLink(this))
+DBCheckBox::DBCheckBox(const QString &text, QWidget *parent) : BoundControl(text, parent)
 {
     setTristate(true);   // partly checked shows a value that is neither
     m_link->onLoad = [this] { showValue(); };
     m_link->onWrite = [this] { writeValue(); };
     m_link->watch(this, InputKind::Buttons, false);
-    connect(this, &QCheckBox::clicked, this, [this] {
-        m_link->markModified();
-        try {
-            m_link->updateRecord();
-        } catch (...) {
-            m_link->reset();
-            throw;
-        }
-    });
-}
-
-void DBCheckBox::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
+    connect(this, &QCheckBox::clicked, m_link, &FieldDataLink::writeNow);
 }
 
 void DBCheckBox::setValueChecked(const QString &value)

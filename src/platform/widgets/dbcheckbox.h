@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QCheckBox>
 
@@ -10,16 +10,12 @@ namespace widgets {
 // value (compared without regard to case; a Boolean field by its value),
 // unchecked for the unchecked value, and shown partly checked for NULL or
 // any other value. A click writes the new value at once.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public BoundControl<QCheckBox> {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     explicit DBCheckBox(const QString &text, QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &value);
@@ -33,7 +29,6 @@ private:
     void showValue();
     void writeValue();
 
-    FieldDataLink *m_link;
     QString m_checked = QStringLiteral("True");
     QString m_unchecked = QStringLiteral("False");
 };

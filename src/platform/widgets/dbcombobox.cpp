@@ -8,7 +8,7 @@
 
 namespace widgets {
 
-DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldDataLink(this))
+DBComboBox::DBComboBox(QWidget *parent) : BoundControl(parent)
 {
     setEditable(false);
     m_link->onLoad = [this] { showValue(); };
@@ -19,11 +19,6 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldDat
     };
     m_link->watch(this, InputKind::Choice, true);
     connect(this, &QComboBox::activated, this, &DBComboBox::writeChoice);
-}
-
-void DBComboBox::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
 }
 
 void DBComboBox::setItems(const QStringList &items)
@@ -81,15 +76,8 @@ void DBComboBox::showValue()
 
 void DBComboBox::writeChoice()
 {
-    if (m_loading)
-        return;
-    m_link->markModified();
-    try {
-        m_link->updateRecord();
-    } catch (...) {
-        m_link->reset();
-        throw;
-    }
+    if (!m_loading)
+        m_link->writeNow();
 }
 
 } // namespace widgets

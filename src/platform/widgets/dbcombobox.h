@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -11,15 +11,11 @@ namespace widgets {
 // takes one of the items, chosen from the list and written at once; a value
 // that is not an item is shown as a grey hint. Otherwise the text can also
 // be typed and is written on Enter, focus-out or a choice.
-class DBComboBox : public QComboBox {
+class DBComboBox : public BoundControl<QComboBox> {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     const QStringList &items() const { return m_items; }
     void setItems(const QStringList &items);
@@ -33,7 +29,6 @@ private:
     void showValue();
     void writeChoice();
 
-    FieldDataLink *m_link;
     QStringList m_items;
     bool m_sorted = false;
     bool m_listOnly = true;

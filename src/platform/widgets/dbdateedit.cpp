@@ -17,7 +17,7 @@ const QDate emptyDate(100, 1, 1);
 
 } // namespace
 
-DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(new FieldDataLink(this))
+DBDateEdit::DBDateEdit(QWidget *parent) : BoundControl(parent)
 {
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
@@ -36,11 +36,6 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(new FieldDat
             m_link->markModified();
     });
     setReadOnly(true);
-}
-
-void DBDateEdit::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
 }
 
 bool DBDateEdit::isEmpty() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QDateEdit>
 
@@ -11,15 +11,11 @@ namespace widgets {
 // when the field has none). It can
 // show an empty value (NULL): the first change of an empty edit starts from
 // today; Ctrl+Delete, or Delete with the whole text selected, empties it.
-class DBDateEdit : public QDateEdit {
+class DBDateEdit : public BoundControl<QDateEdit> {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     bool allowEmpty() const { return m_allowEmpty; }
     void setAllowEmpty(bool allow) { m_allowEmpty = allow; }
@@ -35,7 +31,6 @@ private:
     void writeValue();
     void startFromToday();
 
-    FieldDataLink *m_link;
     bool m_allowEmpty = true;
     bool m_loading = false;
 };

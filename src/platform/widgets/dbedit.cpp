@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this))
+DBEdit::DBEdit(QWidget *parent) : BoundControl(parent)
 {
     m_link->onLoad = [this] { showValue(); };
     m_link->onWrite = [this] { writeValue(); };
@@ -15,23 +15,14 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(th
     setReadOnly(true);
 }
 
-void DBEdit::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
-}
-
 QString DBEdit::pictureMask() const
 {
-    const auto *v = qobject_cast<const PictureMaskValidator *>(validator());
-    return v ? v->mask() : QString();
+    return PictureMaskValidator::maskOf(this);
 }
 
 void DBEdit::setPictureMask(const QString &mask)
 {
-    const QValidator *old = validator();
-    setValidator(mask.isEmpty() ? nullptr : new PictureMaskValidator(mask, this));
-    if (old && old->parent() == this)
-        delete old;
+    PictureMaskValidator::install(this, mask);
 }
 
 void DBEdit::showValue()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QLineEdit>
 
@@ -10,15 +10,11 @@ namespace widgets {
 // while focused; at most the field's size for text fields; optionally a
 // picture mask that decides what can be typed and (unless an invalid text
 // may be left) what can be written.
-class DBEdit : public QLineEdit {
+class DBEdit : public BoundControl<QLineEdit> {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     QString pictureMask() const;
     void setPictureMask(const QString &mask);   // "" removes it
@@ -33,7 +29,6 @@ private:
     void showValue();
     void writeValue();
 
-    FieldDataLink *m_link;
     bool m_allowInvalidExit = false;
 };
 

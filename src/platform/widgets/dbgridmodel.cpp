@@ -44,22 +44,12 @@ DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent), m_title
 {
 }
 
-DBGridModel::~DBGridModel()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+DBGridModel::~DBGridModel() = default;
 
 void DBGridModel::setDataSource(dataset::DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
-    resetAll();
+    if (m_source.attach(source))
+        resetAll();
 }
 
 ClientDataSet *DBGridModel::activeDataSet() const
@@ -340,7 +330,7 @@ void DBGridModel::dataSetChanged()
 
 void DBGridModel::dataSourceDestroyed()
 {
-    m_source = nullptr;
+    m_source.forget();
     resetAll();
 }
 

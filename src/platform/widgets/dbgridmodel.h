@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/datalink.h"
+#include "platform/widgets/linkedsource.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -113,7 +114,7 @@ private:
     void emitRowChanged(int row);
     void indicatorMoved();
 
-    dataset::DataSource *m_source = nullptr;
+    LinkedSource m_source{this};
     QStringList m_explicitColumns;
     QVector<int> m_columns;          // field positions in the dataset's fields()
     int m_rowCount = 0;              // rows announced to the views

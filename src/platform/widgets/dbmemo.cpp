@@ -6,7 +6,7 @@
 
 namespace widgets {
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldDataLink(this))
+DBMemo::DBMemo(QWidget *parent) : BoundControl(parent)
 {
     m_link->onLoad = [this] {
         QScopedValueRollback<bool> loading(m_loading, true);
@@ -21,11 +21,6 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldDataLi
             m_link->markModified();
     });
     setReadOnly(true);
-}
-
-void DBMemo::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
 }
 
 } // namespace widgets

@@ -39,11 +39,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     };
 }
 
-DBNavigator::~DBNavigator()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+DBNavigator::~DBNavigator() = default;
 
 QString DBNavigator::hint(Button button)
 {
@@ -63,19 +59,13 @@ QString DBNavigator::hint(Button button)
 
 void DBNavigator::setDataSource(dataset::DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
-    updateButtons();
+    if (m_source.attach(source))
+        updateButtons();
 }
 
 void DBNavigator::dataSourceDestroyed()
 {
-    m_source = nullptr;
+    m_source.forget();
     updateButtons();
 }
 

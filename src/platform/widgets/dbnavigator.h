@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/datalink.h"
+#include "platform/widgets/linkedsource.h"
 
 #include <QWidget>
 #include <array>
@@ -74,7 +75,7 @@ private:
     bool allowedNow(Button button) const;
     void act(dataset::ClientDataSet &ds, Button button);
 
-    dataset::DataSource *m_source = nullptr;
+    LinkedSource m_source{this};
     std::array<QToolButton *, ButtonCount> m_buttons{};
     std::array<bool, ButtonCount> m_windowEnabled{};
     bool m_confirmDelete = true;

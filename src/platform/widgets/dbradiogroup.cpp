@@ -13,7 +13,7 @@ DBRadioGroup::DBRadioGroup(QWidget *parent) : DBRadioGroup(QString(), parent)
 }
 
 DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent), m_link(new FieldDataLink(this)), m_group(new QButtonGroup(this)),
+    : BoundControl(title, parent), m_group(new QButtonGroup(this)),
       m_layout(new QGridLayout(this))
 {
     m_link->onLoad = [this] { showValue(); };
@@ -22,20 +22,7 @@ DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
         if (index >= 0)
             m_link->field()->setAsString(m_items.at(index));
     };
-    connect(m_group, &QButtonGroup::idClicked, this, [this] {
-        m_link->markModified();
-        try {
-            m_link->updateRecord();
-        } catch (...) {
-            m_link->reset();
-            throw;
-        }
-    });
-}
-
-void DBRadioGroup::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
+    connect(m_group, &QButtonGroup::idClicked, m_link, &FieldDataLink::writeNow);
 }
 
 void DBRadioGroup::setItems(const QStringList &items)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QGroupBox>
 #include <QStringList>
@@ -13,16 +13,12 @@ namespace widgets {
 // A titled group of radio buttons bound to a field: the button whose item
 // text equals the field's value is checked (none for any other value);
 // choosing a button writes its item text at once.
-class DBRadioGroup : public QGroupBox {
+class DBRadioGroup : public BoundControl<QGroupBox> {
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget *parent = nullptr);
     explicit DBRadioGroup(const QString &title, QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     const QStringList &items() const { return m_items; }
     void setItems(const QStringList &items);
@@ -34,7 +30,6 @@ private:
     void rebuild();
     void showValue();
 
-    FieldDataLink *m_link;
     QButtonGroup *m_group;
     QGridLayout *m_layout;
     QStringList m_items;

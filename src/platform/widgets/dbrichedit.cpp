@@ -34,7 +34,7 @@ QToolButton *formatButton(QWidget *parent, const QString &text, const QString &t
 } // namespace
 
 DBRichEdit::DBRichEdit(QWidget *parent)
-    : QWidget(parent), m_link(new FieldDataLink(this)), m_toolBar(new QWidget(this)),
+    : BoundControl(parent), m_toolBar(new QWidget(this)),
       m_bold(formatButton(m_toolBar, QStringLiteral("B"), tr("Bold"), QFont::Bold, false, false)),
       m_italic(formatButton(m_toolBar, QStringLiteral("I"), tr("Italic"), QFont::Normal, true, false)),
       m_underline(formatButton(m_toolBar, QStringLiteral("U"), tr("Underline"), QFont::Normal, false, true)),
@@ -98,11 +98,6 @@ DBRichEdit::DBRichEdit(QWidget *parent)
     });
     m_edit->setReadOnly(true);
     m_toolBar->setEnabled(false);
-}
-
-void DBRichEdit::bind(dataset::DataSource *source, const QString &fieldName)
-{
-    m_link->bind(source, fieldName);
 }
 
 bool DBRichEdit::toolBarVisible() const

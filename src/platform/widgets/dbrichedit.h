@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/fielddatalink.h"
+#include "platform/widgets/boundcontrol.h"
 
 #include <QWidget>
 
@@ -15,15 +15,11 @@ namespace widgets {
 // in the field is shown as plain text). A small tool bar sets bold, italic,
 // underline, the font size and the text colour of the selection; written
 // on focus-out and before a post.
-class DBRichEdit : public QWidget {
+class DBRichEdit : public BoundControl<QWidget> {
     Q_OBJECT
 public:
     explicit DBRichEdit(QWidget *parent = nullptr);
 
-    FieldDataLink *dataLink() const { return m_link; }
-    void bind(dataset::DataSource *source, const QString &fieldName);
-    void setEditInPlace(bool on) { m_link->setEditInPlace(on); }
-    void setDataReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 
     QTextEdit *editor() const { return m_edit; }
     bool toolBarVisible() const;
@@ -41,7 +37,6 @@ private:
     void applyFormat(const QTextCharFormat &format);
     void showFormat();
 
-    FieldDataLink *m_link;
     QWidget *m_toolBar;
     QToolButton *m_bold;
     QToolButton *m_italic;

@@ -11,7 +11,8 @@
 
 namespace widgets {
 
-DBSearchBar::DBSearchBar(DBGrid *grid, QWidget *parent) : QWidget(parent), m_grid(grid)
+DBSearchBar::DBSearchBar(DBGrid *grid, QWidget *parent)
+    : QWidget(parent), m_grid(grid), m_boxHeight(DBSearchEdit().sizeHint().height())
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(grid, &DBGrid::columnsLaidOut, this, &DBSearchBar::relayout);
@@ -60,7 +61,7 @@ void DBSearchBar::setSeparation(int pixels)
 
 QSize DBSearchBar::sizeHint() const
 {
-    return QSize(m_grid ? m_grid->sizeHint().width() : 100, DBSearchEdit().sizeHint().height());
+    return QSize(m_grid ? m_grid->sizeHint().width() : 100, m_boxHeight);
 }
 
 QSize DBSearchBar::minimumSizeHint() const

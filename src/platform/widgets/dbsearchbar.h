@@ -46,6 +46,7 @@ private:
     QPointer<DBGrid> m_grid;
     QList<DBSearchEdit *> m_boxes;
     int m_separation = 0;
+    int m_boxHeight;
 };
 
 } // namespace widgets

@@ -20,16 +20,12 @@ DBSearchEdit::DBSearchEdit(QWidget *parent) : QLineEdit(parent)
 
 QString DBSearchEdit::pictureMask() const
 {
-    const auto *v = qobject_cast<const PictureMaskValidator *>(validator());
-    return v ? v->mask() : QString();
+    return PictureMaskValidator::maskOf(this);
 }
 
 void DBSearchEdit::setPictureMask(const QString &mask)
 {
-    const QValidator *old = validator();
-    setValidator(mask.isEmpty() ? nullptr : new PictureMaskValidator(mask, this));
-    if (old && old->parent() == this)
-        delete old;
+    PictureMaskValidator::install(this, mask);
 }
 
 QVariant DBSearchEdit::keyValue(const Field &field, const QString &text)

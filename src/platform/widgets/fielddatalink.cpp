@@ -18,21 +18,12 @@ FieldDataLink::FieldDataLink(QWidget *control) : QObject(control), m_control(con
     m_control->setEnabled(false);
 }
 
-FieldDataLink::~FieldDataLink()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+FieldDataLink::~FieldDataLink() = default;
 
 void FieldDataLink::setDataSource(dataset::DataSource *source)
 {
-    if (m_source == source)
+    if (!m_source.attach(source))
         return;
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
     m_lastState = state();
     refresh();
     load();
@@ -129,6 +120,17 @@ void FieldDataLink::updateRecord()
     QScopedValueRollback<bool> writing(m_writing, true);
     onWrite();
     m_modified = false;
+}
+
+void FieldDataLink::writeNow()
+{
+    markModified();
+    try {
+        updateRecord();
+    } catch (...) {
+        reset();
+        throw;
+    }
 }
 
 void FieldDataLink::refresh()
@@ -241,7 +243,7 @@ void FieldDataLink::updateData()
 
 void FieldDataLink::dataSourceDestroyed()
 {
-    m_source = nullptr;
+    m_source.forget();
     refresh();
     load();
 }

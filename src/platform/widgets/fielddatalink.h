@@ -2,6 +2,7 @@
 
 #include "platform/dataset/datalink.h"
 #include "platform/widgets/inputkeys.h"
+#include "platform/widgets/linkedsource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,9 @@ public:
     void reset();
     // Writes a pending change into the field.
     void updateRecord();
+    // For controls that take a whole choice in one step: the change is
+    // written at once; a refused one shows the field's value again.
+    void writeNow();
 
     // Watches a widget of the control for input: editing input is refused
     // when no change is allowed and starts the edit otherwise; focus-out
@@ -99,7 +103,7 @@ private:
     int state() const;
 
     QWidget *m_control;
-    dataset::DataSource *m_source = nullptr;
+    LinkedSource m_source{this};
     QString m_fieldName;
     bool m_editInPlace = false;
     bool m_readOnly = false;

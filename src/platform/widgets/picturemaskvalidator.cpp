@@ -1,5 +1,7 @@
 #include "platform/widgets/picturemaskvalidator.h"
 
+#include <QLineEdit>
+
 namespace widgets {
 
 PictureMaskValidator::PictureMaskValidator(const QString &mask, QObject *parent)
@@ -11,6 +13,20 @@ void PictureMaskValidator::setMask(const QString &mask)
 {
     m_mask = PictureMask(mask);
     emit changed();
+}
+
+void PictureMaskValidator::install(QLineEdit *edit, const QString &mask)
+{
+    const QValidator *old = edit->validator();
+    edit->setValidator(mask.isEmpty() ? nullptr : new PictureMaskValidator(mask, edit));
+    if (old && old->parent() == edit)
+        delete old;
+}
+
+QString PictureMaskValidator::maskOf(const QLineEdit *edit)
+{
+    const auto *v = qobject_cast<const PictureMaskValidator *>(edit->validator());
+    return v ? v->mask() : QString();
 }
 
 QValidator::State PictureMaskValidator::validate(QString &input, int &) const

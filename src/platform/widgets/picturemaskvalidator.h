@@ -4,6 +4,8 @@
 
 #include <QValidator>
 
+class QLineEdit;
+
 namespace widgets {
 
 // Lets an edit take exactly what a picture mask allows: a text the mask
@@ -20,6 +22,11 @@ public:
     void setMask(const QString &mask);
 
     State validate(QString &input, int &pos) const override;
+
+    // Gives a line edit a validator for the mask ("" takes it away).
+    static void install(QLineEdit *edit, const QString &mask);
+    // The mask of the edit's validator; "" when it has none.
+    static QString maskOf(const QLineEdit *edit);
 
 private:
     PictureMask m_mask;
