@@ -225,6 +225,11 @@ QVector<int> ClientDataSet::columnsOf(const QString &fieldNames) const
     return out;
 }
 
+QStringList ClientDataSet::primaryKey() const
+{
+    return m_store ? m_store->primaryKey : m_primaryKey;
+}
+
 void ClientDataSet::setPrimaryKey(const QStringList &fields)
 {
     m_primaryKey = fields;

@@ -127,7 +127,7 @@ public:
 
     // The table's primary key (field names); a duplicate is refused at post.
     // Taken from the provider's or file's packet at open.
-    const QStringList &primaryKey() const { return m_primaryKey; }
+    QStringList primaryKey() const;
     void setPrimaryKey(const QStringList &fields);
 
     // ---- life cycle

@@ -11,7 +11,10 @@ DataSource::DataSource(ClientDataSet *dataSet)
 
 DataSource::~DataSource()
 {
-    setDataSet(nullptr);
+    // Going away quietly: its own handlers belong to objects that may be gone.
+    if (m_dataSet)
+        m_dataSet->m_sources.removeAll(this);
+    m_dataSet = nullptr;
     const auto links = m_links;
     for (DataLink *link : links)
         link->dataSourceDestroyed();

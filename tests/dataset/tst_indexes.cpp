@@ -1,0 +1,377 @@
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/databaseerror.h"
+
+#include "support_literaltable.h"
+
+#include <QCollator>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace dataset;
+using testsupport::columnText;
+
+namespace {
+
+std::unique_ptr<ClientDataSet> table()
+{
+    return testsupport::literalTable(QStringLiteral("ID:I!;NAME:S20;CITY:S20;N:I"),
+                                     {QStringLiteral("1|bob|Rome|5"), QStringLiteral("2|Ann|Oslo|~"),
+                                      QStringLiteral("3|ann|Rome|5"), QStringLiteral("4|Cid|~|2"),
+                                      QStringLiteral("5|Bea|Oslo|7")});
+}
+
+QString keyViolationOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const core::Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestIndexes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void uniqueIndexRefusesDuplicates();
+    void primaryKeyRefusesDuplicates();
+    void caseRules();
+    void descendingIndex();
+    void switchingIndexes();
+    void maintainedOrderMatchesAFreshSort();
+    void bookmarksSurviveInsertsAndDeletes();
+    void locate_data();
+    void locate();
+    void findKeyOnLeadingPart_data();
+    void findKeyOnLeadingPart();
+    void lookupDoesNotMove();
+};
+
+void TestIndexes::initTestCase()
+{
+    // Collation follows the default locale; pin it so the expected orders hold.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestIndexes::uniqueIndexRefusesDuplicates()
+{
+    auto ds = table();
+    ds->addIndex(QStringLiteral("X1CITYNAME"), QStringLiteral("CITY;NAME"), ixUnique);
+    Field *city = ds->fieldByName(QStringLiteral("CITY"));
+    Field *name = ds->fieldByName(QStringLiteral("NAME"));
+
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID"))->setAsInteger(6);
+    city->setAsString(QStringLiteral("Rome"));
+    name->setAsString(QStringLiteral("ann"));
+    const QString msg = keyViolationOf([&] { ds->post(); });
+    QVERIFY2(msg.contains(QLatin1String("Key violation")), qPrintable(msg));
+    QCOMPARE(ds->state(), dsInsert);
+    name->setAsString(QStringLiteral("Ann"));   // the index is case-sensitive
+    ds->post();
+    QCOMPARE(ds->recordCount(), 6);
+
+    // Editing a row into another row's key is refused; keeping its own key is not.
+    QVERIFY(ds->locate(QStringLiteral("ID"), 5));
+    ds->edit();
+    city->setAsString(QStringLiteral("Rome"));
+    name->setAsString(QStringLiteral("bob"));
+    QVERIFY(keyViolationOf([&] { ds->post(); }).contains(QLatin1String("Key violation")));
+    ds->cancel();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("N"))->setAsInteger(8);
+    ds->post();
+
+    // After the holder of a key is deleted the key is free again.
+    QVERIFY(ds->locate(QStringLiteral("ID"), 6));
+    ds->deleteRecord();
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID"))->setAsInteger(7);
+    city->setAsString(QStringLiteral("Rome"));
+    name->setAsString(QStringLiteral("Ann"));
+    ds->post();
+    QCOMPARE(ds->recordCount(), 6);
+
+    // A unique index added to data that already breaks it is refused.
+    QVERIFY(keyViolationOf([&] { ds->addIndex(QStringLiteral("XCITY"), QStringLiteral("CITY"), ixUnique); })
+                .contains(QLatin1String("Key violation")));
+    QVERIFY(!ds->indexDefs().find(QStringLiteral("XCITY")));
+}
+
+void TestIndexes::primaryKeyRefusesDuplicates()
+{
+    // No index is defined on the dataset; the table's key still holds.
+    ClientDataSet ds(QStringLiteral("SYS"));
+    ds.setData(testsupport::literalPacket(QStringLiteral("SECTION:S10;NAME:S10;V:S10"),
+                                          {QStringLiteral("A|x|1"), QStringLiteral("A|y|2")},
+                                          {QStringLiteral("SECTION"), QStringLiteral("NAME")}));
+    ds.append();
+    ds.fieldByName(QStringLiteral("SECTION"))->setAsString(QStringLiteral("A"));
+    ds.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("y"));
+    const QString msg = keyViolationOf([&] { ds.post(); });
+    QVERIFY(msg.contains(QLatin1String("Key violation")));
+    QVERIFY(msg.toUpper().contains(QLatin1String("KEY VIOLATION")));
+    ds.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Y"));   // the key is case-sensitive
+    ds.post();
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.primaryKey(), (QStringList{QStringLiteral("SECTION"), QStringLiteral("NAME")}));
+}
+
+void TestIndexes::caseRules()
+{
+    auto ds = table();
+    ds->addIndex(QStringLiteral("CS"), QStringLiteral("NAME"));
+    ds->addIndex(QStringLiteral("CI"), QStringLiteral("NAME"), ixCaseInsensitive);
+    ds->setIndexName(QStringLiteral("cs"));   // index names ignore case
+    QCollator probe;
+    if (probe.compare(QStringLiteral("ann"), QStringLiteral("Ann")) >= 0)
+        QSKIP("the collator of this system does not order lower case first");
+    QCOMPARE(columnText(*ds, QStringLiteral("NAME")), QStringLiteral("ann,Ann,Bea,bob,Cid"));
+    ds->setIndexName(QStringLiteral("CI"));
+    // Equal under the case rule: ties keep the default order (Ann before ann).
+    QCOMPARE(columnText(*ds, QStringLiteral("NAME")), QStringLiteral("Ann,ann,Bea,bob,Cid"));
+    QVERIFY(ds->findKey({QStringLiteral("BOB")}));
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), 1);
+    ds->setIndexName(QStringLiteral("CS"));
+    QVERIFY(!ds->findKey({QStringLiteral("BOB")}));
+
+    // A unique case-insensitive index refuses a name differing only in case.
+    auto other = testsupport::literalTable(QStringLiteral("NAME:S20"), {QStringLiteral("Ann")});
+    other->addIndex(QStringLiteral("U"), QStringLiteral("NAME"), ixUnique | ixCaseInsensitive);
+    other->append();
+    other->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("ANN"));
+    QVERIFY(keyViolationOf([&] { other->post(); }).contains(QLatin1String("Key violation")));
+}
+
+void TestIndexes::descendingIndex()
+{
+    auto ds = table();
+    ds->addIndex(QStringLiteral("X-1N"), QStringLiteral("N"), ixDescending);
+    ds->setIndexName(QStringLiteral("X-1N"));
+    // NULL sorts first ascending, so last descending; equal keys keep the default order.
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), QStringLiteral("5,1,3,4,2"));
+    QVERIFY(ds->findKey({5}));
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), 1);
+    ds->findNearest({6});   // the first row at or after 6 in this order
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), 1);
+    // A posted row goes to its place.
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID"))->setAsInteger(6);
+    ds->fieldByName(QStringLiteral("N"))->setAsInteger(3);
+    ds->post();
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), QStringLiteral("5,1,3,6,4,2"));
+    QCOMPARE(ds->recNo(), 4);
+}
+
+void TestIndexes::switchingIndexes()
+{
+    auto ds = table();
+    ds->addIndex(QStringLiteral("X1CITY"), QStringLiteral("CITY;ID"));
+    QVERIFY(ds->locate(QStringLiteral("ID"), 3));
+    ds->setIndexName(QStringLiteral("x1city"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), 3);   // the record is kept
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), QStringLiteral("4,2,5,1,3"));
+    QCOMPARE(ds->recNo(), 5);
+    QCOMPARE(ds->activeIndexFields(), (QStringList{QStringLiteral("CITY"), QStringLiteral("ID")}));
+
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->setIndexName(QStringLiteral("NOPE")));
+    QCOMPARE(ds->indexName(), QStringLiteral("x1city"));   // a failed switch changes nothing
+    ds->setIndexFieldNames(QStringLiteral("N;NAME"));
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), QStringLiteral("2,4,3,1,5"));
+    ds->setIndexName(QString());
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), QStringLiteral("1,2,3,4,5"));
+}
+
+void TestIndexes::maintainedOrderMatchesAFreshSort()
+{
+    // Random posts and deletes through an indexed cursor; afterwards its
+    // order must equal a stable sort of the default order by the same key.
+    auto ds = testsupport::literalTable(QStringLiteral("ID:I;K:I;S:S5"), {});
+    ds->addIndex(QStringLiteral("BYK"), QStringLiteral("K;S"));
+    ds->addIndex(QStringLiteral("BYKD"), QStringLiteral("K"), ixDescending);
+    ClientDataSet plain;
+    plain.cloneCursor(*ds, true);
+    ds->setIndexName(QStringLiteral("BYK"));
+    QRandomGenerator rng(4711);
+    int nextId = 1;
+    for (int step = 0; step < 600; ++step) {
+        const int what = rng.bounded(10);
+        if (what < 5 || ds->isEmpty()) {
+            if (rng.bounded(2) == 0 || ds->isEmpty())
+                ds->append();
+            else
+                ds->insert();
+            ds->fieldByName(QStringLiteral("ID"))->setAsInteger(nextId++);
+            ds->fieldByName(QStringLiteral("K"))->setAsInteger(rng.bounded(20));
+            ds->fieldByName(QStringLiteral("S"))->setAsString(QString(QChar('a' + rng.bounded(3))));
+            ds->post();
+        } else if (what < 8) {
+            ds->setRecNo(1 + rng.bounded(ds->recordCount()));
+            ds->edit();
+            ds->fieldByName(QStringLiteral("K"))->setAsInteger(rng.bounded(20));
+            ds->post();
+        } else {
+            ds->setRecNo(1 + rng.bounded(ds->recordCount()));
+            ds->deleteRecord();
+        }
+        if (step % 50 == 0)
+            ds->setIndexName(step % 100 == 0 ? QStringLiteral("BYKD") : QStringLiteral("BYK"));
+    }
+    ds->setIndexName(QStringLiteral("BYK"));
+    struct Row { int id, k; QString s; };
+    std::vector<Row> rows;
+    for (plain.first(); !plain.eof(); plain.next())
+        rows.push_back({plain.fieldByName(QStringLiteral("ID"))->asInteger(), plain.fieldByName(QStringLiteral("K"))->asInteger(),
+                        plain.fieldByName(QStringLiteral("S"))->asString()});
+    QCOMPARE(int(rows.size()), ds->recordCount());
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.k != b.k ? a.k < b.k : a.s < b.s; });
+    QStringList expected;
+    for (const Row &r : rows)
+        expected << QString::number(r.id);
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), expected.join(QLatin1Char(',')));
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.k > b.k; });
+    // The descending index was maintained while it was not selected.
+    ds->setIndexName(QStringLiteral("BYKD"));
+    QStringList keys;
+    for (const Row &r : rows)
+        keys << QString::number(r.k);
+    QCOMPARE(columnText(*ds, QStringLiteral("K")), keys.join(QLatin1Char(',')));
+}
+
+void TestIndexes::bookmarksSurviveInsertsAndDeletes()
+{
+    auto ds = table();
+    ds->setIndexFieldNames(QStringLiteral("NAME"));
+    QVERIFY(ds->locate(QStringLiteral("ID"), 4));
+    const Bookmark cid = ds->getBookmark();
+    QVERIFY(ds->locate(QStringLiteral("ID"), 2));
+    const Bookmark ann = ds->getBookmark();
+    ds->first();
+    ds->insert();
+    ds->fieldByName(QStringLiteral("ID"))->setAsInteger(9);
+    ds->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Aaron"));
+    ds->post();
+    ds->gotoBookmark(cid);
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), 4);
+    QVERIFY(ds->compareBookmarks(ann, cid) < 0);
+    ds->gotoBookmark(ann);
+    ds->deleteRecord();
+    QVERIFY(!ds->bookmarkValid(ann));
+    QVERIFY(ds->bookmarkValid(cid));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->gotoBookmark(ann));
+    ds->gotoBookmark(cid);
+    QCOMPARE(ds->fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Cid"));
+
+    // A clone shares the rows, so it shares their bookmarks.
+    ClientDataSet clone;
+    clone.cloneCursor(*ds, true);
+    clone.gotoBookmark(cid);
+    QCOMPARE(clone.fieldByName(QStringLiteral("ID"))->asInteger(), 4);
+    // Reloaded data makes old bookmarks invalid.
+    ds->setData(ds->data());
+    QVERIFY(!ds->bookmarkValid(cid));
+}
+
+void TestIndexes::locate_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<bool>("partial");
+    QTest::addColumn<int>("id");   // 0: not found
+    QTest::newRow("exact") << "NAME" << QVariantList{QStringLiteral("ann")} << false << false << 3;
+    QTest::newRow("case differs") << "NAME" << QVariantList{QStringLiteral("ANN")} << false << false << 0;
+    QTest::newRow("case-insensitive") << "NAME" << QVariantList{QStringLiteral("ANN")} << true << false << 2;
+    QTest::newRow("partial") << "NAME" << QVariantList{QStringLiteral("B")} << false << true << 5;
+    QTest::newRow("partial, any case") << "NAME" << QVariantList{QStringLiteral("b")} << true << true << 1;
+    QTest::newRow("two fields") << "CITY;N" << QVariantList{QStringLiteral("Rome"), 5} << false << false << 1;
+    QTest::newRow("field names ignore case") << "city;name" << QVariantList{QStringLiteral("Rome"), QStringLiteral("ann")} << false << false << 3;
+    QTest::newRow("NULL finds NULL") << "N" << QVariantList{QVariant()} << false << false << 2;
+    QTest::newRow("empty text is not NULL") << "CITY" << QVariantList{QString()} << false << false << 0;
+    QTest::newRow("number given as text") << "ID" << QVariantList{QStringLiteral("4")} << false << false << 4;
+    QTest::newRow("no such row") << "NAME;N" << QVariantList{QStringLiteral("bob"), 7} << false << false << 0;
+}
+
+void TestIndexes::locate()
+{
+    QFETCH(QString, fields);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, caseInsensitive);
+    QFETCH(bool, partial);
+    QFETCH(int, id);
+    auto ds = table();
+    ds->last();
+    LocateOptions options;
+    options.caseInsensitive = caseInsensitive;
+    options.partialKey = partial;
+    QCOMPARE(ds->locate(fields, values, options), id != 0);
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), id != 0 ? id : 5);   // not found: not moved
+}
+
+void TestIndexes::findKeyOnLeadingPart_data()
+{
+    QTest::addColumn<QVariantList>("key");
+    QTest::addColumn<bool>("nearest");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("id");
+    QTest::newRow("leading field") << QVariantList{QStringLiteral("Rome")} << false << true << 1;
+    QTest::newRow("both fields") << QVariantList{QStringLiteral("Rome"), 5} << false << true << 1;
+    QTest::newRow("NULL is a key value") << QVariantList{QVariant()} << false << true << 4;
+    QTest::newRow("missing") << QVariantList{QStringLiteral("Paris")} << false << false << 5;
+    QTest::newRow("nearest between") << QVariantList{QStringLiteral("Paris")} << true << true << 1;
+    QTest::newRow("nearest exact") << QVariantList{QStringLiteral("Oslo"), 7} << true << true << 5;
+    QTest::newRow("nearest past the end") << QVariantList{QStringLiteral("Zurich")} << true << true << 3;
+}
+
+void TestIndexes::findKeyOnLeadingPart()
+{
+    QFETCH(QVariantList, key);
+    QFETCH(bool, nearest);
+    QFETCH(bool, found);
+    QFETCH(int, id);
+    auto ds = table();
+    ds->addIndex(QStringLiteral("X"), QStringLiteral("CITY;N;ID"));
+    ds->setIndexName(QStringLiteral("X"));
+    QVERIFY(ds->locate(QStringLiteral("ID"), 5));
+    if (nearest)
+        ds->findNearest(key);
+    else
+        QCOMPARE(ds->findKey(key), found);
+    QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), id);
+
+    // The same through the key buffer.
+    QVERIFY(ds->locate(QStringLiteral("ID"), 5));
+    ds->setKey();
+    QCOMPARE(ds->state(), dsSetKey);
+    if (key.value(0).isValid()) {
+        for (int i = 0; i < key.size(); ++i)
+            ds->fieldByName(i == 0 ? QStringLiteral("CITY") : QStringLiteral("N"))->setValue(key[i]);
+        if (nearest)
+            ds->gotoNearest();
+        else
+            QCOMPARE(ds->gotoKey(), found);
+        QCOMPARE(ds->state(), dsBrowse);
+        QCOMPARE(ds->fieldByName(QStringLiteral("ID"))->asInteger(), id);
+    } else {
+        ds->cancel();
+    }
+}
+
+void TestIndexes::lookupDoesNotMove()
+{
+    auto ds = table();
+    QCOMPARE(ds->lookup(QStringLiteral("NAME"), {QStringLiteral("Cid")}, QStringLiteral("ID")).toInt(), 4);
+    const QVariant both = ds->lookup(QStringLiteral("ID"), {5}, QStringLiteral("NAME;CITY"));
+    QCOMPARE(both.toList(), (QVariantList{QStringLiteral("Bea"), QStringLiteral("Oslo")}));
+    QVERIFY(!ds->lookup(QStringLiteral("ID"), {42}, QStringLiteral("NAME")).isValid());
+    QCOMPARE(ds->recNo(), 1);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->lookup(QStringLiteral("NOPE"), {1}, QStringLiteral("NAME")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->findKey({1}));   // default order: no index
+}
+
+QTEST_GUILESS_MAIN(TestIndexes)
+#include "tst_indexes.moc"
