@@ -23,6 +23,7 @@
 #include <QXmlStreamWriter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -192,24 +193,31 @@ void BM_LoadFromFile_ClientDataSet(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_Fetch_BareQSqlQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Fetch_FirebirdProvider)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Open_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Read_BareXmlStreamReader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Read_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Write_BareXmlStreamWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Write_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_SaveToFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_LoadFromFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Fetch_BareQSqlQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Fetch_FirebirdProvider)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Open_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Read_BareXmlStreamReader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Read_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Write_BareXmlStreamWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Write_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_SaveToFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_LoadFromFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 
-// Keeps the time per iteration of every run, for the summary.
+// Keeps the best time per iteration of each benchmark's repetitions for the
+// summary: on a shared machine the minimum is the figure least disturbed by
+// other work.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            const double perIteration = run.real_accumulated_time / double(run.iterations);
+            const auto [it, added] = seconds.emplace(run.benchmark_name(), perIteration);
+            if (!added)
+                it->second = std::min(it->second, perIteration);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
@@ -223,21 +231,21 @@ bool printSummary(const RecordingReporter &reporter)
         double limit;
     };
     const Pair pairs[] = {
-        {"fetch 100,000 rows", "BM_Fetch_FirebirdProvider/min_time:2.000/real_time",
-         "BM_Fetch_BareQSqlQuery/min_time:2.000/real_time", 1.5},
-        {"read the XML packet", "BM_Read_XmlPacket/min_time:2.000/real_time",
-         "BM_Read_BareXmlStreamReader/min_time:2.000/real_time", 2.0},
-        {"write the XML packet", "BM_Write_XmlPacket/min_time:2.000/real_time",
-         "BM_Write_BareXmlStreamWriter/min_time:2.000/real_time", 2.0},
-        {"ClientDataSet open (vs bare fetch)", "BM_Open_ClientDataSet/min_time:2.000/real_time",
-         "BM_Fetch_BareQSqlQuery/min_time:2.000/real_time", 0},
-        {"ClientDataSet load from file (vs bare read)", "BM_LoadFromFile_ClientDataSet/min_time:2.000/real_time",
-         "BM_Read_BareXmlStreamReader/min_time:2.000/real_time", 0},
-        {"ClientDataSet save to file (vs bare write)", "BM_SaveToFile_ClientDataSet/min_time:2.000/real_time",
-         "BM_Write_BareXmlStreamWriter/min_time:2.000/real_time", 0},
+        {"fetch 100,000 rows", "BM_Fetch_FirebirdProvider/min_time:1.000/repeats:3/real_time",
+         "BM_Fetch_BareQSqlQuery/min_time:1.000/repeats:3/real_time", 1.5},
+        {"read the XML packet", "BM_Read_XmlPacket/min_time:1.000/repeats:3/real_time",
+         "BM_Read_BareXmlStreamReader/min_time:1.000/repeats:3/real_time", 2.0},
+        {"write the XML packet", "BM_Write_XmlPacket/min_time:1.000/repeats:3/real_time",
+         "BM_Write_BareXmlStreamWriter/min_time:1.000/repeats:3/real_time", 2.0},
+        {"ClientDataSet open (vs bare fetch)", "BM_Open_ClientDataSet/min_time:1.000/repeats:3/real_time",
+         "BM_Fetch_BareQSqlQuery/min_time:1.000/repeats:3/real_time", 0},
+        {"ClientDataSet load from file (vs bare read)", "BM_LoadFromFile_ClientDataSet/min_time:1.000/repeats:3/real_time",
+         "BM_Read_BareXmlStreamReader/min_time:1.000/repeats:3/real_time", 0},
+        {"ClientDataSet save to file (vs bare write)", "BM_SaveToFile_ClientDataSet/min_time:1.000/repeats:3/real_time",
+         "BM_Write_BareXmlStreamWriter/min_time:1.000/repeats:3/real_time", 0},
     };
     bool allWithin = true;
-    std::printf("\nSummary (ratio = engine time / bare Qt time, %d rows)\n", kRows);
+    std::printf("\nSummary (ratio = engine time / bare Qt time, best of 3 repetitions, %d rows)\n", kRows);
     for (const Pair &p : pairs) {
         const auto engine = reporter.seconds.find(p.engine);
         const auto baseline = reporter.seconds.find(p.baseline);

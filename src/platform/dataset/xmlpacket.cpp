@@ -101,36 +101,80 @@ bool parseDateTime(QStringView text, QDateTime *out)
     return true;
 }
 
-void appendDigits(QString &out, int value, int width)
-{
-    QChar buffer[8];
-    for (int i = width - 1; i >= 0; --i) {
-        buffer[i] = QChar(u'0' + value % 10);
-        value /= 10;
+// The text of one value as written: the short fixed forms (numbers, dates,
+// times) are built in a buffer without allocating, the others in a string.
+class ValueText {
+public:
+    void clear()
+    {
+        m_length = 0;
+        m_inText = false;
     }
-    out.append(buffer, width);
-}
+    void put(char16_t c) { m_buffer[m_length++] = c; }
+    void putDigits(int value, int width)
+    {
+        for (int i = width - 1; i >= 0; --i) {
+            m_buffer[m_length + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        m_length += width;
+    }
+    void putInteger(qlonglong value)
+    {
+        // Unsigned magnitude, so that the most negative value prints too.
+        quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+        char16_t digits[20];
+        int n = 0;
+        do {
+            digits[n++] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            put(u'-');
+        while (n > 0)
+            put(digits[--n]);
+    }
+    void setText(QString text)
+    {
+        m_text = std::move(text);
+        m_inText = true;
+    }
+    QStringView view() const { return m_inText ? QStringView(m_text) : QStringView(m_buffer, m_length); }
+    // Refers to the buffer without copying: valid until the next change.
+    QString string() const
+    {
+        return m_inText ? m_text : QString::fromRawData(reinterpret_cast<const QChar *>(m_buffer), m_length);
+    }
 
-bool formatDate(QDate date, QString &out)
+private:
+    char16_t m_buffer[40];
+    qsizetype m_length = 0;
+    QString m_text;
+    bool m_inText = false;
+};
+
+bool formatDate(QDate date, ValueText &out)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
         return false;
-    appendDigits(out, date.year(), 4);
-    appendDigits(out, date.month(), 2);
-    appendDigits(out, date.day(), 2);
+    out.putDigits(year, 4);
+    out.putDigits(month, 2);
+    out.putDigits(day, 2);
     return true;
 }
 
-void formatTime(QTime time, QString &out, bool separators)
+void formatTime(QTime time, ValueText &out, bool separators)
 {
-    appendDigits(out, time.hour(), 2);
+    out.putDigits(time.hour(), 2);
     if (separators)
-        out.append(u':');
-    appendDigits(out, time.minute(), 2);
+        out.put(u':');
+    out.putDigits(time.minute(), 2);
     if (separators)
-        out.append(u':');
-    appendDigits(out, time.second(), 2);
-    appendDigits(out, time.msec(), 3);
+        out.put(u':');
+    out.putDigits(time.second(), 2);
+    out.putDigits(time.msec(), 3);
 }
 
 bool parseMoney(QStringView text, core::Currency *out)
@@ -289,11 +333,12 @@ bool moneyOf(const QVariant &value, core::Currency *out)
 }
 
 // The text of a non-null value of `field` as the packet stores it.
-bool formatValue(const FieldDef &field, const QVariant &value, QString &out)
+bool formatValue(const FieldDef &field, const QVariant &value, ValueText &out)
 {
+    out.clear();
     switch (field.type) {
     case FieldType::String:
-        out = value.toString();
+        out.setText(value.toString());
         return value.canConvert<QString>();
     case FieldType::Smallint:
     case FieldType::Integer:
@@ -304,7 +349,7 @@ bool formatValue(const FieldDef &field, const QVariant &value, QString &out)
         if ((field.type == FieldType::Smallint && (v < -32768 || v > 32767))
             || (field.type == FieldType::Integer && (v < INT_MIN || v > INT_MAX)))
             return false;
-        out = QString::number(v);
+        out.putInteger(v);
         return true;
     }
     case FieldType::Float: {
@@ -312,7 +357,7 @@ bool formatValue(const FieldDef &field, const QVariant &value, QString &out)
         const double v = value.metaType() == QMetaType::fromType<core::Currency>()
             ? (ok = true, value.value<core::Currency>().toDouble())
             : value.toDouble(&ok);
-        out = QString::number(v, 'g', QLocale::FloatingPointShortest);
+        out.setText(QString::number(v, 'g', QLocale::FloatingPointShortest));
         return ok;
     }
     case FieldType::Currency:
@@ -321,39 +366,36 @@ bool formatValue(const FieldDef &field, const QVariant &value, QString &out)
         core::Currency v;
         if (!moneyOf(value, &v))
             return false;
-        out = v.toString();
+        out.setText(v.toString());
         return true;
     }
     case FieldType::Date:
-        out.clear();
         return formatDate(value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate(), out);
     case FieldType::Time: {
         const QTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
         if (!t.isValid())
             return false;
-        out.clear();
         formatTime(t, out, false);
         return true;
     }
     case FieldType::DateTime: {
         const QDateTime dt = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
-        out.clear();
         if (!dt.isValid() || !formatDate(dt.date(), out))
             return false;
-        out.append(u'T');
+        out.put(u'T');
         formatTime(dt.time(), out, true);
         return true;
     }
     case FieldType::Boolean:
         if (value.typeId() != QMetaType::Bool && !value.canConvert<bool>())
             return false;
-        out = value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        out.setText(value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         return true;
     case FieldType::Memo:
-        out = QString::fromLatin1(value.toString().toUtf8().toBase64());
+        out.setText(QString::fromLatin1(value.toString().toUtf8().toBase64()));
         return value.canConvert<QString>();
     case FieldType::Blob:
-        out = QString::fromLatin1(value.toByteArray().toBase64());
+        out.setText(QString::fromLatin1(value.toByteArray().toBase64()));
         return value.canConvert<QByteArray>();
     }
     return false;
@@ -990,7 +1032,7 @@ private:
     {
         const int n = p.fields.size();
         w.writeStartElement(QStringLiteral("ROWDATA"));
-        QString text;
+        ValueText text;
         QVector<int> nulls;
         for (int r = 0; r < p.rows.size(); ++r) {
             const PacketRow &row = p.rows[r];
@@ -1012,9 +1054,9 @@ private:
                 if (!formatValue(field, value, text))
                     fail(QStringLiteral("row %1, field %2: \"%3\" is not a %4 value")
                              .arg(r + 1).arg(field.name, value.toString().left(40), fieldTypeName(field.type)));
-                if (field.type == FieldType::String && !isXmlText(text))
+                if (field.type == FieldType::String && !isXmlText(text.view()))
                     fail(QStringLiteral("row %1, field %2 holds a character that an XML file cannot carry").arg(r + 1).arg(field.name));
-                w.writeAttribute(field.name, text);
+                w.writeAttribute(field.name, text.string());
             }
             if (!nulls.isEmpty())
                 w.writeAttribute(kRowNulls, ordinalList(nulls));
