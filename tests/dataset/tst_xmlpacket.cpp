@@ -155,6 +155,7 @@ void TestXmlPacket::roundTrip()
         back = XmlPacket::readFromBytes(XmlPacket::writeToBytes(packet));
     }
     comparePackets(back, packet);
+    QVERIFY(!back.rows[1].values[1].toString().isNull());   // "" stays a text, not a null string
 }
 
 // The written form is pinned by a golden file: attribute names, value

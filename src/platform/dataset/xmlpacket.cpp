@@ -222,7 +222,8 @@ bool parseValue(const FieldDef &field, QStringView text, QVariant *out)
     bool ok = false;
     switch (field.type) {
     case FieldType::String:
-        *out = text.toString();
+        // A present empty attribute is "", never a null string.
+        *out = text.isEmpty() ? QString(QLatin1String("")) : text.toString();
         return true;
     case FieldType::Smallint: {
         const int v = text.toInt(&ok);
