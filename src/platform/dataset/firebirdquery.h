@@ -14,9 +14,10 @@ struct FirebirdTable;
 
 // Values for the parameters of a statement: `positional` for the "?"
 // markers in order, `named` for ":name" markers. core::Currency values
-// are bound as their exact decimal text (write CAST(? AS VARCHAR(32)) in
-// front of a NUMERIC parameter to keep all 18 digits: the driver converts
-// numbers for a NUMERIC parameter through a double).
+// are bound as their exact decimal text. The driver converts any value for
+// a parameter the server describes as NUMERIC through a double; to keep all
+// 18 digits write the marker as CAST(? AS VARCHAR(32)) (the server then
+// converts the text exactly), e.g. "update T set PRICE = CAST(? AS VARCHAR(32))".
 struct FirebirdParams {
     QVariantList positional;
     QVariantMap named;
