@@ -20,8 +20,8 @@ class FirebirdConnection;
 // constraints and indexes) comes from the system tables of the resolve
 // table, read once per connection open. Every statement binds its values;
 // column names in statements are the server's own names of columns that
-// exist in the resolve table, so no value or caller-supplied text is ever
-// spliced into SQL.
+// exist in the resolve table, so no value and no field name a caller hands
+// in is ever spliced into SQL (the command text is the program's own).
 //
 // Resolving: INSERT of the non-null fields; UPDATE of the changed fields
 // and DELETE, both WHERE the key has its original values (the caller's key
