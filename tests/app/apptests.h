@@ -2,7 +2,6 @@
 
 // Each test class of the start-up area runs through one of these.
 int runLocaleFormatsTests(int argc, char **argv);
-int runPictureMaskTests(int argc, char **argv);
 int runStartupTests(int argc, char **argv);
 int runAppInstanceTests(int argc, char **argv);
 int runSplashTests(int argc, char **argv);

@@ -7,7 +7,6 @@ int main(int argc, char **argv)
     VerdantaApplication app(argc, argv);
     int failures = 0;
     failures += runLocaleFormatsTests(argc, argv);
-    failures += runPictureMaskTests(argc, argv);
     failures += runStartupTests(argc, argv);
     failures += runAppInstanceTests(argc, argv);
     failures += runSplashTests(argc, argv);

@@ -45,7 +45,7 @@ void DBEdit::writeValue()
 {
     const QString value = text();
     const QString mask = pictureMask();
-    if (!mask.isEmpty() && !m_allowInvalidExit && !value.isEmpty() && !PictureMask(mask).matches(value))
+    if (!mask.isEmpty() && !m_allowInvalidExit && !value.isEmpty() && !core::PictureMask(mask).matches(value))
         throw core::Exception(QStringLiteral("\"%1\" does not fit the input picture %2").arg(value, mask));
     m_link->field()->setAsString(value);
 }

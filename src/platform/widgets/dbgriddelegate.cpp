@@ -41,7 +41,7 @@ void DBGridDelegate::setPictureMask(const QString &fieldName, const QString &mas
     if (mask.isEmpty())
         m_masks.remove(fieldName.toUpper());
     else
-        m_masks.insert(fieldName.toUpper(), PictureMask(mask).mask());   // refuses a malformed mask now
+        m_masks.insert(fieldName.toUpper(), core::PictureMask(mask).mask());   // refuses a malformed mask now
 }
 
 QString DBGridDelegate::pictureMask(const QString &fieldName) const

@@ -11,7 +11,7 @@ PictureMaskValidator::PictureMaskValidator(const QString &mask, QObject *parent)
 
 void PictureMaskValidator::setMask(const QString &mask)
 {
-    m_mask = PictureMask(mask);
+    m_mask = core::PictureMask(mask);
     emit changed();
 }
 
@@ -32,11 +32,11 @@ QString PictureMaskValidator::maskOf(const QLineEdit *edit)
 QValidator::State PictureMaskValidator::validate(QString &input, int &) const
 {
     switch (m_mask.check(input)) {
-    case PictureMask::State::Acceptable:
+    case core::PictureMask::State::Acceptable:
         return Acceptable;
-    case PictureMask::State::Intermediate:
+    case core::PictureMask::State::Intermediate:
         return Intermediate;
-    case PictureMask::State::Invalid:
+    case core::PictureMask::State::Invalid:
         break;
     }
     return Invalid;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/picturemask.h"
+#include "platform/core/picturemask.h"
 
 #include <QValidator>
 
@@ -15,7 +15,7 @@ namespace widgets {
 class PictureMaskValidator : public QValidator {
     Q_OBJECT
 public:
-    // Raises PictureMaskError for a malformed mask.
+    // Raises core::PictureMaskError for a malformed mask.
     explicit PictureMaskValidator(const QString &mask, QObject *parent = nullptr);
 
     const QString &mask() const { return m_mask.mask(); }
@@ -29,7 +29,7 @@ public:
     static QString maskOf(const QLineEdit *edit);
 
 private:
-    PictureMask m_mask;
+    core::PictureMask m_mask;
 };
 
 } // namespace widgets

@@ -1,6 +1,6 @@
-#include "platform/widgets/picturemask.h"
+#include "platform/core/picturemask.h"
 
-namespace widgets {
+namespace core {
 
 PictureMaskError::PictureMaskError(const QString &mask)
     : core::Exception(QStringLiteral("Invalid picture mask \"%1\"").arg(mask))
@@ -82,4 +82,4 @@ PictureMask::State PictureMask::check(const QString &text) const
     return State::Intermediate;
 }
 
-} // namespace widgets
+} // namespace core

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QVector>
 
-namespace widgets {
+namespace core {
 
-class PictureMaskError : public core::Exception {
+class PictureMaskError : public Exception {
 public:
     explicit PictureMaskError(const QString &mask);
     QString className() const override { return QStringLiteral("EPictureMaskError"); }
@@ -17,7 +17,8 @@ public:
 // "[...]" encloses an optional part (parts nest), ';' makes the next
 // character literal, and any other character stands for itself. So
 // "#[#][#][;.][#][#]" takes one to three whole digits, optionally a point,
-// and up to two more digits.
+// and up to two more digits. The empty mask is no mask: it takes any text,
+// as the controls take "" to mean "no mask".
 //
 // The mask is compiled once into a small automaton; checking a text runs
 // every way through the mask at once, so it answers in time linear in the
@@ -36,7 +37,6 @@ public:
 
     const QString &mask() const { return m_mask; }
     bool isEmpty() const { return m_mask.isEmpty(); }
-    // An empty mask takes any text.
     State check(const QString &text) const;
     bool matches(const QString &text) const { return check(text) == State::Acceptable; }
 
@@ -55,4 +55,4 @@ private:
     QVector<Instruction> m_program;
 };
 
-} // namespace widgets
+} // namespace core
