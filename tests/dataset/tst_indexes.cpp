@@ -195,6 +195,12 @@ void TestIndexes::maintainedOrderMatchesAFreshSort()
     ds->addIndex(QStringLiteral("BYKD"), QStringLiteral("K"), ixDescending);
     ClientDataSet plain;
     plain.cloneCursor(*ds, true);
+    // A filtered cursor keeps its own list of rows up to date as well.
+    ClientDataSet filtered;
+    filtered.cloneCursor(*ds, true);
+    filtered.setIndexName(QStringLiteral("BYK"));
+    filtered.setFilter(QStringLiteral("K < 10"));
+    filtered.setFiltered(true);
     ds->setIndexName(QStringLiteral("BYK"));
     QRandomGenerator rng(4711);
     int nextId = 1;
@@ -233,6 +239,11 @@ void TestIndexes::maintainedOrderMatchesAFreshSort()
     for (const Row &r : rows)
         expected << QString::number(r.id);
     QCOMPARE(columnText(*ds, QStringLiteral("ID")), expected.join(QLatin1Char(',')));
+    QStringList expectedFiltered;
+    for (const Row &r : rows)
+        if (r.k < 10)
+            expectedFiltered << QString::number(r.id);
+    QCOMPARE(columnText(filtered, QStringLiteral("ID")), expectedFiltered.join(QLatin1Char(',')));
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.k > b.k; });
     // The descending index was maintained while it was not selected.
     ds->setIndexName(QStringLiteral("BYKD"));

@@ -726,10 +726,21 @@ void ClientDataSet::beginInsert(bool append)
 
 QVector<int> ClientDataSet::masterLinkColumns() const
 {
-    const int k = int(m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
+    // The detail's link fields: the leading IndexFieldNames fields when they
+    // are set, else the fields named as the master's, else the leading
+    // fields of the active index.
+    const QStringList names = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const int k = int(names.size());
+    if (!m_indexFieldNames.trimmed().isEmpty() && m_index && m_index->key().columns.size() >= k)
+        return m_index->key().columns.mid(0, k);
+    QVector<int> byName;
+    for (const QString &n : names)
+        byName.append(columnOf(n));
+    if (!byName.contains(-1))
+        return byName;
     if (m_index && m_index->key().columns.size() >= k)
         return m_index->key().columns.mid(0, k);
-    return columnsOf(m_masterFields);
+    return columnsOf(m_masterFields);   // raises for the missing field
 }
 
 void ClientDataSet::copyMasterValues()

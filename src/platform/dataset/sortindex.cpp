@@ -41,13 +41,17 @@ int SortIndex::comparePrefix(const QVector<QVariant> &row, const QVector<QVarian
 
 int SortIndex::compareEntry(const QVector<QVariant> &values, qint64 order, quint32 id, quint32 other) const
 {
+    // A row equals only itself, whatever values it holds now: this finds
+    // a row's old place after its values changed.
+    if (id == other)
+        return 0;
     const RowStore::Row &r = m_store->row(other);
     const int c = compareKeys(values, r.values);
     if (c != 0)
         return c;
     if (order != r.order)
         return order < r.order ? -1 : 1;
-    return id == other ? 0 : (id < other ? -1 : 1);
+    return id < other ? -1 : 1;
 }
 
 bool SortIndex::less(quint32 a, quint32 b) const
