@@ -6,7 +6,8 @@
 //   load from a briefcase file.
 // The table has 100,000 rows of 10 columns (integers, texts, a date, a
 // NUMERIC(18,4) amount) in an embedded database in a temporary folder.
-// After the runs a summary prints each ratio against its limit.
+// After the runs a summary prints each ratio against its limit; the exit
+// code is 2 when a ratio is over it.
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdprovider.h"
@@ -193,19 +194,38 @@ void BM_LoadFromFile_ClientDataSet(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_Fetch_BareQSqlQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Fetch_FirebirdProvider)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Open_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Read_BareXmlStreamReader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Read_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Write_BareXmlStreamWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_Write_XmlPacket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_SaveToFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_LoadFromFile_ClientDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 
-// Keeps the best time per iteration of each benchmark's repetitions for the
-// summary: on a shared machine the minimum is the figure least disturbed by
-// other work.
+// The benchmarks run in rounds, each round every case once, so that a
+// burst of other work on a shared machine falls on engine and baseline
+// alike; the summary takes each case's best round.
+struct Case {
+    const char *name;
+    void (*run)(benchmark::State &);
+};
+const Case kCases[] = {
+    {"Fetch_BareQSqlQuery", BM_Fetch_BareQSqlQuery},
+    {"Fetch_FirebirdProvider", BM_Fetch_FirebirdProvider},
+    {"Open_ClientDataSet", BM_Open_ClientDataSet},
+    {"Read_BareXmlStreamReader", BM_Read_BareXmlStreamReader},
+    {"Read_XmlPacket", BM_Read_XmlPacket},
+    {"Write_BareXmlStreamWriter", BM_Write_BareXmlStreamWriter},
+    {"Write_XmlPacket", BM_Write_XmlPacket},
+    {"SaveToFile_ClientDataSet", BM_SaveToFile_ClientDataSet},
+    {"LoadFromFile_ClientDataSet", BM_LoadFromFile_ClientDataSet},
+};
+constexpr int kRounds = 3;
+
+void registerRounds()
+{
+    for (int round = 1; round <= kRounds; ++round)
+        for (const Case &c : kCases)
+            benchmark::RegisterBenchmark((std::string(c.name) + "/round:" + std::to_string(round)).c_str(), c.run)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(1.0);
+}
+
+// Keeps each case's best time per iteration over the rounds.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -213,8 +233,9 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
                 continue;
+            const std::string name = run.benchmark_name();
             const double perIteration = run.real_accumulated_time / double(run.iterations);
-            const auto [it, added] = seconds.emplace(run.benchmark_name(), perIteration);
+            const auto [it, added] = seconds.emplace(name.substr(0, name.find("/round:")), perIteration);
             if (!added)
                 it->second = std::min(it->second, perIteration);
         }
@@ -231,21 +252,21 @@ bool printSummary(const RecordingReporter &reporter)
         double limit;
     };
     const Pair pairs[] = {
-        {"fetch 100,000 rows", "BM_Fetch_FirebirdProvider/min_time:1.000/repeats:3/real_time",
-         "BM_Fetch_BareQSqlQuery/min_time:1.000/repeats:3/real_time", 1.5},
-        {"read the XML packet", "BM_Read_XmlPacket/min_time:1.000/repeats:3/real_time",
-         "BM_Read_BareXmlStreamReader/min_time:1.000/repeats:3/real_time", 2.0},
-        {"write the XML packet", "BM_Write_XmlPacket/min_time:1.000/repeats:3/real_time",
-         "BM_Write_BareXmlStreamWriter/min_time:1.000/repeats:3/real_time", 2.0},
-        {"ClientDataSet open (vs bare fetch)", "BM_Open_ClientDataSet/min_time:1.000/repeats:3/real_time",
-         "BM_Fetch_BareQSqlQuery/min_time:1.000/repeats:3/real_time", 0},
-        {"ClientDataSet load from file (vs bare read)", "BM_LoadFromFile_ClientDataSet/min_time:1.000/repeats:3/real_time",
-         "BM_Read_BareXmlStreamReader/min_time:1.000/repeats:3/real_time", 0},
-        {"ClientDataSet save to file (vs bare write)", "BM_SaveToFile_ClientDataSet/min_time:1.000/repeats:3/real_time",
-         "BM_Write_BareXmlStreamWriter/min_time:1.000/repeats:3/real_time", 0},
+        {"fetch 100,000 rows", "Fetch_FirebirdProvider",
+         "Fetch_BareQSqlQuery", 1.5},
+        {"read the XML packet", "Read_XmlPacket",
+         "Read_BareXmlStreamReader", 2.0},
+        {"write the XML packet", "Write_XmlPacket",
+         "Write_BareXmlStreamWriter", 2.0},
+        {"ClientDataSet open (vs bare fetch)", "Open_ClientDataSet",
+         "Fetch_BareQSqlQuery", 0},
+        {"ClientDataSet load from file (vs bare read)", "LoadFromFile_ClientDataSet",
+         "Read_BareXmlStreamReader", 0},
+        {"ClientDataSet save to file (vs bare write)", "SaveToFile_ClientDataSet",
+         "Write_BareXmlStreamWriter", 0},
     };
     bool allWithin = true;
-    std::printf("\nSummary (ratio = engine time / bare Qt time, best of 3 repetitions, %d rows)\n", kRows);
+    std::printf("\nSummary (ratio = engine time / bare Qt time, best of %d rounds, %d rows)\n", kRounds, kRows);
     for (const Pair &p : pairs) {
         const auto engine = reporter.seconds.find(p.engine);
         const auto baseline = reporter.seconds.find(p.baseline);
@@ -290,6 +311,7 @@ int main(int argc, char **argv)
     }
     std::printf("XML data packet: %.1f MB\n", fixture.packetBytes.size() / 1e6);
 
+    registerRounds();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = printSummary(reporter);
