@@ -217,6 +217,16 @@ QString memoText(const QByteArray &bytes)
     return utf8.hasError() ? fromWindows1252(bytes) : text;
 }
 
+template <typename T>
+bool parseInto(QStringView text, QVariant *out, bool (*parse)(QStringView, T *))
+{
+    T value;
+    if (!parse(text, &value))
+        return false;
+    *out = QVariant::fromValue(value);
+    return true;
+}
+
 bool parseValue(const FieldDef &field, QStringView text, QVariant *out)
 {
     bool ok = false;
@@ -249,34 +259,10 @@ bool parseValue(const FieldDef &field, QStringView text, QVariant *out)
     }
     case FieldType::Currency:
     case FieldType::BCD:
-    case FieldType::FmtBCD: {
-        core::Currency v;
-        if (!parseMoney(text, &v))
-            return false;
-        *out = QVariant::fromValue(v);
-        return true;
-    }
-    case FieldType::Date: {
-        QDate v;
-        if (!parseDate(text, &v))
-            return false;
-        *out = v;
-        return true;
-    }
-    case FieldType::Time: {
-        QTime v;
-        if (!parseTime(text, &v))
-            return false;
-        *out = v;
-        return true;
-    }
-    case FieldType::DateTime: {
-        QDateTime v;
-        if (!parseDateTime(text, &v))
-            return false;
-        *out = v;
-        return true;
-    }
+    case FieldType::FmtBCD: return parseInto<core::Currency>(text, out, parseMoney);
+    case FieldType::Date: return parseInto<QDate>(text, out, parseDate);
+    case FieldType::Time: return parseInto<QTime>(text, out, parseTime);
+    case FieldType::DateTime: return parseInto<QDateTime>(text, out, parseDateTime);
     case FieldType::Boolean:
         if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text == u"1")
             *out = true;
