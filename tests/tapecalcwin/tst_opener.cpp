@@ -47,7 +47,15 @@ private slots:
             windows += window->objectName() == QLatin1String("MainTapeCalculatorForm") ? 1 : 0;
         QCOMPARE(windows, 1);
 
-        // Closing frees it; the next call makes a new, empty one.
+        // Closing the tape only hides it, and the menu says so.
+        QAction *tapeVisible = first->CommandAction(TMainTapeCalculatorForm::Command::TapeVisible);
+        QVERIFY(tapeVisible->isChecked());
+        QVERIFY(first->TapeForm()->close());
+        QVERIFY(!tapeVisible->isChecked());
+        tapeVisible->trigger();
+        QVERIFY(first->TapeForm()->isVisible());
+
+        // Closing the calculator frees it; the next call makes a new, empty one.
         QVERIFY(first->close());
         QVERIFY(!FindTapeCalculator());
         QTRY_VERIFY(first.isNull());

@@ -49,6 +49,30 @@ QString Differences(const TMainTapeCalculatorForm &a, const TMainTapeCalculatorF
     return out.join(QStringLiteral("; "));
 }
 
+// Edits the selected line: "number:" with the keys that change it,
+// "operator:" with the new operator's code, "rollback", or "new" (tape).
+void Edit(TMainTapeCalculatorForm &calculator, const QString &edit)
+{
+    using Command = TMainTapeCalculatorForm::Command;
+    if (edit.startsWith(QStringLiteral("number:"))) {
+        QVERIFY(calculator.CommandAction(Command::ChangeNumber)->isEnabled());
+        calculator.ChangeNumber();
+        QVERIFY(calculator.ChangingNumber());
+        PressKeys(calculator, edit.mid(7));
+        calculator.AcceptNumberChange();
+    } else if (edit.startsWith(QStringLiteral("operator:"))) {
+        QVERIFY(calculator.CommandAction(Command::ChangeOperator)->isEnabled());
+        calculator.ChangeOperator();
+        QVERIFY(calculator.ChangingOperator());
+        calculator.ChangeOperatorTo(edit.mid(9).toInt());
+    } else if (edit == QLatin1String("rollback")) {
+        QVERIFY(calculator.CommandAction(Command::RollBack)->isEnabled());
+        calculator.RollBack();
+    } else {
+        calculator.NewTape();
+    }
+}
+
 } // namespace
 
 class TestTapeFiles : public QObject {
@@ -148,23 +172,9 @@ private slots:
         if (line >= 0)
             SelectTapeLine(*calculator, line);
 
-        if (edit.startsWith(QStringLiteral("number:"))) {
-            QVERIFY(calculator->CommandAction(TMainTapeCalculatorForm::Command::ChangeNumber)->isEnabled());
-            calculator->ChangeNumber();
-            QVERIFY(calculator->ChangingNumber());
-            PressKeys(*calculator, edit.mid(7));
-            calculator->AcceptNumberChange();
-        } else if (edit.startsWith(QStringLiteral("operator:"))) {
-            QVERIFY(calculator->CommandAction(TMainTapeCalculatorForm::Command::ChangeOperator)->isEnabled());
-            calculator->ChangeOperator();
-            QVERIFY(calculator->ChangingOperator());
-            calculator->ChangeOperatorTo(edit.mid(9).toInt());
-        } else if (edit == QLatin1String("rollback")) {
-            QVERIFY(calculator->CommandAction(TMainTapeCalculatorForm::Command::RollBack)->isEnabled());
-            calculator->RollBack();
-        } else {
-            calculator->NewTape();
-        }
+        Edit(*calculator, edit);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(TapeLines(*calculator), edited);
         QVERIFY(m_fixture->Messages.isEmpty());
 
@@ -212,14 +222,9 @@ private slots:
         const QString before = TapeLines(*calculator);
         const QByteArray keyLog = calculator->KeyLog();
         SelectTapeLine(*calculator, line);
-        if (edit.startsWith(QStringLiteral("number:"))) {
-            calculator->ChangeNumber();
-            PressKeys(*calculator, edit.mid(7));
-            calculator->AcceptNumberChange();
-        } else {
-            calculator->ChangeOperator();
-            calculator->ChangeOperatorTo(edit.mid(9).toInt());
-        }
+        Edit(*calculator, edit);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_fixture->Messages, QStringList{message});
         QCOMPARE(TapeLines(*calculator), before);
         QCOMPARE(calculator->KeyLog(), keyLog);

@@ -123,7 +123,7 @@ void TConvForm::Setup(const TConvertList &list, const QString &category, const Q
     }
     if (current) {
         m_from->setCurrentItem(current);
-        m_from->scrollToItem(current);
+        m_from->scrollToItem(current, QAbstractItemView::PositionAtCenter);
         for (int row = 0; row < m_to->count(); ++row)
             if (m_to->item(row)->text().compare(toUnit, Qt::CaseInsensitive) == 0)
                 m_to->setCurrentRow(row);

@@ -120,7 +120,8 @@ TMainTapeCalculatorForm::TMainTapeCalculatorForm(QWidget *parent)
             &TMainTapeCalculatorForm::UpdateActions);
     connect(m_tape->SelectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMainTapeCalculatorForm::UpdateActions);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainTapeCalculatorForm::UpdateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainTapeCalculatorForm::ClipboardChanged);
+    ClipboardChanged();
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         try {
             SaveSettings();
@@ -635,6 +636,15 @@ void TMainTapeCalculatorForm::UpdateConvertHint()
     }
 }
 
+void TMainTapeCalculatorForm::ClipboardChanged()
+{
+    // Asked once per change: with another program owning the clipboard every
+    // question is a round trip to it.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    m_clipboardPasteable = data && (data->hasText() || data->hasFormat(tapetransfer::PrivateMimeType()));
+    UpdateActions();
+}
+
 void TMainTapeCalculatorForm::UpdateActions()
 {
     const bool changing = m_changingNumber || m_changingOperator;
@@ -652,9 +662,7 @@ void TMainTapeCalculatorForm::UpdateActions()
         it.value()->setEnabled(enabled);
     }
     const bool hasLines = m_tape->Count() > 0;
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool pasteable = clipboard
-                           && (clipboard->hasText() || clipboard->hasFormat(tapetransfer::PrivateMimeType()));
+    const bool pasteable = m_clipboardPasteable;
     const int line = changing ? -1 : EditableLine();
     m_commands.value(Command::NewTape)->setEnabled(!changing);
     m_commands.value(Command::Open)->setEnabled(!changing);

@@ -163,6 +163,7 @@ private:
     void SetDisplayColour(const QColor &colour);
     void EndFlash();
     void UpdateActions();
+    void ClipboardChanged();
     void UpdateConvertHint();
     void EnterChangeMode(const QString &caption, const QColor &colour);
     void LeaveChangeMode();
@@ -192,6 +193,7 @@ private:
     bool m_activated = false;
     bool m_ledEditable = true;
     bool m_tapeVisible = true;
+    bool m_clipboardPasteable = false;
     QColor m_normalColour;
     QColor m_displayColour;
     QTimer m_flashTimer;
