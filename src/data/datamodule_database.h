@@ -101,6 +101,55 @@ public:
     void CommitWork();
     void RollbackWork();
 
+    // ---- Field/value copies (datamodule_database_copies.cpp)
+    // A field/value copy is an in-memory table of one master record's
+    // user-defined fields: "fieldid" (required text, ApplicationGlobal
+    // width dbpwUserFieldId) and "fieldvalue" (text, dbpwUserFieldValue),
+    // held in fieldid order by the index "IndexField".
+
+    // Builds the copy's structure once: only while its tag is 0, which then
+    // becomes 1. Later calls keep the structure and the rows. Meant for the
+    // copy's before-open handler; the widths must have been measured.
+    void CreateProxyStructure(dataset::ClientDataSet &proxy);
+    // Adds the row (fieldName, value) unless the copy has a row whose
+    // fieldid equals fieldName without regard to letter case. `kind`
+    // ("User" or "Control") names the caller's purpose and changes nothing.
+    void PopulateProxyPropertiesByKey(dataset::ClientDataSet &proxy, const QString &kind, const QString &fieldName,
+                                      const QString &value);
+    // Rebuilds the copy for the master record that `userValues` shows (its
+    // master link or filter decides which rows): first every stored row
+    // whose value is not blank, the first spelling of a name winning, the
+    // value kept as stored; then an empty row for every name configured in
+    // APPLICATION_FIELDS under `section`, in sequence order, that the copy
+    // lacks. A pending row of the copy is discarded. The copy's controls
+    // stay disabled while it is rebuilt; it ends on its first row.
+    void CommonPopulateProxy(dataset::ClientDataSet &proxy, dataset::ClientDataSet &userValues,
+                             const QString &idColumn, const QString &valueColumn, const QString &section);
+
+    // ---- Reporting copies (datamodule_database_copies.cpp)
+    // Gives `table`, which must have no field definitions, one field per
+    // field of `source` in the same order, with its name, type and required
+    // flag: text fields take the source's data size (declared size + 1),
+    // all others size 0; money fields keep four decimals. No indexes. The
+    // table is created (and open) afterwards. A name defined twice raises.
+    void CreateIdenticalkbmProxyStructure(dataset::ClientDataSet &table, dataset::ClientDataSet &source);
+    // The same for a client dataset without provider or file.
+    void CreateIdenticalcdsProxyStructure(dataset::ClientDataSet &target, dataset::ClientDataSet &source);
+    // Closes the table, drops it with its rows and clears its field and
+    // index definitions, so the next CreateIdentical... starts clean.
+    void RemovekbmProxyStructure(dataset::ClientDataSet &table);
+    // Appends to `table` one row per row `source` shows, from its first to
+    // its last (its range, filter or master link decide which), every field
+    // copied to the table's field of the same name; a source field the
+    // table lacks raises "Field '<name>' not found". The source ends past
+    // its last row.
+    void WriteRptRecords(dataset::ClientDataSet &source, dataset::ClientDataSet &table);
+    // CreateIdenticalkbmProxyStructure, open, WriteRptRecords with the
+    // source's controls disabled; the source returns to the row it was on
+    // and its controls are enabled again, also when the copy fails. The
+    // table ends on its first row.
+    void ReportProxyClone(dataset::ClientDataSet &source, dataset::ClientDataSet &table);
+
     bool Connected() const { return SQLConnection_Application.Connected(); }
     dataset::FirebirdConnection &Connection() { return SQLConnection_Application.Connection(); }
 
