@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/tablemodule.h"
+#include "platform/dataset/provider.h"
 
 #include <QString>
 #include <optional>

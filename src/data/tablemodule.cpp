@@ -11,6 +11,7 @@
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
+#include "platform/dataset/firebirdprovider.h"
 
 namespace {
 
@@ -44,10 +45,11 @@ TTableModule::TTableModule(TableModuleRules rules, TDataModule_Database *databas
       m_className(QStringLiteral("TDataModule_") + QString(m_rules.table).remove(QLatin1Char('_'))),
       m_componentName(MixedCase(m_rules.table)),
       m_database(Required(database)),
-      m_provider(m_database->Connection(), QStringLiteral("select * from ") + m_rules.table.toLower(), m_rules.table)
+      m_provider(std::make_unique<dataset::FirebirdProvider>(
+          m_database->Connection(), QStringLiteral("select * from ") + m_rules.table.toLower(), m_rules.table))
 {
     m_clientDataSet.setName(QStringLiteral("ClientDataSet_") + m_componentName);
-    m_clientDataSet.setProvider(&m_provider);
+    m_clientDataSet.setProvider(m_provider.get());
     m_dataSource.setDataSet(&m_clientDataSet);
 
     using DS = dataset::ClientDataSet;
@@ -91,6 +93,11 @@ TTableModule::~TTableModule()
         m_clientDataSet.setMasterSource(nullptr);
     } catch (...) {
     }
+}
+
+bool TTableModule::Connected() const
+{
+    return m_database->Connected();
 }
 
 QString TTableModule::TraceName(const QString &routine) const
@@ -193,13 +200,13 @@ void TTableModule::OpenKeyed(const QString &column, const QString &value, const 
         m_clientDataSet.setFilter(QString());
         m_clientDataSet.setIndexFieldNames(QString());
         if (value.isEmpty()) {
-            m_provider.setCommandText(QStringLiteral("select * from ") + TableName().toLower());
-            m_provider.clearParams();
+            m_provider->setCommandText(QStringLiteral("select * from ") + TableName().toLower());
+            m_provider->clearParams();
         } else {
-            m_provider.setCommandText(serverSelect);
-            m_provider.setParams({value});
+            m_provider->setCommandText(serverSelect);
+            m_provider->setParams({value});
         }
-        TraceLine(commandTraceLine + m_provider.commandText());
+        TraceLine(commandTraceLine + m_provider->commandText());
     } else {
         QString quoted = value;
         quoted.replace(QLatin1Char('\''), QLatin1String("''"));

@@ -2,21 +2,25 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
-#include "platform/dataset/firebirdprovider.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 class IEntityWindow;
 class TDataModule_Database;
+
+namespace dataset {
+class FirebirdProvider;
+}
 
 // A grid column the entity window shows: caption, display width in
 // characters (0 keeps the field's) and, for numbers, the decimals shown
 // (requiredDecimals < 0: no number format).
 struct GridColumn {
-    QString field;
-    QString caption;
+    QString field{};
+    QString caption{};
     int width = 0;
     int requiredDecimals = -1;
     int optionalDecimals = 0;
@@ -24,8 +28,8 @@ struct GridColumn {
 
 // A text that may not be blank, with the caption the message names.
 struct RequiredText {
-    QString field;
-    QString caption;
+    QString field{};
+    QString caption{};
 };
 
 // What distinguishes one table module from another. Everything not named
@@ -106,9 +110,11 @@ public:
     const QString &ComponentName() const { return m_componentName; }
     const TableModuleRules &Rules() const { return m_rules; }
     TDataModule_Database &Database() const { return *m_database; }
+    // The program's connection is open (server mode).
+    bool Connected() const;
 
     // The SQL dataset's command text lives in the provider.
-    dataset::FirebirdProvider &DataSetProvider() { return m_provider; }
+    dataset::FirebirdProvider &DataSetProvider() { return *m_provider; }
     dataset::ClientDataSet &ClientDataSet() { return m_clientDataSet; }
     dataset::DataSource &DataSource() { return m_dataSource; }
 
@@ -225,7 +231,7 @@ private:
     QString m_className;
     QString m_componentName;
     TDataModule_Database *m_database;
-    dataset::FirebirdProvider m_provider;
+    std::unique_ptr<dataset::FirebirdProvider> m_provider;
     dataset::ClientDataSet m_clientDataSet;
     dataset::DataSource m_dataSource;
 };

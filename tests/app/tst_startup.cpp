@@ -191,7 +191,26 @@ void StartupTest::programListWithTheDebugSwitch()
         list.CreateAll([&errors](std::exception_ptr) { errors.append("error"); });
         QVERIFY(errors.isEmpty());
         QCOMPARE(list.ConstructedNames(),
-                 QStringList({"TDataModule_Debug", "TDataModule_ApplicationStartup", "TForm_Main"}));
+                 QStringList({"TDataModule_Debug", "TDataModule_Database", "TDataModule_ApplicationStartup",
+                              "TDataModule_AUTOINCREMENT", "TDataModule_APPLICATIONNOTES",
+                              "TDataModule_APPLICATIONFIELDS", "TDataModule_SYSUSE",
+                              "TDataModule_BRIEFCASECONTAINER", "TDataModule_PLANT", "TDataModule_PLANTUSER",
+                              "TDataModule_PLANTALIAS", "TDataModule_PLANTPROPERTIES",
+                              "TDataModule_PLANTSOURCE", "TDataModule_PLANTSOURCEUSER",
+                              "TDataModule_PLANTSOURCEDETAIL", "TDataModule_PLANTSOURCEDETAILUSER",
+                              "TDataModule_PLANTSOURCEDETAILSTRATIFY", "TDataModule_PLANTSOURCEDETAILGRADUATE",
+                              "TDataModule_PLANTINVENTORY", "TDataModule_PLANTINVENTORYPROMOTE",
+                              "TDataModule_PLANTINVENTORYSHRINK", "TDataModule_PLANTPRICE",
+                              "TDataModule_PLANTPRICELEVEL", "TDataModule_PLANTREQUEST",
+                              "TDataModule_PRICECATEGORY", "TDataModule_PRICECATEGORYLEVEL",
+                              "TDataModule_PRICECATEGORYBREAK", "TDataModule_PRODUCTCATEGORY",
+                              "TDataModule_PRODUCTMAKEUP", "TDataModule_VENDOR", "TDataModule_VENDORUSER",
+                              "TDataModule_VENDORADDRESS", "TDataModule_CUSTOMER", "TDataModule_CUSTOMERUSER",
+                              "TDataModule_CUSTOMERADDRESS", "TDataModule_CUSTOMERORDER",
+                              "TDataModule_CUSTOMERORDERADDRESS", "TDataModule_CUSTOMERORDERADDRESSUSER",
+                              "TDataModule_CUSTOMERORDERDETAIL", "TDataModule_CUSTOMERORDERUSER",
+                              "TDataModule_BUSINESS", "TDataModule_BUSINESSUSER", "TForm_Main",
+                              "TDataModule_PLANTINVENTORYSHRINKDELETE"}));
         QVERIFY(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
         QVERIFY(DataModule_ApplicationStartup);
         QVERIFY(Form_Main);

@@ -8,5 +8,7 @@ int main(int argc, char **argv)
     int failures = 0;
     failures += runCounterTests(argc, argv);
     failures += runApplicationFieldsTests(argc, argv);
+    failures += runTableModuleTests(argc, argv);
+    failures += runDataStoreTests(argc, argv);
     return failures;
 }
