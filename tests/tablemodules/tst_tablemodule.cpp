@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "tablemodulestests.h"
 
+#include "app/datamodule_applicationnotes.h"
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -16,6 +17,7 @@
 #include "settings/datamodule_vendoruser.h"
 #include "support/scriptedprompt.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace tablemodules;
@@ -68,6 +70,7 @@ private slots:
     void deleteRemovesDependants_data();
     void deleteRemovesDependants();
     void windowIsToldTheState();
+    void notesWithoutTheirFile();
 
 private:
     // Two vendors with addresses and user fields; server or briefcase mode.
@@ -379,6 +382,34 @@ void TableModuleTest::windowIsToldTheState()
     QCOMPARE(window.statusText, QStringLiteral("unchanged"));
     QCOMPARE(window.buttonEvaluations, evaluations);
     QVERIFY(!vendor.Closing);
+}
+
+void TableModuleTest::notesWithoutTheirFile()
+{
+    // Briefcase mode, and the notes have never been written.
+    prepare(true);
+    const QString file = m_fixture->dataFolder() + "cdsAPPLICATION_NOTES.xml";
+    QVERIFY(!QFile::exists(file));
+    TDataModule_APPLICATIONNOTES &notes = *DataModule_APPLICATIONNOTES;
+    QVERIFY(notes.DataSetOpen());
+    dataset::ClientDataSet &ds = notes.ClientDataSet();
+    QVERIFY(ds.isEmpty());
+    ds.insert();
+    ds.fieldByName("note_key")->setAsString("Frost dates");
+    ds.fieldByName("note_blob")->setAsString("<p>late May</p>");
+    ds.post();
+    notes.DataSetClose();
+    QVERIFY(QFile::exists(file));
+
+    QVERIFY(notes.DataSetOpen());
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.fieldByName("note_blob")->asString(), QStringLiteral("<p>late May</p>"));
+    // The identification stays unique.
+    ds.insert();
+    ds.fieldByName("note_key")->setAsString("Frost dates");
+    QVERIFY_THROWS_EXCEPTION(core::Exception, ds.post());
+    ds.cancel();
+    notes.DataSetClose();
 }
 
 int runTableModuleTests(int argc, char **argv)
