@@ -10,6 +10,8 @@
 #include "app/windows/splashdlg.h"
 #include "app/windows/verdantaapplication.h"
 #include "data/installationsettings.h"
+#include "data/prompt.h"
+#include "data/windows/messageboxprompt.h"
 #include "diagnostics/callstack.h"
 #include "diagnostics/windows/debugboxwindow.h"
 #include "diagnostics/windows/reporterror.h"
@@ -39,6 +41,9 @@ int main(int argc, char *argv[])
     // needs replacing.
     VerdantaApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // Modules ask and tell the user through message boxes.
+    MessageBoxPrompt prompt;
+    Prompt::Install(&prompt);
 
     // (The tape calculator fixes its settings file name here once it exists.)
     // The frame classes register under their names before any window can ask

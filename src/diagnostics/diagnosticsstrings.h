@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The diagnostic trace's own texts.
 namespace DiagnosticsStrings {
@@ -32,5 +33,28 @@ inline QString UnknownErrorClass() { return QStringLiteral("unknown exception");
 
 // %1 the file name, %2 the system's reason.
 inline QString CannotWriteLog() { return QStringLiteral("Cannot write the log file \"%1\": %2"); }
+
+// The connection information window.
+inline QString ConnectionCaption() { return QStringLiteral("Connection Information"); }
+inline QStringList ConnectionExplanation()
+{
+    return {QStringLiteral("The program cannot access the database that it requires to operate.  Access to the system is not available until "),
+            QStringLiteral("the problem is corrected."),
+            QString(),
+            QStringLiteral("Information presented in this screen is used to help facilitate the troubleshooting to regain access to the database.  "),
+            QStringLiteral("There are any number of reasons that may have caused the loss of connection to the database."),
+            QString(),
+            QStringLiteral("If this is the first time you have seen this screen, a normal shut down and restart of the computer may correct the "),
+            QStringLiteral("problem.  If it persists after restart, please contact Corvanel for assistance.")};
+}
+inline QString DemonstrationPage() { return QStringLiteral("Demonstration Version"); }
+inline QString ProductionPage() { return QStringLiteral("Production Version"); }
+// A message line that starts with this, in any letter case, is about the server.
+inline QString ServerLinePrefix() { return QStringLiteral("SERVER"); }
+inline QString HelpCaption() { return QStringLiteral("&Help"); }
+inline QString HelpHint() { return QStringLiteral("Help for this screen"); }
+inline QString CloseCaption() { return QStringLiteral("Close"); }
+inline QString CloseHint() { return QStringLiteral("Close this screen"); }
+inline QString ClearDebugWindow() { return QStringLiteral("Clear Debug Window"); }
 
 } // namespace DiagnosticsStrings

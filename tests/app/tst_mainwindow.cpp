@@ -1,6 +1,7 @@
 #include "apptests.h"
 #include "picturebytes.h"
 #include "recordingview.h"
+#include "mainwin/fakemainservices.h"
 
 #include "app/global/applicationglobal.h"
 #include "app/windows/applicationexceptions.h"
@@ -29,6 +30,7 @@ class MainWindowTest : public QObject {
     QStringList m_boxes;
     std::unique_ptr<RecordLines> m_record;
     std::unique_ptr<TDataModule_Debug> m_debug;
+    std::unique_ptr<FakeMainServices> m_services;
 
     void startDebug(bool visible)
     {
@@ -46,9 +48,18 @@ class MainWindowTest : public QObject {
         return result;
     }
 
+    // A window whose data-store decision answers `mode` and whose
+    // dialogues are recorded, not shown.
+    void serve(TForm_Main &form, int mode = ApplicationGlobal::DataStoreServer)
+    {
+        m_services->DecidedMode = mode;
+        form.Services = m_services->Make();
+    }
+
 private slots:
     void init()
     {
+        m_services = std::make_unique<FakeMainServices>();
         m_lines.clear();
         m_boxes.clear();
         CallStack().Clear();
@@ -101,8 +112,8 @@ void MainWindowTest::announcements()
     QFETCH(QStringList, texts);
     startDebug(true);
     SplashDlg = new TSplashDlg("<b>Verdanta</b>", "footer", pictureBytes(120, 80));
-    ApplicationGlobal::DataStoreMode = mode;
     TForm_Main form;
+    serve(form, mode);
     form.FormCreate();
     QCOMPARE(splashLines(), texts);
     QCOMPARE(SplashDlg->Label_Information->text(), QStringLiteral("  "));
@@ -121,6 +132,7 @@ void MainWindowTest::debugControls()
     QFETCH(bool, debug);
     startDebug(debug);
     TForm_Main form;
+    serve(form);
     form.FormCreate();
     QCOMPARE(form.BitBtn_ClearDebugWindow->isVisibleTo(&form), debug);
     QCOMPARE(DataModule_Debug->qdxDebugBox1->Height(), debug ? 1200 : 1000);
@@ -137,6 +149,7 @@ void MainWindowTest::firstActivationReleasesTheSplash()
     SplashDlg = splash;
     splash->ShowSplash(0);
     TForm_Main form;
+    serve(form);
     form.FormCreate();
     QVERIFY(SplashDlg);
     form.show();
@@ -161,6 +174,7 @@ void MainWindowTest::closeWritesTheLog()
     startDebug(debug);
     {
         TForm_Main form;
+        serve(form);
         QSignalSpy closed(&form, &TForm_Main::MainWindowClosed);
         form.FormCreate();
         form.show();
@@ -182,6 +196,7 @@ void MainWindowTest::errorReportAfterCreation()
 {
     startDebug(false);
     auto form = std::make_unique<TForm_Main>();
+    serve(*form);
     form->FormCreate();
     // The main window's report shows the message as it is (the plain box
     // before it would add a full stop).
@@ -196,6 +211,7 @@ void MainWindowTest::bringToFrontRestoresAMinimisedWindow()
 {
     startDebug(false);
     TForm_Main form;
+    serve(form);
     form.showMinimized();
     QTRY_VERIFY(form.isMinimized());
     form.BringToFront();
@@ -209,6 +225,7 @@ void MainWindowTest::lineEditShowsItsOwnMenu()
     // its standard menu; the window around it never hears of it.
     startDebug(false);
     TForm_Main form;
+    serve(form);
     form.Panel_Central->setContextMenuPolicy(Qt::CustomContextMenu);
     QSignalSpy windowMenu(form.Panel_Central, &QWidget::customContextMenuRequested);
     auto *edit = new QLineEdit("text", form.Panel_Central);
