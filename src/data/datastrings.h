@@ -90,4 +90,19 @@ inline QString ActionRefresh() { return QStringLiteral("Refresh"); }
 inline QString ActionMerge() { return QStringLiteral("Merge"); }
 inline QString ActionAbort() { return QStringLiteral("Abort"); }
 
+// The entity windows.
+inline QString HelpCaption() { return QStringLiteral("&Help"); }
+inline QString HelpHint() { return QStringLiteral("Help for this screen"); }
+inline QString CloseCaption() { return QStringLiteral("Close"); }
+inline QString CloseHint() { return QStringLiteral("Close this screen"); }
+inline QString ClearDebugWindowHint() { return QStringLiteral("Clear Debug Window"); }
+inline QString NotePadItem() { return QStringLiteral("Note Pad..."); }
+inline QString CalculatorItem() { return QStringLiteral("Calculator..."); }
+inline QString CalendarItem() { return QStringLiteral("Calendar..."); }
+// Help pages: HelpFolder + this folder + the context number + ".html".
+inline QString HelpPageFolder() { return QStringLiteral("VERDANTA/"); }
+inline QString HelpPageExtension() { return QStringLiteral(".html"); }
+// %1 the page's file name.
+inline QString HelpPageMissing() { return QStringLiteral("The help page %1 cannot be found."); }
+
 } // namespace DataStrings

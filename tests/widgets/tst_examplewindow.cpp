@@ -281,6 +281,7 @@ void ExampleWindowTest::navigatorStepsAndCallbacks()
         if (b == DBNavigator::Edit)
             core::Abort();
     };
+    w->navigator->afterAction = [&](DBNavigator::Button b) { steps << QStringLiteral("after ") + DBNavigator::hint(b); };
     w->navigator->onClick = [&](DBNavigator::Button b) { steps << QStringLiteral("click ") + DBNavigator::hint(b); };
     bool answer = false;
     w->navigator->confirm = [&](QWidget *, const QString &question) {
@@ -297,15 +298,18 @@ void ExampleWindowTest::navigatorStepsAndCallbacks()
     QCOMPARE(w->dataSet().recordCount(), 19);
     QCOMPARE(w->grid->model()->rowCount(), 19);
     QCOMPARE(w->nameEdit->text(), QStringLiteral("Box"));
-    QCOMPARE(steps, (QStringList{"before Edit record", "before Delete record", "Delete record?",
-                                 "before Delete record", "Delete record?", "click Delete record"}));
+    // afterAction follows every click, also the aborted and the declined
+    // ones; onClick only the one that was carried out.
+    QCOMPARE(steps, (QStringList{"before Edit record", "after Edit record", "before Delete record", "Delete record?",
+                                 "after Delete record", "before Delete record", "Delete record?",
+                                 "after Delete record", "click Delete record"}));
 
     // Without the confirmation option nothing is asked.
     steps.clear();
     w->navigator->setConfirmDelete(false);
     clickButton(*w, DBNavigator::Delete);
     QCOMPARE(w->dataSet().recordCount(), 18);
-    QCOMPARE(steps, (QStringList{"before Delete record", "click Delete record"}));
+    QCOMPARE(steps, (QStringList{"before Delete record", "after Delete record", "click Delete record"}));
 
     // The window's own say disables a button the dataset would allow.
     w->navigator->setButtonEnabled(DBNavigator::Insert, false);
@@ -317,12 +321,16 @@ void ExampleWindowTest::failedPostKeepsTheInsert()
     clickButton(*w, DBNavigator::Insert);
     retype(w->codeEdit, QStringLiteral("7"));   // Alder's code: the unique index refuses it
     retype(w->nameEdit, QStringLiteral("Again"));
+    QStringList steps;
+    w->navigator->afterAction = [&](DBNavigator::Button b) { steps << QStringLiteral("after ") + DBNavigator::hint(b); };
+    w->navigator->onClick = [&](DBNavigator::Button b) { steps << QStringLiteral("click ") + DBNavigator::hint(b); };
     try {
         w->navigator->click(DBNavigator::Post);
         QFAIL("the post of a duplicate key went through");
     } catch (const core::Exception &e) {
         QVERIFY(e.message().contains(QStringLiteral("Key violation")));
     }
+    QCOMPARE(steps, QStringList{"after Post edit"});
     QCOMPARE(w->dataSet().state(), dataset::dsInsert);
     QCOMPARE(w->nameEdit->text(), QStringLiteral("Again"));
     QCOMPARE(w->grid->model()->rowCount(), 21);

@@ -150,15 +150,26 @@ void DBNavigator::click(Button button)
     ClientDataSet *ds = m_source && m_source->state() != dataset::dsInactive ? m_source->dataSet() : nullptr;
     if (!ds)
         return;
+    const auto after = [this, button] {
+        if (afterAction)
+            afterAction(button);
+    };
     try {
         if (beforeAction)
             beforeAction(button);
-        if (button == Delete && m_confirmDelete && confirm && !confirm(this, tr("Delete record?")))
+        if (button == Delete && m_confirmDelete && confirm && !confirm(this, tr("Delete record?"))) {
+            after();
             return;
+        }
         act(*ds, button);
     } catch (const core::EAbort &) {
+        after();
         return;
+    } catch (...) {
+        after();
+        throw;
     }
+    after();
     if (onClick)
         onClick(button);
 }

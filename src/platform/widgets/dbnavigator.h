@@ -23,7 +23,10 @@ namespace widgets {
 // click silently; other errors propagate), for Delete the confirmation
 // (when confirmDelete is on; declining stops silently), the dataset's
 // action (its errors propagate; an EAbort from the dataset's own handlers
-// stops silently), then onClick.
+// stops silently), afterAction, then onClick. afterAction runs whenever
+// beforeAction was called, also when the click stopped or failed, so what
+// beforeAction set up can always be undone there; onClick only after the
+// action was carried out.
 //
 // Each button is shown when the window makes it visible, and enabled when
 // the dataset allows its action now (First and Prior not on the first row,
@@ -58,6 +61,7 @@ public:
     // and Cancel.
     std::function<bool(QWidget *parent, const QString &question)> confirm;
     std::function<void(Button button)> beforeAction;
+    std::function<void(Button button)> afterAction;
     std::function<void(Button button)> onClick;
 
     // The click of a button, as the user makes it.

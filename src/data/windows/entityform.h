@@ -1,0 +1,242 @@
+#pragma once
+
+#include "app/global/screencodescope.h"
+#include "data/ientitywindow.h"
+
+#include <QDialog>
+#include <QFlags>
+#include <QIcon>
+#include <QList>
+#include <QRect>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class TFrame_ApplicationStatusBar;
+class TTableModule;
+
+namespace dataset {
+class ClientDataSet;
+class Field;
+} // namespace dataset
+
+namespace widgets {
+class DBGrid;
+class DBNavigator;
+class DBSearchBar;
+class DBSearchEdit;
+} // namespace widgets
+
+// An incremental-search box under one grid column.
+struct EntitySearchColumn {
+    QString field{};
+    QString name{};   // the box's object name ("wwIncrementalSearch_BotanicalName")
+    QString hint{};   // empty: the box's own
+};
+
+enum class EntityPopupItem : unsigned {
+    NotePad = 1u << 0,
+    Calculator = 1u << 1,
+    Calendar = 1u << 2,
+};
+Q_DECLARE_FLAGS(EntityPopupItems, EntityPopupItem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EntityPopupItems)
+
+// What a window states about itself; the rest is the common pattern.
+struct EntityFormDeclaration {
+    QString name{};           // object name and INI section ("Form_Vendor")
+    QString caption{};        // "Vendor"
+    int screenCode = 0;       // ActiveScreenCode while the window exists
+    int helpContext = 0;
+    int navigatorMode = 0;    // of the navigator settings
+    QString gridName{};       // "wwDBGrid_Vendor"
+    QString listCaption{};    // title of the list's group box
+    bool titleSorting = true; // titles are buttons that sort, with sort marks
+    bool showTitles = true;
+    // Grid columns in order; empty: the module's grid columns.
+    QStringList gridFields{};
+    QVector<EntitySearchColumn> searchColumns{};
+    // The field whose control takes the focus after a navigator click.
+    QString firstEditField{};
+    // Items of the window's pop-up menu; each opens its window through
+    // CommonPopupDisplay.
+    EntityPopupItems popupItems{};
+};
+
+// The modal window of one table module: a list grid with title sorting and
+// search boxes in a group box, the window's own group boxes, a bottom panel
+// with the navigator (centred), the window's buttons, Help and Close, the
+// status-bar frame and a pop-up menu.
+//
+// A derived window passes its module and declaration to this constructor,
+// builds its own controls (group boxes in ClientArea() placed for the
+// window's minimum height, buttons through AddBottomButton, detail modules
+// through AddDetailModule) and calls FormCreate() as the last statement of
+// its constructor. The window code is set before anything of the derived
+// window exists and put back when the window is destroyed.
+//
+// While the window is open (from the end of FormCreate until it closes) the
+// module knows it as its IEntityWindow and keeps the navigator, status text
+// and search boxes in step with the dataset's state.
+class TEntityForm : public QDialog, public IEntityWindow {
+    Q_OBJECT
+public:
+    ~TEntityForm() override;
+
+    TTableModule &Module() const { return m_module; }
+    const EntityFormDeclaration &Declaration() const { return m_declaration; }
+
+    // The remembered title sort: the column as the dataset names it and the
+    // direction (1 or -1).
+    const QString &SortColumn() const { return m_sortColumn; }
+    int SortDirection() const { return m_sortDirection; }
+
+    // The title images of the data grids: 0 ascending, 1 ascending while
+    // editing, 2 descending, 3 descending while editing.
+    static QList<QIcon> ImageList_ForData();
+
+    // Opens a help context; the default opens the page
+    // HelpFolder + "VERDANTA/" + <context> + ".html" in the desktop's browser
+    // and raises when there is none. An empty opener restores the default.
+    using HelpOpener = std::function<void(int context)>;
+    static void SetHelpOpener(HelpOpener opener);
+
+    // Where group boxes go when the window is `extraHeight` pixels taller
+    // than its minimum: each box grows by half the extra (a half pixel
+    // dropped), and a box that lay below another (overlapping it
+    // horizontally) moves to stay 8 pixels below the lowest of those.
+    // Nothing changes for a negative extra.
+    static QVector<QRect> GroupBoxesAfterResize(const QVector<QRect> &base, int extraHeight);
+
+    // ---- IEntityWindow
+    int NavigatorMode() const override;
+    const dataset::DataSource *NavigatorDataSource() const override;
+    void ApplyNavigator(const NavigatorSetting &setting) override;
+    void ShowStatusText(const QString &text) override;
+    void SetSearchBoxesEnabled(bool enabled) override;
+    bool SearchBoxHasFocus() const override;
+    void ClearSearchBoxes() override;
+    void FocusGrid() override;
+    void FocusField(const QString &fieldName) override;
+
+    // The controls every entity window has.
+    QGroupBox *GroupBox_List = nullptr;
+    widgets::DBGrid *wwDBGrid = nullptr;
+    widgets::DBSearchBar *SearchBar = nullptr;
+    QWidget *Panel_Bottom = nullptr;
+    widgets::DBNavigator *DBNavigator1 = nullptr;
+    QPushButton *BitBtn_Help = nullptr;
+    QPushButton *BitBtn_Close = nullptr;
+    QPushButton *BitBtn_ClearDebugWindow = nullptr;
+    TFrame_ApplicationStatusBar *TFrame_ApplicationStatusBar1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *NotePad1 = nullptr;
+    QAction *Calculator1 = nullptr;
+    QAction *Calendar1 = nullptr;
+
+    QList<widgets::DBSearchEdit *> SearchBoxes() const;
+    widgets::DBSearchEdit *SearchBox(const QString &fieldName) const;
+
+protected:
+    TEntityForm(TTableModule &module, EntityFormDeclaration declaration, QWidget *parent = nullptr);
+
+    // The area above the bottom panel; group boxes are placed in it by
+    // geometry (the list's box included).
+    QWidget *ClientArea() const { return m_clientArea; }
+    // A push button in the bottom panel, left of Help and Close, in the
+    // order added.
+    void AddBottomButton(QPushButton *button);
+    // A module whose dataset the window opens after its own module's and
+    // closes before it; details close in the order added.
+    void AddDetailModule(TTableModule &module);
+
+    // Creation: help context, placement, title images, datasets opened,
+    // controls bound, layout, initial sort, Clear Debug Window button; then
+    // the module is told about the window. Called once, by the most derived
+    // constructor.
+    void FormCreate();
+
+    // ---- Hooks with the common behaviour; a window overrides what its own
+    // rules change.
+    // Opens the module's dataset, then the details' in the order added.
+    virtual void OpenDataSets();
+    // Closes the details' datasets in the order added, then the module's.
+    virtual void CloseDataSets();
+    // Binds the grid, the navigator and the search boxes (and whatever the
+    // window binds at creation).
+    virtual void DataSourceAssignment();
+    // Sizes the list grid to its columns, centred in its box, with the
+    // search boxes under it.
+    virtual void FormPositioning();
+    // First activation: navigator and status text for the dataset's state,
+    // caption + " Information" in the main panel, BindEditFields, button
+    // evaluation, focus to the grid.
+    virtual void FormActivate();
+    // Edit controls whose data field is bound at first activation.
+    virtual void BindEditFields() {}
+    // The resize rule of GroupBoxesAfterResize on the boxes as recorded at
+    // creation, with the navigator centred in its panel.
+    virtual void FormResize();
+
+    // The group boxes the resize rule moves: the client area's, as placed
+    // at creation.
+    const QVector<QGroupBox *> &ResizedGroupBoxes() const { return m_groupBoxes; }
+    const QVector<QRect> &BaseGroupBoxGeometry() const { return m_baseGeometry; }
+    bool Ready() const { return m_ready; }
+
+    // Handlers.
+    void wwDBGridTitleButtonClick(dataset::Field &field);
+    void DBNavigator1BeforeAction();
+    void DBNavigator1AfterAction();
+    void DBNavigator1Click();
+    void BitBtn_HelpClick();
+    void BitBtn_ClearDebugWindowClick();
+    void wwIncrementalSearchAfterSearch(widgets::DBSearchEdit &box);
+    // Title marks for the current index and state; none while the window
+    // is not the active window.
+    void UpdateTitleImages();
+    // Enabled boxes take the window colour, disabled ones the button face.
+    void SetSearchColor(widgets::DBSearchEdit &box);
+    void CentreNavigator();
+
+    void done(int result) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class StateLink;
+
+    void BuildControls();
+    void LayoutListBox();
+    // Close query and close; false when the window stays open.
+    bool FormCloseQuery();
+    void FormClose();
+    QString TraceName(const QString &routine) const;
+
+    // First, so the code is set before anything else of the window exists
+    // and put back after everything else is gone.
+    ScreenCodeScope m_screenCode;
+    TTableModule &m_module;
+    EntityFormDeclaration m_declaration;
+    QList<TTableModule *> m_details;
+    QList<TTableModule *> m_opened;   // datasets this window opened and has not closed
+    std::unique_ptr<StateLink> m_stateLink;
+    QWidget *m_clientArea = nullptr;
+    QWidget *m_leftButtons = nullptr;
+    QVector<QGroupBox *> m_groupBoxes;
+    QVector<QRect> m_baseGeometry;
+    QString m_sortColumn;
+    int m_sortDirection = 1;
+    bool m_created = false;
+    bool m_ready = false;
+    bool m_activated = false;   // the first activation has run
+    bool m_closed = false;
+};
