@@ -1,12 +1,47 @@
 #include "settings/datamodule_businessuser.h"
 
+#include "app/global/applicationglobal.h"
+#include "data/traceline.h"
+#include "diagnostics/traceroutine.h"
+#include "settings/settingsstrings.h"
+
 TDataModule_BUSINESSUSER *DataModule_BUSINESSUSER = nullptr;
 
 TDataModule_BUSINESSUSER::TDataModule_BUSINESSUSER()
-    : TTableModule({.table = QStringLiteral("BUSINESS_USER"),
-                    .keyColumn = QStringLiteral("business_user_id_key"),
-                    .keyFields = QStringLiteral("business_key;business_user_id_key"),
-                    .masterTable = QStringLiteral("BUSINESS"),
-                    .masterFields = QStringLiteral("business_key")})
+    : TUserFieldModule({.table = QStringLiteral("BUSINESS_USER"),
+                        .masterTable = QStringLiteral("BUSINESS"),
+                        .masterFields = QStringLiteral("business_key"),
+                        .nameColumn = QStringLiteral("business_user_id_key"),
+                        .valueColumn = QStringLiteral("business_user_value"),
+                        .section = QStringLiteral("UserBusiness"),
+                        .screenCode = ApplicationGlobal::ScreenCodePreferences,
+                        .indexFields = QStringLiteral("business_key"),
+                        .nameWidth = 13,
+                        .valueWidth = 17,
+                        .reportingCopy = true})
 {
+}
+
+void TDataModule_BUSINESSUSER::EvaluateProxyState()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateProxyState")));
+    dataset::ClientDataSet &proxy = Proxy();
+    if (proxy.state() == dataset::dsInsert) {
+        dataset::Field *value = proxy.fieldByName(QStringLiteral("fieldvalue"));
+        const QString trimmed = value->asString().trimmed();
+        if (trimmed.isEmpty()) {
+            proxy.cancel();
+        } else {
+            value->setAsString(trimmed);
+            proxy.post();
+        }
+    }
+    if (proxy.state() == dataset::dsEdit)
+        proxy.post();
+}
+
+void TDataModule_BUSINESSUSER::TraceInsertRow(dataset::ClientDataSet &table)
+{
+    TraceLine(SettingsStrings::InsertLine() + StoredName(table) + SettingsStrings::ValueSeparator()
+              + StoredValue(table));
 }

@@ -1,12 +1,20 @@
 #include "settings/datamodule_plantproperties.h"
 
+#include "app/global/applicationglobal.h"
+
 TDataModule_PLANTPROPERTIES *DataModule_PLANTPROPERTIES = nullptr;
 
 TDataModule_PLANTPROPERTIES::TDataModule_PLANTPROPERTIES()
-    : TTableModule({.table = QStringLiteral("PLANT_PROPERTIES"),
-                    .keyColumn = QStringLiteral("plant_properties_id_key"),
-                    .keyFields = QStringLiteral("plant_key;plant_properties_id_key"),
-                    .masterTable = QStringLiteral("PLANT"),
-                    .masterFields = QStringLiteral("plant_key")})
+    : TUserFieldModule({.table = QStringLiteral("PLANT_PROPERTIES"),
+                        .masterTable = QStringLiteral("PLANT"),
+                        .masterFields = QStringLiteral("plant_key"),
+                        .nameColumn = QStringLiteral("plant_properties_id_key"),
+                        .valueColumn = QStringLiteral("plant_properties_value_key"),
+                        .section = QStringLiteral("PropertiesPlant"),
+                        .screenCode = ApplicationGlobal::ScreenCodePlant,
+                        .primaryIndexName = QStringLiteral("CDSPlantPropertiesPrimaryIndex"),
+                        .indexFields = QStringLiteral("plant_key;plant_properties_id_key"),
+                        .nameWidth = 30,
+                        .valueWidth = 22})
 {
 }

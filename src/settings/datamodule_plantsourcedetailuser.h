@@ -1,9 +1,11 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "settings/userfieldmodule.h"
 
-// The user-defined field values of a batch.
-class TDataModule_PLANTSOURCEDETAILUSER : public TTableModule {
+// The user-defined field values of a batch, shown in the batch window. A
+// value still being typed when the batch posts is settled by the
+// write-back itself.
+class TDataModule_PLANTSOURCEDETAILUSER : public TUserFieldModule {
 public:
     TDataModule_PLANTSOURCEDETAILUSER();
 };

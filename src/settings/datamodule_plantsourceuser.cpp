@@ -1,12 +1,20 @@
 #include "settings/datamodule_plantsourceuser.h"
 
+#include "app/global/applicationglobal.h"
+
 TDataModule_PLANTSOURCEUSER *DataModule_PLANTSOURCEUSER = nullptr;
 
 TDataModule_PLANTSOURCEUSER::TDataModule_PLANTSOURCEUSER()
-    : TTableModule({.table = QStringLiteral("PLANT_SOURCE_USER"),
-                    .keyColumn = QStringLiteral("plant_src_user_id_key"),
-                    .keyFields = QStringLiteral("plant_key;plant_src_key;plant_src_user_id_key"),
-                    .masterTable = QStringLiteral("PLANT_SOURCE"),
-                    .masterFields = QStringLiteral("plant_key;plant_src_key")})
+    : TUserFieldModule({.table = QStringLiteral("PLANT_SOURCE_USER"),
+                        .masterTable = QStringLiteral("PLANT_SOURCE"),
+                        .masterFields = QStringLiteral("plant_key;plant_src_key"),
+                        .nameColumn = QStringLiteral("plant_src_user_id_key"),
+                        .valueColumn = QStringLiteral("plant_src_user_value_key"),
+                        .section = QStringLiteral("UserPlantSource"),
+                        .screenCode = ApplicationGlobal::ScreenCodePlantSource,
+                        .primaryIndexName = QStringLiteral("CDSPSUPrimaryIndex"),
+                        .indexFields = QStringLiteral("plant_key;plant_src_key;plant_src_user_id_key"),
+                        .nameWidth = 27,
+                        .valueWidth = 60})
 {
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "settings/userfieldmodule.h"
 
-// The user-defined field values of a plant source.
-class TDataModule_PLANTSOURCEUSER : public TTableModule {
+// The user-defined field values of a plant source, shown in the plant
+// source window.
+class TDataModule_PLANTSOURCEUSER : public TUserFieldModule {
 public:
     TDataModule_PLANTSOURCEUSER();
+
+    using TUserFieldModule::EvaluateProxyState;
 };
 
 // The program's one instance, created at start-up.

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "settings/userfieldmodule.h"
 
-// The user-defined field values of a plant.
-class TDataModule_PLANTUSER : public TTableModule {
+// The user-defined field values of a plant, shown in the plant window.
+class TDataModule_PLANTUSER : public TUserFieldModule {
 public:
     TDataModule_PLANTUSER();
+
+    using TUserFieldModule::EvaluateProxyState;
+    using TUserFieldModule::NonServerVersionCascadeDelete;
 };
 
 // The program's one instance, created at start-up.

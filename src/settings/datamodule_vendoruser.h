@@ -1,11 +1,13 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "settings/userfieldmodule.h"
 
-// The user-defined field values of a vendor.
-class TDataModule_VENDORUSER : public TTableModule {
+// The user-defined field values of a vendor, shown in the vendor window.
+class TDataModule_VENDORUSER : public TUserFieldModule {
 public:
     TDataModule_VENDORUSER();
+
+    using TUserFieldModule::EvaluateProxyState;
 };
 
 // The program's one instance, created at start-up.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the settings modules.
+namespace SettingsStrings {
+
+// Titles of a field/value copy's two columns.
+inline QString CaptionField() { return QStringLiteral("Field"); }
+inline QString CaptionValue() { return QStringLiteral("Value"); }
+
+// The write-back's trace lines.
+inline QString DeleteLine() { return QStringLiteral("Delete = "); }
+inline QString InsertLine() { return QStringLiteral("Insert = "); }
+inline QString ValueSeparator() { return QStringLiteral(" || "); }
+inline QString OrderCustomerKeyLine() { return QStringLiteral("FieldByName(c_k).AsInteger  =>"); }
+inline QString OrderKeyLine() { return QStringLiteral("FieldByName(co_k).AsInteger  =>"); }
+inline QString OrderNameLine() { return QStringLiteral("FieldByName(coui_k).AsString  =>"); }
+inline QString OrderValueLine() { return QStringLiteral("FieldByName(couv_k).AsString  =>"); }
+inline QString OrderLineEnd() { return QStringLiteral("<"); }
+
+// A write-back that did not reach the store; %1 the reason.
+inline QString UserFieldsNotSaved()
+{
+    return QStringLiteral("The user-defined fields were not saved; the values entered are kept.\n\r%1");
+}
+
+// Names of a customer's user fields that hold its pricing text, upper case.
+inline QString PricingName() { return QStringLiteral("PRICING"); }
+inline QString DiscountName() { return QStringLiteral("DISCOUNT"); }
+
+} // namespace SettingsStrings
