@@ -40,6 +40,7 @@ private slots:
     void uniqueIndexRefusesDuplicates();
     void primaryKeyRefusesDuplicates();
     void caseRules();
+    void caseInsensitiveOrderHoldsInTheCLocale();
     void descendingIndex();
     void switchingIndexes();
     void maintainedOrderMatchesAFreshSort();
@@ -145,6 +146,37 @@ void TestIndexes::caseRules()
     other->append();
     other->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("ANN"));
     QVERIFY(keyViolationOf([&] { other->post(); }).contains(QLatin1String("Key violation")));
+}
+
+void TestIndexes::caseInsensitiveOrderHoldsInTheCLocale()
+{
+    // Qt's C-locale collator sorts its case-insensitive keys differently
+    // from its compare(); an index built there must still agree with the
+    // order later posts are placed by.
+    QLocale::setDefault(QLocale::c());
+    auto ds = testsupport::literalTable(QStringLiteral("NAME:S10"), {});
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList names = {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a2"), QStringLiteral("B3"),
+                               QStringLiteral("c"), QStringLiteral("C1"), QStringLiteral("ab"), QStringLiteral("Ab2")};
+    for (const QString &n : names) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("NAME"))->setAsString(n);
+        ds->post();
+    }
+    ds->addIndex(QStringLiteral("CI"), QStringLiteral("NAME"), ixCaseInsensitive);
+    ds->setIndexName(QStringLiteral("CI"));
+    for (const QString &n : {QStringLiteral("B2"), QStringLiteral("a1"), QStringLiteral("C")}) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("NAME"))->setAsString(n);
+        ds->post();
+    }
+    const QStringList shown = columnText(*ds, QStringLiteral("NAME")).split(QLatin1Char(','));
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY2(shown[i - 1].compare(shown[i], Qt::CaseInsensitive) <= 0, qPrintable(shown.join(QLatin1Char(','))));
+    for (const QString &n : shown) {
+        QVERIFY(ds->findKey({n.toUpper()}));
+        QCOMPARE(ds->fieldByName(QStringLiteral("NAME"))->asString().compare(n, Qt::CaseInsensitive), 0);
+    }
 }
 
 void TestIndexes::descendingIndex()

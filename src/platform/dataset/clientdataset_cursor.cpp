@@ -620,18 +620,24 @@ int ClientDataSet::findKeyPosition(const QVariantList &values, bool nearest) con
     const QVector<QVariant> key = convertKey(cols.mid(0, values.size()), values, false);
     const int n = viewCount();
     int lo = 0, hi = n;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (m_index->comparePrefix(m_store->row(viewAt(mid)).values, key) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    if (m_sliceView) {
+        lo = std::clamp(m_index->lowerBound(key), m_lo, m_hi) - m_lo;
+    } else {
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (m_index->comparePrefix(m_store->row(viewAt(mid)).values, key) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
     }
     if (nearest)
         return n == 0 ? -1 : std::min(lo, n - 1);
-    if (lo < n && m_index->comparePrefix(m_store->row(viewAt(lo)).values, key) == 0)
-        return lo;
-    return -1;
+    if (lo >= n)
+        return -1;
+    if (m_sliceView && key.size() == 1 && m_index->digestsExact())   // no need to read the row
+        return m_index->digestAt(m_lo + lo) == m_index->digestOf(key[0]) ? lo : -1;
+    return m_index->comparePrefix(m_store->row(viewAt(lo)).values, key) == 0 ? lo : -1;
 }
 
 bool ClientDataSet::findKey(const QVariantList &values)

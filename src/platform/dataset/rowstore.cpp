@@ -4,9 +4,12 @@
 #include "platform/dataset/databaseerror.h"
 #include "platform/dataset/fieldvalue.h"
 
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace dataset {
 
@@ -34,6 +37,29 @@ RowStore::RowStore(QVector<FieldDef> columns, int dataColumns)
 {
     m_collatorCS.setCaseSensitivity(Qt::CaseSensitive);
     m_collatorCI.setCaseSensitivity(Qt::CaseInsensitive);
+    // Checked once per locale and case rule on a few texts.
+    auto agree = [](const QCollator &c) {
+        static std::mutex mutex;
+        static std::map<QString, bool> known;
+        const QString id = c.locale().name() + (c.caseSensitivity() == Qt::CaseInsensitive ? QStringLiteral("/ci") : QString());
+        std::lock_guard lock(mutex);
+        auto it = known.find(id);
+        if (it != known.end())
+            return it->second;
+        static const char *const probes[] = {"a", "B", "b", "A", "ab", "Ab", "\xc3\xa4", "z", "a b", "a-b"};
+        bool ok = true;
+        for (const char *x : probes)
+            for (const char *y : probes) {
+                const QString sx = QString::fromUtf8(x), sy = QString::fromUtf8(y);
+                const int a = c.compare(sx, sy), b = c.sortKey(sx).compare(c.sortKey(sy));
+                if ((a < 0) != (b < 0) || (a > 0) != (b > 0))
+                    ok = false;
+            }
+        known.emplace(id, ok);
+        return ok;
+    };
+    m_keysAgreeCS = agree(m_collatorCS);
+    m_keysAgreeCI = agree(m_collatorCI);
     m_defaultIndex = std::make_unique<SortIndex>(this, IndexKey{});
 }
 

@@ -53,6 +53,9 @@ public:
     int liveCount() const { return m_defaultIndex->size(); }
 
     const QCollator &collator(bool caseInsensitive) const { return caseInsensitive ? m_collatorCI : m_collatorCS; }
+    // Whether the collator's sort keys order texts exactly as its compare()
+    // does (not so for Qt's case-insensitive C-locale collator).
+    bool sortKeysAgree(bool caseInsensitive) const { return caseInsensitive ? m_keysAgreeCI : m_keysAgreeCS; }
 
     // Indexes. The default order always exists; others are built on first use.
     SortIndex *defaultIndex() const { return m_defaultIndex.get(); }
@@ -133,6 +136,8 @@ private:
     bool m_changedSinceLoad = false;
     QCollator m_collatorCS;
     QCollator m_collatorCI;
+    bool m_keysAgreeCS = false;
+    bool m_keysAgreeCI = false;
 };
 
 } // namespace dataset

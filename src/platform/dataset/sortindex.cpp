@@ -3,11 +3,79 @@
 #include "platform/dataset/fieldvalue.h"
 #include "platform/dataset/rowstore.h"
 
+#include "platform/core/currency.h"
+
+#include <QCollatorSortKey>
+#include <QDateTime>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace dataset {
 
-SortIndex::SortIndex(const RowStore *store, IndexKey key) : m_store(store), m_key(std::move(key)) {}
+SortIndex::SortIndex(const RowStore *store, IndexKey key) : m_store(store), m_key(std::move(key))
+{
+    if (!m_key.columns.isEmpty()) {
+        const FieldType t = m_store->columns()[m_key.columns[0]].type;
+        m_digests = !fieldvalue::isText(t) && t != FieldType::Blob;
+        m_exact = t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Date || t == FieldType::Time ||
+                  t == FieldType::Boolean;
+    }
+}
+
+quint64 SortIndex::digestOf(const QVariant &v) const
+{
+    // NULL is 0; values start at 1. Wide values lose their lowest bit,
+    // which only makes more digests equal.
+    quint64 d = 0;
+    if (v.isValid()) {
+        auto wide = [](qint64 x) { return ((quint64(x) ^ (quint64(1) << 63)) >> 1) + 1; };
+        switch (m_store->columns()[m_key.columns[0]].type) {
+        case FieldType::Smallint:
+        case FieldType::Integer: d = quint64(qint64(*static_cast<const int *>(v.constData())) + (qint64(1) << 31)) + 1; break;
+        case FieldType::Largeint: d = wide(*static_cast<const qint64 *>(v.constData())); break;
+        case FieldType::Currency:
+        case FieldType::BCD:
+        case FieldType::FmtBCD: d = wide(static_cast<const core::Currency *>(v.constData())->raw()); break;
+        case FieldType::Float: {
+            double x = *static_cast<const double *>(v.constData());
+            if (x == 0)
+                x = 0;   // -0.0 equals 0.0
+            quint64 bits = 0;
+            std::memcpy(&bits, &x, sizeof bits);
+            bits = (bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63));
+            d = (bits >> 1) + 1;
+            break;
+        }
+        case FieldType::Date: d = wide(static_cast<const QDate *>(v.constData())->toJulianDay()); break;
+        case FieldType::Time: d = quint64(static_cast<const QTime *>(v.constData())->msecsSinceStartOfDay()) + 1; break;
+        case FieldType::DateTime: d = wide(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch()); break;
+        case FieldType::Boolean: d = *static_cast<const bool *>(v.constData()) ? 2 : 1; break;
+        default: d = 0; break;
+        }
+    }
+    return m_key.descending ? ~d : d;
+}
+
+template <typename Below>
+int SortIndex::search(quint64 digest, bool upper, Below below) const
+{
+    // lower: first entry not below the probe; upper: first entry above it.
+    int lo = 0, hi = int(m_ids.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        bool goRight;
+        if (m_digests && m_digest[size_t(mid)] != digest)
+            goRight = m_digest[size_t(mid)] < digest;
+        else
+            goRight = below(m_ids[size_t(mid)], upper);
+        if (goRight)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
 
 int SortIndex::compareKeys(const QVector<QVariant> &a, const QVector<QVariant> &b, int n) const
 {
@@ -63,19 +131,43 @@ bool SortIndex::less(quint32 a, quint32 b) const
 void SortIndex::build(const std::vector<quint32> &defaultOrder)
 {
     m_ids = defaultOrder;
+    m_digest.clear();
     if (m_key.columns.isEmpty())
         return;
-    std::stable_sort(m_ids.begin(), m_ids.end(), [this](quint32 a, quint32 b) {
-        return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
-    });
+    const int first = m_key.columns[0];
+    if (fieldvalue::isText(m_store->columns()[first].type) && m_store->sortKeysAgree(m_key.caseInsensitive)) {
+        // Collation keys of the first column are made once per row, so the
+        // sort compares bytes instead of asking the collator each time.
+        const QCollator &coll = m_store->collator(m_key.caseInsensitive);
+        std::vector<std::optional<QCollatorSortKey>> keys(m_store->rowSlots());
+        for (quint32 id : m_ids) {
+            const QVariant &v = m_store->row(id).values[first];
+            if (v.isValid())
+                keys[id].emplace(coll.sortKey(*static_cast<const QString *>(v.constData())));
+        }
+        std::stable_sort(m_ids.begin(), m_ids.end(), [&](quint32 a, quint32 b) {
+            const auto &ka = keys[a], &kb = keys[b];
+            int c = ka.has_value() == kb.has_value() ? (ka ? ka->compare(*kb) : 0) : (ka ? 1 : -1);
+            if (c != 0)
+                return m_key.descending ? c > 0 : c < 0;
+            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+        });
+    } else {
+        std::stable_sort(m_ids.begin(), m_ids.end(), [this](quint32 a, quint32 b) {
+            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+        });
+    }
+    if (m_digests) {
+        m_digest.reserve(m_ids.size());
+        for (quint32 id : m_ids)
+            m_digest.push_back(digestOf(m_store->row(id).values[first]));
+    }
 }
 
 int SortIndex::insertionPoint(const QVector<QVariant> &values, qint64 order, quint32 id) const
 {
-    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id, [&](quint32 element, quint32) {
-        return compareEntry(values, order, id, element) > 0;
-    });
-    return int(it - m_ids.begin());
+    const quint64 digest = m_digests ? digestOf(values[m_key.columns[0]]) : 0;
+    return search(digest, false, [&](quint32 element, bool) { return compareEntry(values, order, id, element) > 0; });
 }
 
 int SortIndex::find(const QVector<QVariant> &values, qint64 order, quint32 id) const
@@ -95,23 +187,30 @@ int SortIndex::insert(quint32 id)
     const RowStore::Row &r = m_store->row(id);
     const int pos = insertionPoint(r.values, r.order, id);
     m_ids.insert(m_ids.begin() + pos, id);
+    if (m_digests)
+        m_digest.insert(m_digest.begin() + pos, digestOf(r.values[m_key.columns[0]]));
     return pos;
 }
 
 int SortIndex::lowerBound(const QVector<QVariant> &prefix) const
 {
-    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), 0u, [&](quint32 element, quint32) {
-        return comparePrefix(m_store->row(element).values, prefix) < 0;
-    });
-    return int(it - m_ids.begin());
+    const quint64 digest = m_digests && !prefix.isEmpty() ? digestOf(prefix[0]) : 0;
+    const bool useDigest = !prefix.isEmpty();
+    if (!useDigest)
+        return 0;
+    if (m_exact && prefix.size() == 1)   // equal digests are equal keys: no row is read
+        return search(digest, false, [](quint32, bool) { return false; });
+    return search(digest, false, [&](quint32 element, bool) { return comparePrefix(m_store->row(element).values, prefix) < 0; });
 }
 
 int SortIndex::upperBound(const QVector<QVariant> &prefix) const
 {
-    auto it = std::upper_bound(m_ids.begin(), m_ids.end(), 0u, [&](quint32, quint32 element) {
-        return comparePrefix(m_store->row(element).values, prefix) > 0;
-    });
-    return int(it - m_ids.begin());
+    if (prefix.isEmpty())
+        return size();
+    const quint64 digest = m_digests ? digestOf(prefix[0]) : 0;
+    if (m_exact && prefix.size() == 1)
+        return search(digest, true, [](quint32, bool) { return true; });
+    return search(digest, true, [&](quint32 element, bool) { return comparePrefix(m_store->row(element).values, prefix) <= 0; });
 }
 
 qint64 SortIndex::findDuplicate(const QVector<QVariant> &values, quint32 self, bool hasSelf) const

@@ -30,10 +30,23 @@ public:
     int size() const { return int(m_ids.size()); }
     quint32 at(int pos) const { return m_ids[size_t(pos)]; }
     const std::vector<quint32> &ids() const { return m_ids; }
+    // Whether positions carry an order-preserving 64-bit digest of the
+    // first key column (non-text first columns), which most binary-search
+    // steps compare instead of the rows' values.
+    bool hasDigests() const { return m_digests; }
+    // Whether equal digests mean equal values (Smallint, Integer, Date, Time,
+    // Boolean first columns).
+    bool digestsExact() const { return m_exact; }
+    quint64 digestAt(int pos) const { return m_digest[size_t(pos)]; }
+    quint64 digestOf(const QVariant &v) const;
 
     // Builds the order from the rows in default order (a stable sort).
     void build(const std::vector<quint32> &defaultOrder);
-    void clear() { m_ids.clear(); }
+    void clear()
+    {
+        m_ids.clear();
+        m_digest.clear();
+    }
 
     // Key comparison of two value rows over the first n key columns
     // (n < 0: all), direction and case rule applied.
@@ -51,7 +64,12 @@ public:
     // Where an entry with these values would go.
     int insertionPoint(const QVector<QVariant> &values, qint64 order, quint32 id) const;
     int insert(quint32 id);                        // returns the position
-    void removeAt(int pos) { m_ids.erase(m_ids.begin() + pos); }
+    void removeAt(int pos)
+    {
+        m_ids.erase(m_ids.begin() + pos);
+        if (m_digests)
+            m_digest.erase(m_digest.begin() + pos);
+    }
 
     // First position whose key prefix is >= / > the prefix (key order).
     int lowerBound(const QVector<QVariant> &prefix) const;
@@ -62,9 +80,19 @@ public:
     qint64 findDuplicate(const QVector<QVariant> &values, quint32 self, bool hasSelf) const;
 
 private:
+    // Monotonic in the index order of the first key column: a < b implies
+    // digest(a) <= digest(b). Equal digests say nothing; the values decide.
+    // First position whose entry is not below the probe; `below` tells
+    // whether an entry is below it, after the digests could not decide.
+    template <typename Below>
+    int search(quint64 digest, bool upper, Below below) const;
+
     const RowStore *m_store;
     IndexKey m_key;
     std::vector<quint32> m_ids;
+    bool m_digests = false;
+    bool m_exact = false;
+    std::vector<quint64> m_digest;   // parallel to m_ids when m_digests
 };
 
 } // namespace dataset

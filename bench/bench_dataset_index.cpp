@@ -1,0 +1,214 @@
+// Index work of the dataset engine against plain baselines in the same run:
+//  - selecting a new index on 100,000 rows vs std::stable_sort of the same
+//    row ids with the same comparator (ratio should stay <= 2);
+//  - FindKey on 1,000,000 rows vs on 10,000 rows (ratio should stay <= 3);
+//  - posting a row into 100,000 rows with three indexes and an aggregate vs
+//    a full sort of those rows (the post must cost a tiny fraction of it).
+// The ratios are printed after the benchmark table.
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/rowstore.h"
+#include "platform/dataset/sortindex.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace dataset;
+
+namespace {
+
+DataPacket makePacket(int rows, quint32 seed)
+{
+    DataPacket p;
+    p.fields = {FieldDef{QStringLiteral("ID"), FieldType::Integer}, FieldDef{QStringLiteral("NAME"), FieldType::String, 20},
+                FieldDef{QStringLiteral("K"), FieldType::Integer}, FieldDef{QStringLiteral("AMT"), FieldType::Currency}};
+    QRandomGenerator rng(seed);
+    p.rows.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        PacketRow r;
+        QString name;
+        for (int c = 0; c < 8; ++c)
+            name += QChar(QLatin1Char(char('a' + rng.bounded(26))));
+        r.values = {QVariant(i * 2), QVariant(name), QVariant(int(rng.bounded(1000))),
+                    QVariant::fromValue(core::Currency::fromRaw(rng.bounded(1000000)))};
+        p.rows.append(r);
+    }
+    return p;
+}
+
+const DataPacket &packet100k()
+{
+    static const DataPacket p = makePacket(100000, 7);
+    return p;
+}
+
+void BM_SelectNewIndex(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClientDataSet ds;
+        ds.setData(packet100k());
+        ds.addIndex(QStringLiteral("BYNAMEK"), QStringLiteral("NAME;K"));
+        state.ResumeTiming();
+        ds.setIndexName(QStringLiteral("BYNAMEK"));
+        benchmark::DoNotOptimize(ds.recNo());
+        state.PauseTiming();
+        ds.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectNewIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_StableSortBaseline(benchmark::State &state)
+{
+    auto store = RowStore::fromPacket(packet100k(), {});
+    IndexKey key;
+    key.columns = {1, 2};
+    SortIndex comparator(store.get(), key);
+    const std::vector<quint32> base = store->defaultIndex()->ids();
+    for (auto _ : state) {
+        std::vector<quint32> ids = base;
+        std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
+            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+        });
+        benchmark::DoNotOptimize(ids.data());
+    }
+}
+BENCHMARK(BM_StableSortBaseline)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same sort with the collation keys of the first field made once per
+// row (what the engine does when it builds an index on a text field).
+void BM_StableSortKeyedBaseline(benchmark::State &state)
+{
+    auto store = RowStore::fromPacket(packet100k(), {});
+    IndexKey key;
+    key.columns = {1, 2};
+    SortIndex comparator(store.get(), key);
+    const std::vector<quint32> base = store->defaultIndex()->ids();
+    const QCollator &coll = store->collator(false);
+    for (auto _ : state) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(base.size());
+        for (quint32 id : base)
+            keys.push_back(coll.sortKey(store->row(id).values[1].toString()));
+        std::vector<quint32> ids = base;
+        std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
+            const int c = keys[a].compare(keys[b]);
+            if (c != 0)
+                return c < 0;
+            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+        });
+        benchmark::DoNotOptimize(ids.data());
+    }
+}
+BENCHMARK(BM_StableSortKeyedBaseline)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void findKeys(benchmark::State &state, int rows)
+{
+    ClientDataSet ds;
+    ds.setData(makePacket(rows, 11));
+    ds.setIndexFieldNames(QStringLiteral("ID"));
+    QRandomGenerator rng(3);
+    std::vector<QVariantList> keys;
+    for (int i = 0; i < 4096; ++i)
+        keys.push_back({QVariant(int(rng.bounded(rows)) * 2)});
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ds.findKey(keys[i++ & 4095]));
+    }
+}
+
+void BM_FindKey10k(benchmark::State &state) { findKeys(state, 10000); }
+void BM_FindKey1M(benchmark::State &state) { findKeys(state, 1000000); }
+BENCHMARK(BM_FindKey10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKey1M)->Unit(benchmark::kMicrosecond);
+
+void BM_PostInto100kThreeIndexes(benchmark::State &state)
+{
+    ClientDataSet ds;
+    ds.setData(packet100k());
+    ds.addIndex(QStringLiteral("BYNAME"), QStringLiteral("NAME"), ixCaseInsensitive);
+    ds.addIndex(QStringLiteral("BYK"), QStringLiteral("K;NAME"), ixDescending);
+    ds.addIndex(QStringLiteral("BYID"), QStringLiteral("ID"), ixUnique);
+    ds.setIndexName(QStringLiteral("BYNAME"));
+    ds.setIndexName(QStringLiteral("BYK"));
+    Aggregate *sum = ds.addAggregate(QStringLiteral("S"), QStringLiteral("SUM(AMT)"));
+    QRandomGenerator rng(5);
+    int next = 1;   // odd ids are free
+    for (auto _ : state) {
+        // One new row and one changed row per iteration keep the size steady.
+        ds.append();
+        ds.fieldByName(QStringLiteral("ID"))->setAsInteger(next);
+        ds.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("row%1").arg(next));
+        ds.fieldByName(QStringLiteral("K"))->setAsInteger(int(rng.bounded(1000)));
+        ds.fieldByName(QStringLiteral("AMT"))->setAsCurrency(core::Currency::fromRaw(100));
+        ds.post();
+        ds.deleteRecord();
+        next += 2;
+        benchmark::DoNotOptimize(sum->value());
+    }
+    state.counters["rows"] = ds.recordCount();
+}
+BENCHMARK(BM_PostInto100kThreeIndexes)->Unit(benchmark::kMicrosecond);
+
+// Collects real times to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime() * factor(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    static double factor(benchmark::TimeUnit u)
+    {
+        switch (u) {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        default: return 1.0;
+        }
+    }
+    double get(const std::string &prefix) const
+    {
+        for (const auto &[name, t] : times)
+            if (name.rfind(prefix, 0) == 0)
+                return t;
+        return 0;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double select = reporter.get("BM_SelectNewIndex"), sort = reporter.get("BM_StableSortBaseline");
+    const double keyed = reporter.get("BM_StableSortKeyedBaseline");
+    const double f1m = reporter.get("BM_FindKey1M"), f10k = reporter.get("BM_FindKey10k");
+    const double post = reporter.get("BM_PostInto100kThreeIndexes");
+    if (sort > 0 && select > 0)
+        std::printf("summary: new index on 100k rows / stable_sort, collator comparator = %.2f (limit 2)\n", select / sort);
+    if (keyed > 0 && select > 0)
+        std::printf("summary: new index on 100k rows / stable_sort, collation keys made once = %.2f (limit 2)\n", select / keyed);
+    if (f10k > 0 && f1m > 0)
+        std::printf("summary: FindKey 1M rows / 10k rows = %.2f (limit 3)\n", f1m / f10k);
+    if (sort > 0 && post > 0)
+        std::printf("summary: post+delete into 100k rows, 3 indexes + aggregate / full sort = %.5f (%.1f us vs %.1f ms)\n",
+                    post / sort, post * 1e6, sort * 1e3);
+    benchmark::Shutdown();
+    return 0;
+}
