@@ -416,12 +416,15 @@ void FormMainTest::menusRunTheirActions()
         {"&Help", "&About VRDN...", form->Action_HelpAbout},
     };
     QStringList seen;
+    QHash<QString, QAction *> entries;   // "menu/item"
     for (QAction *menuAction : form->menuBar()->actions()) {
         QMenu *menu = menuAction->menu();
         QVERIFY(menu);
         for (QAction *entry : menu->actions())
-            if (!entry->isSeparator())
+            if (!entry->isSeparator()) {
                 seen << menuAction->text() + "/" + entry->text();
+                entries.insert(seen.last(), entry);
+            }
     }
     QStringList expected;
     for (const Item &item : items)
@@ -430,13 +433,7 @@ void FormMainTest::menusRunTheirActions()
 
     // Each item runs its action and follows its enabled state (no data store).
     for (const Item &item : items) {
-        QAction *entry = nullptr;
-        for (QAction *menuAction : form->menuBar()->actions())
-            if (menuAction->text() == item.menu)
-                for (QAction *candidate : menuAction->menu()->actions())
-                    if (candidate->text() == item.text)
-                        entry = candidate;
-        QVERIFY(entry);
+        QAction *entry = entries.value(item.menu + "/" + item.text);
         QCOMPARE(entry->isEnabled(), item.action->isEnabled());
         if (item.action == form->Action_Exit || !item.action->isEnabled())
             continue;

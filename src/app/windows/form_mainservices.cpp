@@ -4,11 +4,13 @@
 #include "app/global/applicationglobal.h"
 #include "data/applicationmaintenance.h"
 #include "data/appstartactivity.h"
+#include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
 #include "data/installationsettings.h"
 #include "data/prompt.h"
 #include "data/resretrieve.h"
+#include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "platform/core/exception.h"
@@ -79,13 +81,18 @@ void showHelpContents(const QString &helpFolder)
         throw core::Exception(AppStrings::HelpNotFound().arg(helpFolder));
 }
 
-// Where the data-store decision and the briefcase routines are wired in.
-// Until they are part of the program, the decision finds no data store and
-// says why in the connection information, and the routines that need one
-// refuse.
-QString dataStoreSelectionMissing()
+TDataModule_Database &database()
 {
-    return QStringLiteral("The data-store selection is not part of this version of Verdanta.");
+    if (!DataModule_Database)
+        throw core::Exception(QStringLiteral("The database module does not exist"));
+    return *DataModule_Database;
+}
+
+TDataModule_BRIEFCASECONTAINER &briefcaseContainer()
+{
+    if (!DataModule_BRIEFCASECONTAINER)
+        throw core::Exception(QStringLiteral("The briefcase container module does not exist"));
+    return *DataModule_BRIEFCASECONTAINER;
 }
 
 } // namespace
@@ -111,25 +118,29 @@ TForm_MainServices TForm_MainServices::Program()
         if (size.isValid())
             APPSTARTACTIVITY::CheckScreenParameters(size.width(), size.height());
     };
-    // Without a database module there is nothing to connect: no data store.
     s.SetConnectionParameters = [](const QString &databaseFileName) {
-        if (!DataModule_Database)
-            return;
-        DataModule_Database->SetConnectionParameters(databaseFileName);
+        TDataModule_Database &db = database();
+        db.SetConnectionParameters(databaseFileName);
         // The server tests that explain a failed connection look at the
         // server this connection names.
-        IBSrvUnit::Environment().DatabaseLocation =
-            DataModule_Database->SQLConnection_Application.ParamValue(DataStrings::ParamDatabase());
+        IBSrvUnit::Environment().DatabaseLocation = db.SQLConnection_Application.ParamValue(DataStrings::ParamDatabase());
     };
+    // Call point of the data-store decision. Wired as
+    //     container.InterBaseInstalled = [] { return IBSrvUnit::InterbaseInstalled(); };
+    //     container.InterBaseRunning = [] { return IBSrvUnit::InterbaseRunning(); };
+    //     return briefcaseContainer().SetDataStoreConnection();
+    // once the briefcase probe finds its file names without the module of
+    // PLANT_INVENTORY_SHRINK_DELETE, which is created after this window.
+    // Until then no data store is chosen, and the connection information
+    // says so.
     s.SetDataStoreConnection = [] {
         ApplicationGlobal::DataStoreMode = ApplicationGlobal::DataStoreNone;
-        if (DataModule_Database) {
-            DataModule_Database->ConnectionMessages.clear();
-            DataModule_Database->ConnectionMessages << dataStoreSelectionMissing();
-        }
+        TDataModule_Database &db = database();
+        db.ConnectionMessages.clear();
+        db.ConnectionMessages << QStringLiteral("The data-store selection is not yet wired into this version of Verdanta.");
         return false;
     };
-    s.GetPhysicalSizesForTableCreation = [] { throw core::Exception(dataStoreSelectionMissing()); };
+    s.GetPhysicalSizesForTableCreation = [] { briefcaseContainer().SetPhysicalSizeVariables(); };
     s.CheckLastDate = [] { APPSTARTACTIVITY::CheckLastDate(); };
     s.CheckDatabaseStructure = [] { APPLICATIONMAINTENANCE::CheckDatabaseStructure(); };
 
@@ -137,7 +148,10 @@ TForm_MainServices TForm_MainServices::Program()
         return DataModule_Database ? &DataModule_Database->ConnectionMessages : nullptr;
     };
     s.ConfirmConversion = [](const QString &question) { return Prompt::ConfirmOkCancel(question); };
-    s.PopulateServerTables = [] { throw core::Exception(dataStoreSelectionMissing()); };
+    s.PopulateServerTables = [] {
+        ClearDebugWindow();
+        briefcaseContainer().LocalDataSetSaveToServer();
+    };
     s.CloseConnection = [] {
         if (DataModule_Database)
             DataModule_Database->SQLConnection_Application.Close();
@@ -145,7 +159,7 @@ TForm_MainServices TForm_MainServices::Program()
     s.ShowDemonstrationNotice = showDemonstrationNotice;
     s.ShowConnectionInformation = showConnectionInformation;
 
-    s.GenerateXMLDataSets = [] { throw core::Exception(dataStoreSelectionMissing()); };
+    s.GenerateXMLDataSets = [] { briefcaseContainer().LocalDataSetGenerate(); };
     s.ShowHelpContents = showHelpContents;
     s.Information = [](QWidget *owner, const QString &text) {
         QMessageBox::information(owner, ApplicationGlobal::ApplicationTitle, text);
