@@ -15,18 +15,6 @@ namespace {
     throw Exception(QStringLiteral("Currency value out of range"));
 }
 
-// Nearest integer, ties to even, whatever the current rounding mode.
-long double roundHalfEven(long double x)
-{
-    long double fl = std::floor(x);
-    long double diff = x - fl;
-    if (diff > 0.5L)
-        return fl + 1;
-    if (diff < 0.5L)
-        return fl;
-    return std::fmod(fl, 2.0L) == 0 ? fl : fl + 1;
-}
-
 int64_t toInt64Checked(long double x)
 {
     // 2^63 is exactly representable; anything at or beyond it overflows.
@@ -37,6 +25,17 @@ int64_t toInt64Checked(long double x)
 }
 
 } // namespace
+
+long double roundHalfEven(long double x)
+{
+    const long double fl = std::floor(x);
+    const long double diff = x - fl;
+    if (diff > 0.5L)
+        return fl + 1;
+    if (diff < 0.5L)
+        return fl;
+    return std::fmod(fl, 2.0L) == 0 ? fl : fl + 1;
+}
 
 Currency Currency::fromDouble(long double value)
 {

@@ -40,6 +40,9 @@ private:
     int64_t m_raw = 0;
 };
 
+// Nearest integer, ties to the even neighbour, whatever the FPU rounding mode.
+long double roundHalfEven(long double x);
+
 } // namespace core
 
 Q_DECLARE_METATYPE(core::Currency)

@@ -76,13 +76,7 @@ void Aggregate::add(const QVariant &v)
         return;
     case Kind::Sum:
     case Kind::Avg:
-        if (fieldvalue::isInteger(type)) {
-            m_overflow = m_overflow || __builtin_add_overflow(m_intSum, v.toLongLong(), &m_intSum);
-        } else if (fieldvalue::isMoney(type)) {
-            m_overflow = m_overflow || __builtin_add_overflow(m_intSum, v.value<core::Currency>().raw(), &m_intSum);
-        } else {
-            m_floatSum += v.toDouble();
-        }
+        accumulate(v, +1);
         return;
     }
 }
@@ -111,16 +105,22 @@ void Aggregate::remove(const QVariant &v)
         return;
     case Kind::Sum:
     case Kind::Avg:
-        if (fieldvalue::isInteger(type)) {
-            m_overflow = m_overflow || __builtin_sub_overflow(m_intSum, v.toLongLong(), &m_intSum);
-        } else if (fieldvalue::isMoney(type)) {
-            m_overflow = m_overflow || __builtin_sub_overflow(m_intSum, v.value<core::Currency>().raw(), &m_intSum);
-        } else {
-            m_floatSum -= v.toDouble();
-            if (m_count == 0)
-                m_floatSum = 0;   // no drift left behind an emptied range
-        }
+        accumulate(v, -1);
+        if (m_count == 0)
+            m_floatSum = 0;   // no drift left behind an emptied range
         return;
+    }
+}
+
+void Aggregate::accumulate(const QVariant &v, int sign)
+{
+    const auto type = FieldType(m_type);
+    if (fieldvalue::isInteger(type) || fieldvalue::isMoney(type)) {
+        const qint64 x = fieldvalue::isInteger(type) ? v.toLongLong() : v.value<core::Currency>().raw();
+        const bool overflow = sign > 0 ? __builtin_add_overflow(m_intSum, x, &m_intSum) : __builtin_sub_overflow(m_intSum, x, &m_intSum);
+        m_overflow = m_overflow || overflow;
+    } else {
+        m_floatSum += sign * (long double)v.toDouble();
     }
 }
 

@@ -41,6 +41,7 @@ private:
     void reset();
     void add(const QVariant &v);
     void remove(const QVariant &v);
+    void accumulate(const QVariant &v, int sign);   // SUM/AVG running total
 
     ClientDataSet *m_owner;
     QString m_name;

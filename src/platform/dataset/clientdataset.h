@@ -322,6 +322,7 @@ private:
     void indexDefAdded(const IndexDef &def);
     IndexKey keyFor(const QStringList &fields, unsigned options) const;
     void applyIndexSelection();
+    void selectIndex(const QString &name, const QString &fields);
     void moveField(Field *field, int index);
     void fieldLayoutChanged();
     int columnOf(const QString &fieldName) const;

@@ -703,42 +703,25 @@ void ClientDataSet::gotoNearest()
 
 void ClientDataSet::setIndexName(const QString &name)
 {
+    selectIndex(name, QString());
+}
+
+void ClientDataSet::setIndexFieldNames(const QString &fields)
+{
+    selectIndex(QString(), fields);
+}
+
+void ClientDataSet::selectIndex(const QString &name, const QString &fields)
+{
     if (!isActive()) {
         m_indexName = name;
-        m_indexFieldNames.clear();
+        m_indexFieldNames = fields;
         return;
     }
     checkBrowseMode();
     const QString oldName = m_indexName, oldFields = m_indexFieldNames;
     m_indexName = name;
-    m_indexFieldNames.clear();
-    try {
-        applyIndexSelection();
-    } catch (...) {
-        m_indexName = oldName;
-        m_indexFieldNames = oldFields;
-        throw;
-    }
-    const bool had = m_pos >= 0;
-    const quint32 current = m_current;
-    computeRange();
-    rebuildView();
-    const int p = had ? viewPosOf(current) : -1;
-    setCurrent(p < 0 ? 0 : p);
-    notify(int(Event::DataSet));
-}
-
-void ClientDataSet::setIndexFieldNames(const QString &fields)
-{
-    if (!isActive()) {
-        m_indexFieldNames = fields;
-        m_indexName.clear();
-        return;
-    }
-    checkBrowseMode();
-    const QString oldName = m_indexName, oldFields = m_indexFieldNames;
     m_indexFieldNames = fields;
-    m_indexName.clear();
     try {
         applyIndexSelection();
     } catch (...) {
@@ -746,6 +729,7 @@ void ClientDataSet::setIndexFieldNames(const QString &fields)
         m_indexFieldNames = oldFields;
         throw;
     }
+    // The current record stays current in the new order.
     const bool had = m_pos >= 0;
     const quint32 current = m_current;
     computeRange();

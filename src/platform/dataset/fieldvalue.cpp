@@ -42,17 +42,6 @@ QString quoted(const QVariant &v)
                               .arg(hi));
 }
 
-long double roundHalfEven(long double x)
-{
-    long double fl = std::floor(x);
-    long double diff = x - fl;
-    if (diff > 0.5L)
-        return fl + 1;
-    if (diff < 0.5L)
-        return fl;
-    return std::fmod(fl, 2.0L) == 0 ? fl : fl + 1;
-}
-
 // Any numeric variant as an integer (ties to even for fractions);
 // false when it is not a number.
 bool integerOf(const QVariant &v, qint64 *out, bool *fits)
@@ -75,7 +64,7 @@ bool integerOf(const QVariant &v, qint64 *out, bool *fits)
         long double d = v.toDouble();
         if (!std::isfinite(d))
             return false;
-        d = roundHalfEven(d);
+        d = core::roundHalfEven(d);
         *fits = d >= -9223372036854775808.0L && d < 9223372036854775808.0L;
         *out = *fits ? qint64(d) : 0;
         return true;
@@ -83,7 +72,7 @@ bool integerOf(const QVariant &v, qint64 *out, bool *fits)
     default:
         if (v.typeId() == currencyTypeId()) {
             const qint64 raw = ref<core::Currency>(v).raw();
-            *out = qint64(roundHalfEven((long double)raw / core::Currency::Scale));
+            *out = qint64(core::roundHalfEven((long double)raw / core::Currency::Scale));
             return true;
         }
         return false;
