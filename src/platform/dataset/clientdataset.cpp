@@ -778,14 +778,26 @@ void ClientDataSet::edit()
     fire(afterEdit);
 }
 
-void ClientDataSet::post()
+bool ClientDataSet::leaveKeyStateOrEditing()
 {
     checkActive();
     if (m_state == dsSetKey) {
         setState(dsBrowse);
-        return;
+        return false;
     }
-    if (m_state != dsEdit && m_state != dsInsert)
+    return m_state == dsEdit || m_state == dsInsert;
+}
+
+void ClientDataSet::endEditing()
+{
+    m_buffer.clear();
+    m_bufferCalc.clear();
+    setState(dsBrowse);
+}
+
+void ClientDataSet::post()
+{
+    if (!leaveKeyStateOrEditing())
         return;
     notify(int(Event::UpdateData));
     fire(beforePost);
@@ -806,9 +818,7 @@ void ClientDataSet::post()
             throw;
         }
     }
-    m_buffer.clear();
-    m_bufferCalc.clear();
-    setState(dsBrowse);
+    endEditing();
     notify(int(Event::DataSet));
     fire(afterPost);
 }
@@ -847,17 +857,10 @@ void ClientDataSet::internalPost()
 
 void ClientDataSet::cancel()
 {
-    checkActive();
-    if (m_state == dsSetKey) {
-        setState(dsBrowse);
-        return;
-    }
-    if (m_state != dsEdit && m_state != dsInsert)
+    if (!leaveKeyStateOrEditing())
         return;
     fire(beforeCancel);
-    m_buffer.clear();
-    m_bufferCalc.clear();
-    setState(dsBrowse);
+    endEditing();
     if (m_pos >= 0 && !m_store->isAlive(m_current))
         setCurrent(m_pos);
     notify(int(Event::DataSet));
@@ -880,9 +883,7 @@ void ClientDataSet::deleteRecord()
     fire(beforeScroll);
     if (m_pos >= 0 && m_store->isAlive(m_current))
         m_store->deleteRow(m_current, this);
-    m_buffer.clear();
-    m_bufferCalc.clear();
-    setState(dsBrowse);
+    endEditing();
     notify(int(Event::DataSet));
     fire(afterDelete);
     fire(afterScroll);

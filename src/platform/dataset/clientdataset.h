@@ -338,6 +338,8 @@ private:
     bool hasInternalCalc() const;
 
     void beginInsert(bool append);
+    bool leaveKeyStateOrEditing();   // false after leaving dsSetKey or when not editing
+    void endEditing();
     void internalPost();
     void copyMasterValues();
     QVector<int> masterLinkColumns() const;

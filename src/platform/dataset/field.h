@@ -72,7 +72,7 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    // Value access. Reading an inactive dataset's field raises.
+    // Value access. A field of an inactive dataset reads as NULL.
     bool isNull() const;
     QVariant value() const;
     QVariant asVariant() const { return value(); }
