@@ -1,12 +1,381 @@
 #include "plants/datamodule_plantalias.h"
 
+#include "app/global/applicationglobal.h"
+#include "data/datamodule_applicationfields.h"
+#include "data/datamodule_database.h"
+#include "data/ientitywindow.h"
+#include "data/tableregistry.h"
+#include "data/traceline.h"
+#include "diagnostics/traceroutine.h"
+#include "platform/core/exception.h"
+#include "plants/datamodule_plant.h"
+#include "plants/iplantwindow.h"
+#include "plants/plantsstrings.h"
+#include "plants/workscopes.h"
+
 TDataModule_PLANTALIAS *DataModule_PLANTALIAS = nullptr;
+
+namespace {
+
+QString KeyField() { return QStringLiteral("plant_key"); }
+
+bool Editing(const dataset::ClientDataSet &dataSet)
+{
+    return dataSet.state() == dataset::dsEdit || dataSet.state() == dataset::dsInsert;
+}
+
+} // namespace
 
 TDataModule_PLANTALIAS::TDataModule_PLANTALIAS()
     : TTableModule({.table = QStringLiteral("PLANT_ALIAS"),
-                    .keyColumn = QStringLiteral("plant_alias_key"),
-                    .keyFields = QStringLiteral("plant_key;plant_alias_key"),
+                    .keyColumn = NameField(),
+                    .initialIndex = PrimaryIndexName(),
+                    // The search window lists the names of every plant.
+                    .screenCode = ApplicationGlobal::ScreenCodePlantSearch,
+                    .gridColumns = {{.field = NameField(), .caption = PlantsStrings::CaptionAlias(), .width = 50}},
                     .masterTable = QStringLiteral("PLANT"),
-                    .masterFields = QStringLiteral("plant_key")})
+                    .masterFields = KeyField()}),
+      DataSetProvider_PlantAlias(DataSetProvider()),
+      ClientDataSet_PlantAlias(ClientDataSet()),
+      DataSource_PlantAlias(DataSource()),
+      kbmMemTable_PlantAliasProxy(QStringLiteral("kbmMemTable_PlantAliasProxy")),
+      DataSource_PlantAliasProxy(&kbmMemTable_PlantAliasProxy)
 {
+    ClientDataSet_PlantAlias.addIndex(PrimaryIndexName(), KeyField() + QLatin1Char(';') + NameField(),
+                                      dataset::ixPrimary | dataset::ixUnique);
+    ClientDataSet_PlantAlias.addIndex(IdIndexName(), KeyField());
+    ClientDataSet_PlantAlias.addIndex(NameIndexName(), NameField());
+
+    using DS = dataset::ClientDataSet;
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    proxy.afterInsert = [this](DS &ds) { ProxyAfterInsert(ds); };
+    proxy.afterEdit = [this](DS &ds) { ProxyAfterEdit(ds); };
+    proxy.afterPost = [this](DS &ds) { ProxyAfterPost(ds); };
+    proxy.afterDelete = [this](DS &ds) { ProxyAfterDelete(ds); };
+    proxy.onPostError = [this](DS &ds, core::Exception &error, dataset::DataAction &action) {
+        ProxyPostError(ds, error, action);
+    };
+}
+
+QString TDataModule_PLANTALIAS::ProxyTraceName(const QString &event) const
+{
+    return TraceName(kbmMemTable_PlantAliasProxy.name() + event);
+}
+
+// ---- opening and closing
+
+void TDataModule_PLANTALIAS::OpenProxy()
+{
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    if (proxy.isActive())
+        return;
+    if (proxy.tag() == 0) {
+        proxy.fieldDefs().clear();
+        // As long as the latin name: the column of the common names has the
+        // latin name's declared size (the measured width is one more).
+        const int size = ApplicationGlobal::dbpwPlantName > 1 ? ApplicationGlobal::dbpwPlantName - 1 : 0;
+        proxy.fieldDefs().add(ProxyField(), dataset::FieldType::String, size, false);
+        proxy.indexDefs().clear();
+        proxy.indexDefs().add(ProxyIndexName(), ProxyField(), dataset::ixUnique);
+        proxy.setIndexName(ProxyIndexName());
+        proxy.createDataSet();
+        proxy.setTag(1);
+    } else {
+        proxy.open();
+    }
+    dataset::Field *value = proxy.fieldByName(ProxyField());
+    value->setDisplayLabel(PlantsStrings::CaptionValue());
+    value->setDisplayWidth(50);
+}
+
+bool TDataModule_PLANTALIAS::DataSetOpen()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetOpen")));
+    m_filled = false;
+    OpenProxy();
+    const bool opened = TTableModule::DataSetOpen();
+    // Every plant's names are listed by name.
+    if (!ClientDataSet_PlantAlias.masterSource())
+        ClientDataSet_PlantAlias.setIndexName(NameIndexName());
+    return opened;
+}
+
+void TDataModule_PLANTALIAS::DataSetClose()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetClose")));
+    m_filled = false;
+    kbmMemTable_PlantAliasProxy.close();
+    TTableModule::DataSetClose();
+}
+
+void TDataModule_PLANTALIAS::ShowAllPlants()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ShowAllPlants")));
+    ClientDataSet_PlantAlias.setMasterSource(nullptr);
+    ClientDataSet_PlantAlias.setMasterFields(QString());
+    ClientDataSet_PlantAlias.setIndexName(NameIndexName());
+}
+
+void TDataModule_PLANTALIAS::ShowCurrentPlant()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ShowCurrentPlant")));
+    ClientDataSet_PlantAlias.setIndexName(PrimaryIndexName());
+    ClientDataSet_PlantAlias.setMasterFields(KeyField());
+    ClientDataSet_PlantAlias.setMasterSource(&TableRegistry::Get(QStringLiteral("PLANT")).DataSource());
+}
+
+// ---- the copy
+
+void TDataModule_PLANTALIAS::PopulateProxyPropertiesByKey(const QString &source, const QString &searchValue,
+                                                          const QString &value)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateProxyPropertiesByKey")));
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    if (proxy.locate(ProxyField(), searchValue, {.caseInsensitive = true}))
+        return;
+    // The copy holds each name once: a second row of it would be refused.
+    if (proxy.locate(ProxyField(), value))
+        return;
+    TraceLine(PlantsStrings::PassSource() + source);
+    TraceLine(PlantsStrings::PassField() + searchValue);
+    TraceLine(PlantsStrings::PassValue() + value);
+    proxy.insert();
+    try {
+        proxy.fieldByName(ProxyField())->setAsString(value);
+        proxy.post();
+    } catch (...) {
+        if (Editing(proxy))
+            proxy.cancel();
+        throw;
+    }
+}
+
+void TDataModule_PLANTALIAS::PopulateProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateProxy")));
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    OpenProxy();
+    {
+        FlagScope populating(m_populating);
+        ControlsDisabledScope disabled(proxy);
+        if (Editing(proxy))
+            proxy.cancel();
+        proxy.emptyDataSet();
+
+        TraceLine(PlantsStrings::ProxyUserLine());
+        dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
+        if (names.isActive()) {
+            const dataset::Field *name = names.fieldByName(NameField());
+            for (names.first(); !names.eof(); names.next())
+                if (!name->asString().trimmed().isEmpty())
+                    PopulateProxyPropertiesByKey(PlantsStrings::SourceAlias(), QString(), name->asString());
+        }
+
+        TraceLine(PlantsStrings::ProxyControlLine());
+        if (DataModule_APPLICATIONFIELDS) {
+            DataModule_APPLICATIONFIELDS->PopulateList(PlantsStrings::CommonNameSection());
+            for (const QString &word : DataModule_APPLICATIONFIELDS->StringList_ApplicationFields)
+                PopulateProxyPropertiesByKey(PlantsStrings::SourceControl(), word, QString());
+        }
+        proxy.first();
+        m_filled = true;
+    }
+    AliasDeleteButtonEnabler();
+}
+
+void TDataModule_PLANTALIAS::EvaluateProxyState()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateProxyState")));
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    if (!Editing(proxy))
+        return;
+    dataset::Field *value = proxy.fieldByName(ProxyField());
+    const QString trimmed = value->asString().trimmed();
+    if (!trimmed.isEmpty()) {
+        if (trimmed != value->asString())
+            value->setAsString(trimmed);
+        proxy.post();
+    } else if (proxy.state() == dataset::dsInsert) {
+        proxy.cancel();
+    } else {
+        // A name cleared in the grid is a name removed.
+        proxy.cancel();
+        proxy.deleteRecord();
+    }
+}
+
+void TDataModule_PLANTALIAS::CancelProxyEdit()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CancelProxyEdit")));
+    if (Editing(kbmMemTable_PlantAliasProxy))
+        kbmMemTable_PlantAliasProxy.cancel();
+}
+
+bool TDataModule_PLANTALIAS::ProxyBrowsing() const
+{
+    return kbmMemTable_PlantAliasProxy.state() == dataset::dsBrowse;
+}
+
+void TDataModule_PLANTALIAS::EvaluateState()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateState")));
+    TTableModule *plant = TableRegistry::Find(QStringLiteral("PLANT"));
+    if (plant && plant->ClientDataSet().state() == dataset::dsBrowse)
+        plant->ClientDataSet().edit();
+}
+
+void TDataModule_PLANTALIAS::AliasDeleteButtonEnabler()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("AliasDeleteButtonEnabler")));
+    IPlantWindow *window = DataModule_PLANT ? DataModule_PLANT->PlantWindow() : nullptr;
+    if (window && kbmMemTable_PlantAliasProxy.isActive())
+        window->EnableCommonNameDelete(!kbmMemTable_PlantAliasProxy.isEmpty());
+}
+
+void TDataModule_PLANTALIAS::ProxyAfterInsert(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterInsert")));
+    if (!m_populating)
+        EvaluateState();
+}
+
+void TDataModule_PLANTALIAS::ProxyAfterEdit(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterEdit")));
+    EvaluateState();
+}
+
+void TDataModule_PLANTALIAS::ProxyAfterPost(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterPost")));
+    if (!m_populating)
+        AliasDeleteButtonEnabler();
+}
+
+void TDataModule_PLANTALIAS::ProxyAfterDelete(dataset::ClientDataSet &)
+{
+    diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterDelete")));
+    EvaluateState();
+    if (!m_populating)
+        AliasDeleteButtonEnabler();
+}
+
+void TDataModule_PLANTALIAS::ProxyPostError(dataset::ClientDataSet &proxy, core::Exception &error,
+                                            dataset::DataAction &action)
+{
+    diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("PostError")));
+    TraceLine(PlantsStrings::ErrorLine() + error.className());
+    action = dataset::DataAction::Fail;
+    // Only the user's own row gets the entity's text; a fill keeps the
+    // engine's.
+    if (!IsDuplicateKeyError(error.message()) || proxy.controlsDisabled())
+        return;
+    const QString name = proxy.fieldByName(ProxyField())->asString();
+    if (IEntityWindow *window = DataModule_PLANT ? DataModule_PLANT->Window() : nullptr)
+        window->FocusField(ProxyField());
+    error.setMessage(PlantsStrings::AliasDuplicate().arg(name));
+}
+
+// ---- the stored names
+
+void TDataModule_PLANTALIAS::ReplaceStoredNames()
+{
+    dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    const dataset::Field *name = names.fieldByName(NameField());
+    names.last();
+    while (!names.isEmpty()) {
+        TraceLine(PlantsStrings::DeleteLine() + name->asString());
+        names.deleteRecord();
+    }
+    // Names that differ only in blanks at either end are one name.
+    QStringList written;
+    const dataset::Field *value = proxy.fieldByName(ProxyField());
+    for (proxy.first(); !proxy.eof(); proxy.next()) {
+        const QString text = value->asString().trimmed();
+        if (text.isEmpty() || written.contains(text))
+            continue;
+        names.insert();
+        names.fieldByName(NameField())->setAsString(text);
+        TraceLine(PlantsStrings::InsertLine() + text);
+        names.post();
+        written << text;
+    }
+}
+
+void TDataModule_PLANTALIAS::RestoreStoredNames()
+{
+    dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
+    if (Editing(names))
+        names.cancel();
+    FlagScope keep(m_keepProxy);
+    // The server holds the truth. In briefcase mode every earlier change
+    // was merged, so the change log holds exactly the write-back's changes.
+    if (Connected()) {
+        names.close();
+        Database().OpenClientDataSet(names, TableName());
+    } else {
+        names.cancelUpdates();
+    }
+}
+
+void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("UpdatePhysicalFromProxy")));
+    dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    if (!m_filled || !proxy.isActive() || !names.isActive())
+        return;
+    TTableModule *plant = TableRegistry::Find(QStringLiteral("PLANT"));
+    if (!plant || !plant->ClientDataSet().isActive() || plant->ClientDataSet().isEmpty())
+        return;
+
+    ControlsDisabledScope disabled(proxy);
+    try {
+        {
+            FlagScope writing(m_writingBack);
+            ReplaceStoredNames();
+        }
+        Database().BeginWork();
+        const int errors = Database().ApplyUpdateToDataset(names);
+        if (errors > 0)
+            throw core::Exception(PlantsStrings::WriteBackFailed() + names.name());
+        Database().CommitWork();
+    } catch (...) {
+        try {
+            Database().RollbackWork();
+        } catch (...) {
+        }
+        RestoreStoredNames();
+        proxy.first();
+        throw;
+    }
+    proxy.first();
+}
+
+void TDataModule_PLANTALIAS::NonServerVersionCascadeDelete()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("NonServerVersionCascadeDelete")));
+    CascadeDeleteForMaster();
+}
+
+// ---- handlers of the table
+
+void TDataModule_PLANTALIAS::ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet)
+{
+    TTableModule::ClientDataSetAfterOpen(dataSet);
+    if (ApplicationGlobal::ActiveScreenCode == ApplicationGlobal::ScreenCodePlant && !m_keepProxy)
+        PopulateProxy();
+}
+
+void TDataModule_PLANTALIAS::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
+{
+    if (!m_writingBack)
+        TTableModule::ClientDataSetAfterPost(dataSet);
+}
+
+void TDataModule_PLANTALIAS::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
+{
+    if (!m_writingBack)
+        TTableModule::ClientDataSetAfterDelete(dataSet);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace dataset {
+class ClientDataSet;
+}
+
+// Scopes for the work of the catalogue and pricing modules, so that a
+// refusal part-way leaves the controls and flags as they were.
+
+// The dataset's controls are disabled while it lives.
+class ControlsDisabledScope {
+public:
+    explicit ControlsDisabledScope(dataset::ClientDataSet &dataSet);
+    ~ControlsDisabledScope();
+    ControlsDisabledScope(const ControlsDisabledScope &) = delete;
+    ControlsDisabledScope &operator=(const ControlsDisabledScope &) = delete;
+
+private:
+    dataset::ClientDataSet &m_dataSet;
+};
+
+// The flag is set while it lives.
+class FlagScope {
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+};

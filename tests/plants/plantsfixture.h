@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tablemodules/allmodules.h"
+#include "tablemodules/fixture.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace plantstests {
+
+// A fresh embedded database with every table module of the program, in
+// server mode or briefcase mode, and a reading of what the store holds.
+class PlantsFixture {
+public:
+    PlantsFixture();
+    ~PlantsFixture();
+
+    // False with the reason when the embedded engine is missing.
+    bool ready(QString *reason) const { return m_database.ready(reason); }
+
+    // A new database holding the rows of `statements`; then connected
+    // (server mode) or turned into briefcase files and disconnected. The
+    // table modules are created anew, the widths measured.
+    void prepare(bool briefcase, const QStringList &statements);
+    // Destroys the table modules (briefcase datasets write their files).
+    void finish();
+    bool briefcase() const { return m_briefcase; }
+
+    // The store's rows of `table` (the server's table, or the briefcase
+    // file), each the values of `columns` joined by '|', sorted. Every
+    // table module's dataset is closed first, so briefcase changes are in
+    // their files.
+    QStringList rows(const QString &table, const QStringList &columns);
+
+private:
+    tablemodules::DatabaseFixture m_database;
+    std::unique_ptr<tablemodules::AllTableModules> m_modules;
+    bool m_briefcase = false;
+};
+
+} // namespace plantstests

@@ -1,0 +1,2 @@
+#include "plantstests.h"
+int runPlantWindowTests(int, char **) { return 0; }
