@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "app/global/localeformats.h"
 #include "diagnostics/traceroutine.h"
+#include "platform/dataset/displayformat.h"
 
 #include <QDir>
 
@@ -30,4 +31,12 @@ void TDataModule_ApplicationStartup::DataModuleCreate()
     HelpFolder = ApplicationFolder + QStringLiteral("HELP/");
     TempFolder = WithTrailingSlash(QDir::tempPath());
     LocaleFormats::FromLocale(m_locale).Apply();
+    // Numbers in grids and edits show the locale's decimal character.
+    dataset::displayformat::Separators separators;
+    if (!ApplicationGlobal::DecimalCharacter.isEmpty())
+        separators.decimal = ApplicationGlobal::DecimalCharacter.at(0);
+    separators.thousands = m_locale.groupSeparator().isEmpty() ? QLatin1Char(',') : m_locale.groupSeparator().at(0);
+    if (separators.thousands == separators.decimal)
+        separators.thousands = separators.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    dataset::displayformat::setSeparators(separators);
 }

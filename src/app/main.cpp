@@ -12,10 +12,13 @@
 #include "data/installationsettings.h"
 #include "data/prompt.h"
 #include "data/windows/messageboxprompt.h"
+#include "data/windows/reconcileerrordialog.h"
+#include "data/datamodule_database.h"
 #include "diagnostics/callstack.h"
 #include "diagnostics/windows/debugboxwindow.h"
 #include "diagnostics/windows/reporterror.h"
 #include "platform/core/exception.h"
+#include "tapecalc/windows/tapecalculatoropener.h"
 
 namespace {
 
@@ -45,7 +48,9 @@ int main(int argc, char *argv[])
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
 
-    // (The tape calculator fixes its settings file name here once it exists.)
+    // The tape calculator fixes its settings file name and takes a tape file
+    // named as the first parameter.
+    InstallTapeCalculator(QCoreApplication::arguments());
     // The frame classes register under their names before any window can ask
     // for one; a clash of names is reported and start-up goes on.
     try {
@@ -82,7 +87,11 @@ int main(int argc, char *argv[])
     TqdxDebugBoxWindow::Install();
     ModuleCreationList modules;
     AddApplicationModules(modules, QCoreApplication::arguments());
+    // A change the server refuses is shown in the reconcile window.
+    ReconcileErrorDialog reconcileErrorDialog;
     modules.CreateAll(ApplicationExceptions::Report);
+    if (DataModule_Database)
+        DataModule_Database->SetReconcileErrorDialog(&reconcileErrorDialog);
 
     int exitCode = 1;
     if (Form_Main) {

@@ -172,7 +172,7 @@ bool TDataModule_BRIEFCASECONTAINER::LocalDataSetsAccessible()
     {
         dataset::ClientDataSet scratch(QStringLiteral("ClientDataSet_Scratch"));
         for (const QString &table : BriefcaseTables())
-            EvaluateCDSIntegrity(attempts, complete, scratch, TableRegistry::Get(table).GetXMLTableName());
+            EvaluateCDSIntegrity(attempts, complete, scratch, m_database.SetBriefcaseFileName(table));
     }
     const QString prefix = TableStrings::BriefcasePrefix();
     m_database.ConnectionMessages << prefix << prefix + TableStrings::OpenAttempts() + QString::number(attempts)

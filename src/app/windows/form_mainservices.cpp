@@ -125,20 +125,11 @@ TForm_MainServices TForm_MainServices::Program()
         // server this connection names.
         IBSrvUnit::Environment().DatabaseLocation = db.SQLConnection_Application.ParamValue(DataStrings::ParamDatabase());
     };
-    // Call point of the data-store decision. Wired as
-    //     container.InterBaseInstalled = [] { return IBSrvUnit::InterbaseInstalled(); };
-    //     container.InterBaseRunning = [] { return IBSrvUnit::InterbaseRunning(); };
-    //     return briefcaseContainer().SetDataStoreConnection();
-    // once the briefcase probe finds its file names without the module of
-    // PLANT_INVENTORY_SHRINK_DELETE, which is created after this window.
-    // Until then no data store is chosen, and the connection information
-    // says so.
     s.SetDataStoreConnection = [] {
-        ApplicationGlobal::DataStoreMode = ApplicationGlobal::DataStoreNone;
-        TDataModule_Database &db = database();
-        db.ConnectionMessages.clear();
-        db.ConnectionMessages << QStringLiteral("The data-store selection is not yet wired into this version of Verdanta.");
-        return false;
+        TDataModule_BRIEFCASECONTAINER &container = briefcaseContainer();
+        container.InterBaseInstalled = [] { return IBSrvUnit::InterbaseInstalled(); };
+        container.InterBaseRunning = [] { return IBSrvUnit::InterbaseRunning(); };
+        return container.SetDataStoreConnection();
     };
     s.GetPhysicalSizesForTableCreation = [] { briefcaseContainer().SetPhysicalSizeVariables(); };
     s.CheckLastDate = [] { APPSTARTACTIVITY::CheckLastDate(); };
