@@ -50,8 +50,13 @@ QString TDataModule_CUSTOMERUSER::SearchForPricing()
         rows.cloneCursor(table);
         for (rows.first(); !rows.eof(); rows.next()) {
             const QString name = StoredName(rows).toUpper();
-            if (name == SettingsStrings::PricingName() || name == SettingsStrings::DiscountName())
-                pricing = StoredValue(rows);
+            if (name != SettingsStrings::PricingName() && name != SettingsStrings::DiscountName())
+                continue;
+            // Every configured name is stored, filled in or not: a blank
+            // value names no price level and must not hide one that does.
+            const QString value = StoredValue(rows);
+            if (!value.trimmed().isEmpty())
+                pricing = value;
         }
     } catch (...) {
         if (!wasOpen)

@@ -25,8 +25,9 @@ public:
     using TUserFieldModule::ReportingProxyDataSource;
 
     // The stored value of the current customer's last row named PRICING or
-    // DISCOUNT (in any letter case); empty when there is none. It names the
-    // price level tried first for the customer's plant lines.
+    // DISCOUNT (in any letter case) whose value is not blank; empty when
+    // there is none or no customer is current. It names the price level
+    // tried first for the customer's plant lines.
     QString SearchForPricing();
 };
 

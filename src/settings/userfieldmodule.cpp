@@ -333,8 +333,11 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
             TraceInsertRow(table);
             table.post();
         }
-        if (Database().ApplyUpdateToDataset(table) > 0)
+        Database().ApplyUpdateToDataset(table);
+        if (!m_refusal.isEmpty())
             throw core::Exception(m_refusal);
+        if (table.changeCount() > 0)
+            throw core::Exception(SettingsStrings::ChangesNotApplied());
         m_writingBack = false;
         Database().CommitWork();
     } catch (...) {
@@ -391,9 +394,18 @@ void TUserFieldModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 void TUserFieldModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
                                                    dataset::UpdateKind kind, dataset::ReconcileAction &action)
 {
-    if (m_writingBack && m_refusal.isEmpty())
+    if (!m_writingBack) {
+        TTableModule::ClientDataSetReconcileError(dataSet, error, kind, action);
+        return;
+    }
+    // A refusal fails the whole unit of work: nothing of it can be corrected
+    // or merged into the store any more, so the reconcile window has no
+    // choice to offer. The write-back rolls back and reports the refusal.
+    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
+    TraceLine(error.message());
+    if (m_refusal.isEmpty())
         m_refusal = error.message();
-    TTableModule::ClientDataSetReconcileError(dataSet, error, kind, action);
+    action = dataset::ReconcileAction::Skip;
 }
 
 // ---------------------------------------------------------------- reporting copy

@@ -88,8 +88,9 @@ public:
     // stay as they were (server mode: rolled back and the table re-read;
     // briefcase mode: memory untouched, so the file written at close is the
     // old one), the copy keeps the user's rows for another try, and
-    // core::Exception reports why. Does nothing while the copy is closed or
-    // the master has no current record.
+    // core::Exception reports why with the refusal's text (the reconcile
+    // window is not shown: no answer could save part of the unit). Does
+    // nothing while the copy is closed or the master has no current record.
     void UpdatePhysicalFromProxy();
     // Cancels a pending row of the copy (the master was cancelled).
     void CancelProxyEdit();
