@@ -175,14 +175,27 @@ void TDataModule_PLANT::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet
     GridSetFocus();
 }
 
+void TDataModule_PLANT::ShowCaption()
+{
+    if (IPlantWindow *window = PlantWindow())
+        window->ShowPlantCaption(PlantWindowCaption());
+}
+
 void TDataModule_PLANT::ClientDataSetAfterScroll(dataset::ClientDataSet &dataSet)
 {
     TTableModule::ClientDataSetAfterScroll(dataSet);
     if (!Window())
         return;
     BtnEnable();
-    if (IPlantWindow *window = PlantWindow())
-        window->ShowPlantCaption(PlantWindowCaption());
+    ShowCaption();
+}
+
+void TDataModule_PLANT::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
+{
+    // A new or renamed plant is named in the caption at once, not at the
+    // next scroll.
+    TTableModule::ClientDataSetAfterPost(dataSet);
+    ShowCaption();
 }
 
 void TDataModule_PLANT::ClientDataSetPostError(dataset::ClientDataSet &dataSet, core::Exception &error,

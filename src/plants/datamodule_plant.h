@@ -60,6 +60,7 @@ protected:
     void ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetAfterScroll(dataset::ClientDataSet &dataSet) override;
+    void ClientDataSetAfterPost(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetPostError(dataset::ClientDataSet &dataSet, core::Exception &error,
                                 dataset::DataAction &action) override;
 
@@ -72,6 +73,7 @@ protected:
 
 private:
     bool HasRows() const;
+    void ShowCaption();
 };
 
 // The program's one instance, created at start-up.

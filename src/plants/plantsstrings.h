@@ -51,4 +51,38 @@ inline QString DeleteLine() { return QStringLiteral("Delete = "); }
 inline QString InsertLine() { return QStringLiteral("Insert = "); }
 inline QString WriteBackFailed() { return QStringLiteral("The common names were not saved: "); }
 
+// The plant window.
+inline QString FormPlantName() { return QStringLiteral("Form_Plant"); }
+inline QString BoxBotanicalName() { return QStringLiteral("Botanical Name"); }
+inline QString BoxCommonName() { return QStringLiteral("Common Name"); }
+inline QString BoxPriceCategory() { return QStringLiteral("Price Category"); }
+inline QString BoxUserDefinedFields() { return QStringLiteral("User Defined Fields"); }
+inline QString BoxProperties() { return QStringLiteral("Properties"); }
+inline QString BoxNotes() { return QStringLiteral("Notes"); }
+inline QString BotanicalNameHint() { return QStringLiteral("Botanical Name Lookup - type here to search"); }
+inline QString SearchCaption() { return QStringLiteral("&Search"); }
+inline QString SearchHint() { return QStringLiteral("Common Name Lookup - press here to search"); }
+inline QString AddCaption() { return QStringLiteral("&Add"); }
+inline QString AddHint() { return QStringLiteral("Common Name Insert - press here to add an alias"); }
+inline QString DeleteCaption() { return QStringLiteral("&Delete"); }
+inline QString DeleteHint() { return QStringLiteral("Common Name Remove - press here to delete an alias"); }
+inline QString SourceCaption() { return QStringLiteral("S&ource"); }
+inline QString SourceHint() { return QStringLiteral("Navigate to the plant source propagation screen"); }
+inline QString InventoryCaption() { return QStringLiteral("&Inventory"); }
+inline QString InventoryHint() { return QStringLiteral("Navigate to the plant inventory maintenance screen"); }
+inline QString PriceCaption() { return QStringLiteral("&Price"); }
+inline QString PriceHint() { return QStringLiteral("Navigate to the plant price maintenance screen"); }
+// Written to the debug window around the filling of the price categories.
+inline QString CreateStepLine(int step) { return QStringLiteral(" ==== %1 = ").arg(step); }
+inline QString FormPriceCategoryLine() { return QStringLiteral("FormPriceCategory === "); }
+// %1 the window's caption without its accelerator.
+inline QString WindowNotAvailable() { return QStringLiteral("The %1 window is not part of the program yet."); }
+
+// The common-name search.
+inline QString FormSearchName() { return QStringLiteral("Form_SearchCommonName"); }
+inline QString SearchWindowCaption() { return QStringLiteral("Search"); }
+inline QString CommonNameSearchHint() { return QStringLiteral("Common Name Lookup - type here to search"); }
+inline QString OkCaption() { return QStringLiteral("&Ok"); }
+inline QString OkHint() { return QStringLiteral("Select common name and close screen"); }
+
 } // namespace PlantsStrings

@@ -1,2 +1,339 @@
+// The plant window driven by keyboard and mouse events over a real
+// embedded database: a plant typed in with its category and two common
+// names survives closing and reopening; the close and navigate questions;
+// the buttons by state; the common-name search.
+#include "plantsfixture.h"
 #include "plantstests.h"
-int runPlantWindowTests(int, char **) { return 0; }
+
+#include "app/global/applicationglobal.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/widgets/dbcombobox.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbnavigator.h"
+#include "platform/widgets/dbsearchedit.h"
+#include "plants/datamodule_plant.h"
+#include "plants/datamodule_plantalias.h"
+#include "plants/plantdependants.h"
+#include "plants/windows/form_plant.h"
+#include "plants/windows/form_searchcommonname.h"
+#include "support/scriptedprompt.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using namespace plantstests;
+using testsupport::ScriptedPrompt;
+using widgets::DBNavigator;
+
+namespace {
+
+const QStringList Categories = {"insert into price_category values (1, 'Shrubs')",
+                                "insert into price_category values (2, 'Trees')"};
+
+const QStringList TwoPlants = Categories + QStringList{
+    "insert into plant (plant_key, plant_latin_name, plant_price_category) values (1, 'Acer rubrum', 'Trees')",
+    "insert into plant (plant_key, plant_latin_name, plant_price_category) values (2, 'Betula nigra', 'Trees')",
+    "insert into plant_alias values (1, 'Red maple')",
+    "insert into plant_alias values (2, 'River birch')",
+    "insert into plant_alias values (2, 'Black birch')",
+    "insert into auto_increment values ('PLANT', 3)",
+};
+
+std::unique_ptr<TForm_Plant> OpenWindow()
+{
+    auto window = std::make_unique<TForm_Plant>();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the plant window did not become active");
+    return window;
+}
+
+void ClickNavigator(TForm_Plant &w, DBNavigator::Button button)
+{
+    QToolButton *b = w.DBNavigator1->button(button);
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(DBNavigator::hint(button)));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types into the grid's current cell as a user does (the first key opens
+// the editor) and leaves the cell with Enter.
+void TypeIntoGrid(widgets::DBGrid *grid, const QString &text)
+{
+    grid->setFocus();
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor->parentWidget() == grid->viewport());
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor from its event queue.
+    QCoreApplication::processEvents();
+}
+
+QStringList GridTexts(widgets::DBGrid *grid, int column = 0)
+{
+    QStringList out;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        out << grid->model()->index(row, column).data().toString();
+    return out;
+}
+
+QList<DBNavigator::Button> VisibleButtons(TForm_Plant &w)
+{
+    QList<DBNavigator::Button> visible;
+    for (int b = 0; b < DBNavigator::ButtonCount; ++b)
+        if (w.DBNavigator1->isButtonVisible(DBNavigator::Button(b)))
+            visible << DBNavigator::Button(b);
+    return visible;
+}
+
+} // namespace
+
+class PlantWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void plantWithTwoCommonNamesSurvivesReopening_data();
+    void plantWithTwoCommonNamesSurvivesReopening();
+    void closingWithAnUnpostedEdit_data();
+    void closingWithAnUnpostedEdit();
+    void navigatorCancelAsksNothing();
+    void buttonsFollowTheState();
+    void commonNameSearch_data();
+    void commonNameSearch();
+
+private:
+    PlantsFixture m_fixture;
+};
+
+void PlantWindowTest::initTestCase()
+{
+    QString reason;
+    if (!m_fixture.ready(&reason))
+        QSKIP(qPrintable(reason));
+}
+
+void PlantWindowTest::cleanup()
+{
+    PlantDependants::SetInventoryCheck({});
+    m_fixture.finish();
+}
+
+void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening_data()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::newRow("server") << false;
+    QTest::newRow("briefcase") << true;
+}
+
+void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Categories);
+    ScriptedPrompt prompt;
+    {
+        auto w = OpenWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plant"));
+        QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlant);
+        ClickNavigator(*w, DBNavigator::Insert);
+        TypeIntoGrid(w->wwDBGrid, QStringLiteral("Acer rubrum"));
+
+        w->wwDBComboBox_PriceCategory->setFocus();
+        QTest::keyClick(w->wwDBComboBox_PriceCategory, Qt::Key_Down);
+        QTest::keyClick(w->wwDBComboBox_PriceCategory, Qt::Key_Down);
+        QCOMPARE(w->wwDBComboBox_PriceCategory->currentText(), QStringLiteral("Trees"));
+
+        QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
+        TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Red maple"));
+        QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
+        TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Swamp maple"));
+        QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsInsert);
+        ClickNavigator(*w, DBNavigator::Post);
+        QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsBrowse);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plant - Acer rubrum"));
+        QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodeMain);
+    QVERIFY(!DataModule_PLANT->ClientDataSet().isActive());
+
+    {
+        auto w = OpenWindow();
+        QCOMPARE(GridTexts(w->wwDBGrid), QStringList{"Acer rubrum"});
+        QCOMPARE(GridTexts(w->wwDBGrid_PlantCommonName), (QStringList{"Red maple", "Swamp maple"}));
+        QCOMPARE(w->wwDBComboBox_PriceCategory->currentText(), QStringLiteral("Trees"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Plant - Acer rubrum"));
+        QVERIFY(w->BitBtn_Delete->isEnabled());
+        QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+    }
+    QCOMPARE(prompt.texts(), QStringList{});
+    QCOMPARE(m_fixture.rows("PLANT", {"plant_key", "plant_latin_name", "plant_price_category"}),
+             QStringList{"1|Acer rubrum|Trees"});
+    QCOMPARE(m_fixture.rows("PLANT_ALIAS", {"plant_key", "plant_alias_key"}),
+             (QStringList{"1|Red maple", "1|Swamp maple"}));
+}
+
+void PlantWindowTest::closingWithAnUnpostedEdit_data()
+{
+    QTest::addColumn<bool>("commonName");   // the pending change is a new common name
+    QTest::addColumn<bool>("escape");       // closed with Escape rather than the Close button
+    QTest::newRow("latin name edited, Close") << false << false;
+    QTest::newRow("common name added, Escape") << true << true;
+}
+
+void PlantWindowTest::closingWithAnUnpostedEdit()
+{
+    QFETCH(bool, commonName);
+    QFETCH(bool, escape);
+    m_fixture.prepare(false, TwoPlants);
+    ScriptedPrompt prompt;
+    auto w = OpenWindow();
+    if (commonName) {
+        QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
+        TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Scarlet maple"));
+    } else {
+        TypeIntoGrid(w->wwDBGrid, QStringLiteral("Acer saccharum"));
+    }
+    QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsEdit);
+    const auto close = [&] {
+        if (escape)
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+    };
+
+    prompt.answer(false);
+    close();
+    QVERIFY(w->isVisible());
+    QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsEdit);
+
+    prompt.answer(true);
+    close();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(prompt.texts(), QStringList(2, "Are you sure you want to close without posting data entry?"));
+    w.reset();
+    QCOMPARE(m_fixture.rows("PLANT", {"plant_latin_name"}), (QStringList{"Acer rubrum", "Betula nigra"}));
+    QCOMPARE(m_fixture.rows("PLANT_ALIAS", {"plant_alias_key"}),
+             (QStringList{"Black birch", "Red maple", "River birch"}));
+}
+
+void PlantWindowTest::navigatorCancelAsksNothing()
+{
+    m_fixture.prepare(false, TwoPlants);
+    ScriptedPrompt prompt;
+    auto w = OpenWindow();
+    TypeIntoGrid(w->wwDBGrid, QStringLiteral("Acer saccharum"));
+    ClickNavigator(*w, DBNavigator::Cancel);
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), QStringLiteral("Acer rubrum"));
+
+    // Moving to another plant by the search box asks first.
+    TypeIntoGrid(w->wwDBGrid, QStringLiteral("Acer saccharum"));
+    QVERIFY(!w->wwIncrementalSearch_BotanicalName->isEnabled());
+    QVERIFY(!w->BitBtn_CommonNameSearch->isEnabled());
+    prompt.answer(false);
+    QCOMPARE(prompt.texts(), QStringList{});
+    try {
+        DataModule_PLANT->ClientDataSet().cancel();
+        QFAIL("the cancel was not refused");
+    } catch (const core::EAbort &) {
+    }
+    QCOMPARE(prompt.texts(), QStringList{"Do you want to navigate to another plant without posting?"});
+    ClickNavigator(*w, DBNavigator::Cancel);
+    QVERIFY(w->wwIncrementalSearch_BotanicalName->isEnabled());
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+}
+
+void PlantWindowTest::buttonsFollowTheState()
+{
+    m_fixture.prepare(false, Categories);
+    {
+        auto w = OpenWindow();
+        QVERIFY(!w->BitBtn_Source->isEnabled());
+        QVERIFY(!w->BitBtn_Inventory->isEnabled());
+        QVERIFY(!w->BitBtn_Price->isEnabled());
+        QVERIFY(!w->BitBtn_Delete->isEnabled());
+        QCOMPARE(VisibleButtons(*w), QList<DBNavigator::Button>{DBNavigator::Insert});
+        QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+    }
+    m_fixture.prepare(false, TwoPlants);
+    PlantDependants::SetInventoryCheck([](int key) { return key == 2; });
+    auto w = OpenWindow();
+    QCOMPARE(VisibleButtons(*w), (QList<DBNavigator::Button>{DBNavigator::Insert, DBNavigator::Delete,
+                                                             DBNavigator::Edit}));
+    QVERIFY(w->BitBtn_Source->isEnabled());
+    QVERIFY(w->BitBtn_Price->isEnabled());
+    QVERIFY(!w->BitBtn_Inventory->isEnabled());
+    QTest::keyClicks(w->wwIncrementalSearch_BotanicalName, "bet");
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), QStringLiteral("Betula nigra"));
+    QVERIFY(w->BitBtn_Inventory->isEnabled());
+    QCOMPARE(GridTexts(w->wwDBGrid_PlantCommonName), (QStringList{"Black birch", "River birch"}));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Plant - Betula nigra"));
+
+    // The window's own buttons say when their windows are not there yet.
+    ScriptedPrompt prompt;
+    QTest::mouseClick(w->BitBtn_Price, Qt::LeftButton);
+    QCOMPARE(prompt.texts(), QStringList{"The Price window is not part of the program yet."});
+    QStringList opened;
+    TForm_Plant::RegisterSourceOpener([&](QWidget *, const QString &name, const QString &category) {
+        opened << name + "/" + category;
+    });
+    QTest::mouseClick(w->BitBtn_Source, Qt::LeftButton);
+    TForm_Plant::RegisterSourceOpener({});
+    QCOMPARE(opened, QStringList{"Betula nigra/Trees"});
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+}
+
+void PlantWindowTest::commonNameSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("plantAfter");
+    QTest::newRow("OK moves to the name's plant") << "riv" << true << "Betula nigra";
+    QTest::newRow("Close stays on the plant") << "riv" << false << "Acer rubrum";
+}
+
+void PlantWindowTest::commonNameSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, plantAfter);
+    m_fixture.prepare(false, TwoPlants);
+    auto w = OpenWindow();
+    QStringList listed;
+    int selectedAtStart = -1;
+    QTimer::singleShot(0, [&] {
+        auto *search = qobject_cast<TForm_SearchCommonName *>(QApplication::activeModalWidget());
+        if (!search)
+            return;
+        QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlantSearch);
+        selectedAtStart = SelectedPlantKey;
+        listed = GridTexts(search->wwDBGrid);
+        QTest::keyClicks(search->wwIncrementalSearch_CommonName, typed);
+        QTest::mouseClick(ok ? search->OkBtn : search->BitBtn_Close, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BitBtn_CommonNameSearch, Qt::LeftButton);
+    // Every plant's names, by name, starting on the current plant's name.
+    QCOMPARE(listed, (QStringList{"Black birch", "Red maple", "River birch"}));
+    QCOMPARE(selectedAtStart, 1);
+    QCOMPARE(SearchAlias, QStringLiteral("Red maple"));
+    QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlant);
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), plantAfter);
+    // Back to the current plant's names only.
+    QCOMPARE(GridTexts(w->wwDBGrid_PlantCommonName).size(), ok ? 2 : 1);
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+}
+
+int runPlantWindowTests(int argc, char **argv)
+{
+    PlantWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_plantwindow.moc"
