@@ -14,6 +14,7 @@
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "platform/core/exception.h"
+#include "plants/windows/form_plant.h"
 #include "ui/windows/commonformplacement.h"
 
 #include <QAction>
@@ -156,9 +157,10 @@ TForm_MainServices TForm_MainServices::Program()
         QMessageBox::information(owner, ApplicationGlobal::ApplicationTitle, text);
     };
 
-    // The windows of the actions join here as they become part of the
+    s.Windows[QStringLiteral("Action_FormPlant")] = [](QWidget *owner) { TForm_Plant::Execute(owner); };
+    // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
-    // Action_FormCustomer TForm_Customer, Action_FormPlant TForm_Plant,
+    // Action_FormCustomer TForm_Customer,
     // Action_FormVendor TForm_Vendor, Action_FormPreferences TForm_Preferences,
     // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
     // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
