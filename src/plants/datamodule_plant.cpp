@@ -12,6 +12,8 @@
 #include "plants/plantdependants.h"
 #include "plants/plantsstrings.h"
 #include "plants/tablerows.h"
+#include "settings/datamodule_plantproperties.h"
+#include "settings/datamodule_plantuser.h"
 
 #include <exception>
 
@@ -246,8 +248,11 @@ void TDataModule_PLANT::SettleDependentCopies(dataset::ClientDataSet &)
 {
     if (!Window())
         return;
+    // The properties' pending value is settled by their write-back.
     if (DataModule_PLANTALIAS)
         DataModule_PLANTALIAS->EvaluateProxyState();
+    if (DataModule_PLANTUSER)
+        DataModule_PLANTUSER->EvaluateProxyState();
 }
 
 void TDataModule_PLANT::WriteDependentCopies(dataset::ClientDataSet &)
@@ -266,6 +271,10 @@ void TDataModule_PLANT::WriteDependentCopies(dataset::ClientDataSet &)
     };
     if (DataModule_PLANTALIAS)
         write([] { DataModule_PLANTALIAS->UpdatePhysicalFromProxy(); });
+    if (DataModule_PLANTUSER)
+        write([] { DataModule_PLANTUSER->UpdatePhysicalFromProxy(); });
+    if (DataModule_PLANTPROPERTIES)
+        write([] { DataModule_PLANTPROPERTIES->UpdatePhysicalFromProxy(); });
     if (first)
         std::rethrow_exception(first);
 }
@@ -274,10 +283,20 @@ void TDataModule_PLANT::CancelDependentCopies(dataset::ClientDataSet &)
 {
     if (DataModule_PLANTALIAS)
         DataModule_PLANTALIAS->CancelProxyEdit();
+    if (DataModule_PLANTUSER)
+        DataModule_PLANTUSER->CancelProxyEdit();
+    if (DataModule_PLANTPROPERTIES)
+        DataModule_PLANTPROPERTIES->CancelProxyEdit();
 }
 
 void TDataModule_PLANT::RefillDependentCopies(dataset::ClientDataSet &)
 {
+    // Copies that are closed belong to no window; a copy with a pending row
+    // keeps it.
     if (DataModule_PLANTALIAS && DataModule_PLANTALIAS->ProxyBrowsing())
         DataModule_PLANTALIAS->PopulateProxy();
+    if (DataModule_PLANTUSER && DataModule_PLANTUSER->ProxyBrowsing())
+        DataModule_PLANTUSER->PopulateProxy();
+    if (DataModule_PLANTPROPERTIES && DataModule_PLANTPROPERTIES->ProxyBrowsing())
+        DataModule_PLANTPROPERTIES->PopulateProxy();
 }

@@ -11,6 +11,8 @@
 #include "plants/datamodule_plantalias.h"
 #include "plants/plantdependants.h"
 #include "platform/core/exception.h"
+#include "settings/datamodule_plantproperties.h"
+#include "settings/datamodule_plantuser.h"
 #include "support/scriptedprompt.h"
 
 #include <QtTest>
@@ -86,6 +88,8 @@ private slots:
     void commonNamesWrittenBackAndRefilledOnScroll_data();
     void commonNamesWrittenBackAndRefilledOnScroll();
     void commonNameFillTakesSectionEntriesOnce();
+    void userFieldsAndPropertiesTravelWithThePlant_data();
+    void userFieldsAndPropertiesTravelWithThePlant();
     void duplicateCommonName();
     void deleteRemovesExactlyThePlantsRows_data();
     void deleteRemovesExactlyThePlantsRows();
@@ -121,6 +125,8 @@ void PlantModuleTest::openWindow(FakePlantWindow &window)
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;
     DataModule_PLANT->DataSetOpen();
     DataModule_PLANTALIAS->DataSetOpen();
+    DataModule_PLANTPROPERTIES->DataSetOpen();
+    DataModule_PLANTUSER->DataSetOpen();
     DataModule_PLANT->SetWindow(&window);
 }
 
@@ -289,6 +295,51 @@ void PlantModuleTest::commonNameFillTakesSectionEntriesOnce()
     ds.post();
     QCOMPARE(m_fixture.rows("PLANT_ALIAS", {"plant_key", "plant_alias_key"}),
              (QStringList{"1|Red maple", "2|River birch"}));
+}
+
+void PlantModuleTest::userFieldsAndPropertiesTravelWithThePlant_data()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::newRow("server") << false;
+    QTest::newRow("briefcase") << true;
+}
+
+void PlantModuleTest::userFieldsAndPropertiesTravelWithThePlant()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, TwoPlantsWithDependants + QStringList{
+        "insert into application_fields (application_section_key, application_field_sequence_key, "
+        "application_field_key) values ('UserPlant', 1, 'Zone')",
+        "insert into application_fields (application_section_key, application_field_sequence_key, "
+        "application_field_key) values ('PropertiesPlant', 1, 'Hardy')"});
+    FakePlantWindow window(&DataModule_PLANT->DataSource());
+    openWindow(window);
+    dataset::ClientDataSet &ds = DataModule_PLANT->ClientDataSet_Plant;
+    dataset::ClientDataSet &user = DataModule_PLANTUSER->Proxy();
+    dataset::ClientDataSet &properties = DataModule_PLANTPROPERTIES->Proxy();
+    QCOMPARE(user.fieldByName("fieldvalue")->asString(), QStringLiteral("5"));
+
+    ds.insert();
+    ds.fieldByName("plant_latin_name")->setAsString("Cornus florida");
+    ds.fieldByName("plant_price_category")->setAsString("Shrubs");
+    // The configured names wait empty for the new plant.
+    QCOMPARE(user.fieldByName("fieldid")->asString(), QStringLiteral("Zone"));
+    QCOMPARE(user.fieldByName("fieldvalue")->asString(), QString());
+    user.edit();
+    user.fieldByName("fieldvalue")->setAsString("6");
+    properties.edit();
+    properties.fieldByName("fieldvalue")->setAsString("1");
+    ds.post();
+
+    QVERIFY(DataModule_PLANT->SetCurrentPlantRecordByPlantKey(2));
+    QCOMPARE(user.fieldByName("fieldvalue")->asString(), QStringLiteral("4"));
+    QCOMPARE(properties.fieldByName("fieldvalue")->asString(), QStringLiteral("0"));
+    QVERIFY(DataModule_PLANT->SetCurrentPlantRecordByPlantKey(3));
+    QCOMPARE(user.fieldByName("fieldvalue")->asString(), QStringLiteral("6"));
+    QCOMPARE(m_fixture.rows("PLANT_USER", {"plant_key", "plant_user_id_key", "plant_user_value_key"}),
+             (QStringList{"1|Zone|5", "2|Zone|4", "3|Zone|6"}));
+    QCOMPARE(m_fixture.rows("PLANT_PROPERTIES", {"plant_key", "plant_properties_id_key", "plant_properties_value_key"}),
+             (QStringList{"1|Hardy|1", "2|Hardy|0", "3|Hardy|1"}));
 }
 
 void PlantModuleTest::duplicateCommonName()

@@ -35,6 +35,13 @@ namespace {
 const QStringList Categories = {"insert into price_category values (1, 'Shrubs')",
                                 "insert into price_category values (2, 'Trees')"};
 
+// Each plant has a "Zone" field and a "Hardy" property.
+const QStringList Configured = Categories + QStringList{
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('UserPlant', 1, 'Zone')",
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('PropertiesPlant', 1, 'Hardy')"};
+
 const QStringList TwoPlants = Categories + QStringList{
     "insert into plant (plant_key, plant_latin_name, plant_price_category) values (1, 'Acer rubrum', 'Trees')",
     "insert into plant (plant_key, plant_latin_name, plant_price_category) values (2, 'Betula nigra', 'Trees')",
@@ -73,6 +80,11 @@ void TypeIntoGrid(widgets::DBGrid *grid, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits and closes the editor from its event queue.
     QCoreApplication::processEvents();
+}
+
+QModelIndex ValueCell(widgets::DBGrid *grid)
+{
+    return grid->model()->index(0, grid->columnOfField(QStringLiteral("fieldvalue")));
 }
 
 QStringList GridTexts(widgets::DBGrid *grid, int column = 0)
@@ -136,7 +148,7 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening_data()
 void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
 {
     QFETCH(bool, briefcase);
-    m_fixture.prepare(briefcase, Categories);
+    m_fixture.prepare(briefcase, Configured);
     ScriptedPrompt prompt;
     {
         auto w = OpenWindow();
@@ -154,6 +166,13 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
         TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Red maple"));
         QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
         TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Swamp maple"));
+
+        w->wwDBGrid_PlantUserFields->setCurrentIndex(ValueCell(w->wwDBGrid_PlantUserFields));
+        TypeIntoGrid(w->wwDBGrid_PlantUserFields, QStringLiteral("6"));
+        widgets::DBGrid *properties = w->wwDBGrid_PlantProperties;
+        QTest::mouseClick(properties->viewport(), Qt::LeftButton, {},
+                          properties->visualRect(ValueCell(properties)).center());
+        QCOMPARE(ValueCell(properties).data(Qt::EditRole).toString(), QStringLiteral("1"));
         QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsInsert);
         ClickNavigator(*w, DBNavigator::Post);
         QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsBrowse);
@@ -171,6 +190,8 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
         QCOMPARE(w->wwDBComboBox_PriceCategory->currentText(), QStringLiteral("Trees"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Plant - Acer rubrum"));
         QVERIFY(w->BitBtn_Delete->isEnabled());
+        QCOMPARE(ValueCell(w->wwDBGrid_PlantUserFields).data().toString(), QStringLiteral("6"));
+        QCOMPARE(ValueCell(w->wwDBGrid_PlantProperties).data(Qt::EditRole).toString(), QStringLiteral("1"));
         QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
     }
     QCOMPARE(prompt.texts(), QStringList{});
@@ -178,6 +199,10 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
              QStringList{"1|Acer rubrum|Trees"});
     QCOMPARE(m_fixture.rows("PLANT_ALIAS", {"plant_key", "plant_alias_key"}),
              (QStringList{"1|Red maple", "1|Swamp maple"}));
+    QCOMPARE(m_fixture.rows("PLANT_USER", {"plant_key", "plant_user_id_key", "plant_user_value_key"}),
+             QStringList{"1|Zone|6"});
+    QCOMPARE(m_fixture.rows("PLANT_PROPERTIES", {"plant_key", "plant_properties_id_key", "plant_properties_value_key"}),
+             QStringList{"1|Hardy|1"});
 }
 
 void PlantWindowTest::closingWithAnUnpostedEdit_data()
