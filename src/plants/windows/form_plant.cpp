@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <cmath>
 #include <memory>
 
@@ -83,6 +84,30 @@ EntityFormDeclaration PlantDeclaration()
     d.firstEditField = LatinNameField();
     d.popupItems = EntityPopupItem::NotePad | EntityPopupItem::Calendar;
     return d;
+}
+
+// The window's width is fixed: a grid narrower than its columns (room kept
+// for the vertical scroll bar, or less room on the right-hand side) shares
+// its width out among the columns in proportion, rather than scrolling
+// sideways; the last column takes what is left.
+void FitColumns(widgets::DBGrid &grid)
+{
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
+    const int room = grid.width() - 2 * grid.frameWidth()
+        - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
+        - grid.verticalScrollBar()->sizeHint().width();
+    int total = 0;
+    for (int c = 0; c < columns; ++c)
+        total += grid.columnWidth(c);
+    if (columns == 0 || total <= room || room <= 0)
+        return;
+    int used = 0;
+    for (int c = 0; c + 1 < columns; ++c) {
+        const int width = grid.columnWidth(c) * room / total;
+        grid.setColumnWidth(c, width);
+        used += width;
+    }
+    grid.setColumnWidth(columns - 1, room - used);
 }
 
 TDataModule_PLANT &RequiredPlants()
@@ -257,8 +282,9 @@ void TForm_Plant::DataSourceAssignment()
 void TForm_Plant::FormPositioning()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Plant.FormPositioning"));
-    for (widgets::DBGrid *grid : {wwDBGrid, wwDBGrid_PlantCommonName, wwDBGrid_PlantUserFields,
-                                  wwDBGrid_PlantProperties})
+    const QList<widgets::DBGrid *> grids = {wwDBGrid, wwDBGrid_PlantCommonName, wwDBGrid_PlantUserFields,
+                                            wwDBGrid_PlantProperties};
+    for (widgets::DBGrid *grid : grids)
         AlterGridWidth(*grid, false, 0);
 
     const int leftWidth = std::max(wwDBGrid->width(), wwDBGrid_PlantCommonName->width()) + 2 * GridMargin;
@@ -331,6 +357,13 @@ void TForm_Plant::FormActivate()
     plants.SetCommonSettings(plants.ClientDataSet_Plant);
     plants.BtnEnable();
     BindEditFields();
+    // Shown now, the grids know their indicator widths; the indicator
+    // widens with the first row.
+    for (widgets::DBGrid *grid : {wwDBGrid, wwDBGrid_PlantCommonName, wwDBGrid_PlantUserFields,
+                                  wwDBGrid_PlantProperties}) {
+        FitColumns(*grid);
+        connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, grid, [grid] { FitColumns(*grid); });
+    }
     ShowPlantCaption(plants.PlantWindowCaption());
     DataModule_PLANTALIAS->AliasDeleteButtonEnabler();
     FocusField(LatinNameField());
