@@ -4,38 +4,13 @@
 #include "data/tablemodule.h"
 #include "data/tableregistry.h"
 #include "diagnostics/traceroutine.h"
-
-namespace {
-
-// Keeps the module's dataset open for one piece of work, closing it again
-// when the work found it closed.
-class OpenForWork {
-public:
-    explicit OpenForWork(TTableModule &module) : m_module(module), m_wasOpen(module.ClientDataSet().isActive())
-    {
-        if (!m_wasOpen)
-            m_module.DataSetOpen();
-    }
-    ~OpenForWork()
-    {
-        if (!m_wasOpen && m_module.ClientDataSet().isActive())
-            m_module.DataSetClose();
-    }
-    OpenForWork(const OpenForWork &) = delete;
-    OpenForWork &operator=(const OpenForWork &) = delete;
-
-private:
-    TTableModule &m_module;
-    bool m_wasOpen;
-};
-
-} // namespace
+#include "plants/workscopes.h"
 
 bool TableRows::Exist(const QString &table, const QString &column, const QVariant &value, bool caseInsensitive)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TableRows.Exist"));
     TTableModule &module = TableRegistry::Get(table);
-    OpenForWork open(module);
+    OpenForWorkScope open(module);
     dataset::ClientDataSet cursor;
     cursor.cloneCursor(module.ClientDataSet(), true);
     return cursor.locate(column, value, {.caseInsensitive = caseInsensitive});
@@ -45,7 +20,7 @@ int TableRows::Delete(const QString &table, const QString &column, const QVarian
 {
     diagnostics::TraceRoutine t(QStringLiteral("TableRows.Delete"));
     TTableModule &module = TableRegistry::Get(table);
-    OpenForWork open(module);
+    OpenForWorkScope open(module);
     int deleted = 0;
     {
         dataset::ClientDataSet cursor;

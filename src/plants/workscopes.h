@@ -1,5 +1,7 @@
 #pragma once
 
+class TTableModule;
+
 namespace dataset {
 class ClientDataSet;
 }
@@ -29,4 +31,19 @@ public:
 
 private:
     bool &m_flag;
+};
+
+// A module's dataset is open for a piece of work: opened (DataSetOpen) when
+// it was closed, and closed again (DataSetClose) at the end, however the
+// work ends.
+class OpenForWorkScope {
+public:
+    explicit OpenForWorkScope(TTableModule &module);
+    ~OpenForWorkScope();
+    OpenForWorkScope(const OpenForWorkScope &) = delete;
+    OpenForWorkScope &operator=(const OpenForWorkScope &) = delete;
+
+private:
+    TTableModule &m_module;
+    bool m_wasOpen;
 };

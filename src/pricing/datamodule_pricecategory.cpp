@@ -7,6 +7,7 @@
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
 #include "plants/datamodule_plant.h"
+#include "plants/workscopes.h"
 #include "pricing/datamodule_pricecategorybreak.h"
 #include "pricing/pricingstrings.h"
 
@@ -43,23 +44,14 @@ void TDataModule_PRICECATEGORY::PopulateList()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateList")));
     CategoryList.clear();
-    dataset::ClientDataSet &ds = ClientDataSet_PriceCategory;
-    const bool wasOpen = ds.isActive();
-    if (!wasOpen)
-        DataSetOpen();
-    try {
-        dataset::ClientDataSet cursor;
-        cursor.cloneCursor(ds);
-        const dataset::Field *name = cursor.fieldByName(NameField());
-        for (cursor.first(); !cursor.eof(); cursor.next())
-            CategoryList << name->asString();
-    } catch (...) {
-        if (!wasOpen)
-            DataSetClose();
-        throw;
-    }
-    if (!wasOpen)
-        DataSetClose();
+    OpenForWorkScope open(*this);
+    // A second cursor: the dataset's own position (and the breaks that
+    // follow it) stays where it is.
+    dataset::ClientDataSet cursor;
+    cursor.cloneCursor(ClientDataSet_PriceCategory);
+    const dataset::Field *name = cursor.fieldByName(NameField());
+    for (cursor.first(); !cursor.eof(); cursor.next())
+        CategoryList << name->asString();
 }
 
 bool TDataModule_PRICECATEGORY::SetPriceCatagoryByCatagoryName(const QString &name)

@@ -9,6 +9,8 @@
 #include "pricing/datamodule_pricecategorylevel.h"
 #include "pricing/pricingstrings.h"
 
+#include <optional>
+
 TDataModule_PRICECATEGORYBREAK *DataModule_PRICECATEGORYBREAK = nullptr;
 
 namespace {
@@ -122,38 +124,31 @@ void TDataModule_PRICECATEGORYBREAK::RenameLevel(int categoryKey, const QString 
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("RenameLevel")));
     dataset::ClientDataSet &ds = ClientDataSet_PriceCategoryBreak;
-    const bool wasOpen = ds.isActive();
-    if (!wasOpen) {
+    std::optional<OpenForWorkScope> open;
+    {
+        // Opened for the rename only: no generation from the new names.
         FlagScope renaming(m_renaming);
-        DataSetOpen();
+        open.emplace(*this);
     }
-    try {
-        ControlsDisabledScope disabled(ds);
-        const dataset::Field *name = ds.fieldByName(NameField());
-        QStringList renamed;
-        for (ds.first(); !ds.eof(); ds.next())
-            if (ds.fieldByName(CategoryField())->asInteger() == categoryKey
-                && RenamedBreak(name->asString(), oldName, newName) != name->asString())
-                renamed << name->asString();
-        for (const QString &before : renamed) {
-            const QString after = RenamedBreak(before, oldName, newName);
-            // A row already named like that is left over from an earlier
-            // pair; the renamed row is the pair now.
-            if (ds.locate(CategoryField() + QLatin1Char(';') + NameField(), QVariantList{categoryKey, after}))
-                DeleteGenerated();
-            if (!ds.locate(CategoryField() + QLatin1Char(';') + NameField(), QVariantList{categoryKey, before}))
-                continue;
-            ds.edit();
-            ds.fieldByName(NameField())->setAsString(after);
-            ds.post();
-        }
-    } catch (...) {
-        if (!wasOpen)
-            DataSetClose();
-        throw;
+    ControlsDisabledScope disabled(ds);
+    const dataset::Field *name = ds.fieldByName(NameField());
+    QStringList renamed;
+    for (ds.first(); !ds.eof(); ds.next())
+        if (ds.fieldByName(CategoryField())->asInteger() == categoryKey
+            && RenamedBreak(name->asString(), oldName, newName) != name->asString())
+            renamed << name->asString();
+    for (const QString &before : renamed) {
+        const QString after = RenamedBreak(before, oldName, newName);
+        // A row already named like that is left over from an earlier pair;
+        // the renamed row is the pair now.
+        if (ds.locate(CategoryField() + QLatin1Char(';') + NameField(), QVariantList{categoryKey, after}))
+            DeleteGenerated();
+        if (!ds.locate(CategoryField() + QLatin1Char(';') + NameField(), QVariantList{categoryKey, before}))
+            continue;
+        ds.edit();
+        ds.fieldByName(NameField())->setAsString(after);
+        ds.post();
     }
-    if (!wasOpen)
-        DataSetClose();
 }
 
 void TDataModule_PRICECATEGORYBREAK::ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet)

@@ -52,6 +52,13 @@ void PlantsFixture::finish()
     m_database.disconnect();
 }
 
+void AddDataStoreRows()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::newRow("server") << false;
+    QTest::newRow("briefcase") << true;
+}
+
 QStringList PlantsFixture::rows(const QString &table, const QStringList &columns)
 {
     for (TTableModule *module : TableRegistry::Modules())

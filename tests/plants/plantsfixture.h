@@ -39,4 +39,8 @@ private:
     bool m_briefcase = false;
 };
 
+// The `_data()` rows of a test run once per data store: a bool column
+// "briefcase", rows "server" and "briefcase".
+void AddDataStoreRows();
+
 } // namespace plantstests

@@ -132,9 +132,7 @@ void PlantModuleTest::openWindow(FakePlantWindow &window)
 
 void PlantModuleTest::insertTrimsTextsAndTakesTheNextKey_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PlantModuleTest::insertTrimsTextsAndTakesTheNextKey()
@@ -230,9 +228,7 @@ void PlantModuleTest::duplicateLatinNameInAnyLetterCase()
 
 void PlantModuleTest::commonNamesWrittenBackAndRefilledOnScroll_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PlantModuleTest::commonNamesWrittenBackAndRefilledOnScroll()
@@ -299,9 +295,7 @@ void PlantModuleTest::commonNameFillTakesSectionEntriesOnce()
 
 void PlantModuleTest::userFieldsAndPropertiesTravelWithThePlant_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PlantModuleTest::userFieldsAndPropertiesTravelWithThePlant()
@@ -355,9 +349,7 @@ void PlantModuleTest::duplicateCommonName()
 
 void PlantModuleTest::deleteRemovesExactlyThePlantsRows_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PlantModuleTest::deleteRemovesExactlyThePlantsRows()

@@ -140,9 +140,7 @@ void PlantWindowTest::cleanup()
 
 void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()

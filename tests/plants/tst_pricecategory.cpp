@@ -254,9 +254,7 @@ void PriceCategoryTest::categoryThatPlantsName()
 
 void PriceCategoryTest::deletingACategoryDeletesItsLevelsAndBreaks_data()
 {
-    QTest::addColumn<bool>("briefcase");
-    QTest::newRow("server") << false;
-    QTest::newRow("briefcase") << true;
+    AddDataStoreRows();
 }
 
 void PriceCategoryTest::deletingACategoryDeletesItsLevelsAndBreaks()
