@@ -5,6 +5,7 @@
 #include "data/datamodule_database.h"
 #include "data/tablemodule.h"
 #include "data/tableregistry.h"
+#include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"
@@ -50,6 +51,18 @@ void PlantsFixture::finish()
         m_modules.reset();
     }
     m_database.disconnect();
+}
+
+QString ErrorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const core::EAbort &) {
+        return QStringLiteral("<abort>");
+    } catch (const core::Exception &e) {
+        return e.message();
+    }
+    return QString();
 }
 
 void AddDataStoreRows()

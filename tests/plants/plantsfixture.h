@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace plantstests {
@@ -38,6 +39,10 @@ private:
     std::unique_ptr<tablemodules::AllTableModules> m_modules;
     bool m_briefcase = false;
 };
+
+// The message of the error `step` raises: "<abort>" for the silent abort,
+// empty when it raises none.
+QString ErrorOf(const std::function<void()> &step);
 
 // The `_data()` rows of a test run once per data store: a bool column
 // "briefcase", rows "server" and "briefcase".

@@ -59,18 +59,6 @@ void addProxyName(const QString &name)
     proxy.post();
 }
 
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::EAbort &) {
-        return QStringLiteral("<abort>");
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class PlantModuleTest : public QObject {
@@ -183,7 +171,7 @@ void PlantModuleTest::blankTextRefusedWhileTheWindowIsOpen()
     ds.insert();
     ds.fieldByName("plant_latin_name")->setAsString(latinName);
     ds.fieldByName("plant_price_category")->setAsString(category);
-    QCOMPARE(errorOf([&] { ds.post(); }), error);
+    QCOMPARE(ErrorOf([&] { ds.post(); }), error);
     QCOMPARE(ds.state(), error.isEmpty() ? dataset::dsBrowse : dataset::dsInsert);
     QCOMPARE(window.focused.value(0), focused);
     if (!error.isEmpty()) {
@@ -217,7 +205,7 @@ void PlantModuleTest::duplicateLatinNameInAnyLetterCase()
     ds.fieldByName("plant_latin_name")->setAsString(name);
     ds.fieldByName("plant_price_category")->setAsString("Trees");
     window.focused.clear();
-    QCOMPARE(errorOf([&] { ds.post(); }), QStringLiteral("A Latin Name of %1 already exists").arg(name));
+    QCOMPARE(ErrorOf([&] { ds.post(); }), QStringLiteral("A Latin Name of %1 already exists").arg(name));
     QCOMPARE(ds.state(), dataset::dsInsert);
     QVERIFY(window.focused.contains("<grid>"));
     DataModule_PLANT->NavigatorAction = true;
@@ -342,7 +330,7 @@ void PlantModuleTest::duplicateCommonName()
     FakePlantWindow window(&DataModule_PLANT->DataSource());
     openWindow(window);
     window.focused.clear();
-    QCOMPARE(errorOf([] { addProxyName("Red maple"); }), QStringLiteral("Alias Red maple cannot be duplicate."));
+    QCOMPARE(ErrorOf([] { addProxyName("Red maple"); }), QStringLiteral("Alias Red maple cannot be duplicate."));
     QCOMPARE(window.focused, QStringList{"fieldvalue"});
     QCOMPARE(DataModule_PLANTALIAS->kbmMemTable_PlantAliasProxy.state(), dataset::dsInsert);
 }
@@ -424,7 +412,7 @@ void PlantModuleTest::deleteRefused()
     window.focused.clear();
     calls.clear();
     ScriptedPrompt prompt;
-    QCOMPARE(errorOf([] { DataModule_PLANT->ClientDataSet_Plant.deleteRecord(); }), QStringLiteral("<abort>"));
+    QCOMPARE(ErrorOf([] { DataModule_PLANT->ClientDataSet_Plant.deleteRecord(); }), QStringLiteral("<abort>"));
     QCOMPARE(calls, asked);
     QCOMPARE(prompt.texts(ScriptedPrompt::Kind::Information), QStringList{message});
     QCOMPARE(prompt.texts(ScriptedPrompt::Kind::ConfirmOkCancel), QStringList{});
@@ -477,7 +465,7 @@ void PlantModuleTest::closingDuringAnEditKeepsTheCopies()
     // Cancelled any other way than by the navigator, the edit asks first.
     ScriptedPrompt prompt;
     prompt.answer(false);
-    QCOMPARE(errorOf([&] { ds.cancel(); }), QStringLiteral("<abort>"));
+    QCOMPARE(ErrorOf([&] { ds.cancel(); }), QStringLiteral("<abort>"));
     QCOMPARE(ds.state(), dataset::dsEdit);
     DataModule_PLANT->NavigatorAction = true;
     ds.cancel();

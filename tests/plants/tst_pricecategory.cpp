@@ -38,18 +38,6 @@ QStringList Categories(const QStringList &levels, const QStringList &breaks)
     return sql;
 }
 
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::EAbort &) {
-        return QStringLiteral("<abort>");
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 void openPreferencesOn(TTableModule &detail)
 {
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePreferences;
@@ -219,7 +207,7 @@ void PriceCategoryTest::levelRules()
     ds.append();
     ds.fieldByName("price_cat_level_sequence_key")->setAsInteger(sequence);
     ds.fieldByName("price_cat_level")->setAsString(name);
-    QCOMPARE(errorOf([&] { ds.post(); }), error);
+    QCOMPARE(ErrorOf([&] { ds.post(); }), error);
     if (!error.isEmpty()) {
         QCOMPARE(ds.state(), dataset::dsInsert);
         QCOMPARE(page.focused.value(0), QStringLiteral("price_cat_level"));
@@ -240,12 +228,12 @@ void PriceCategoryTest::categoryThatPlantsName()
     dataset::ClientDataSet &ds = DataModule_PRICECATEGORY->ClientDataSet_PriceCategory;
     QVERIFY(ds.locate("price_cat", "Trees"));
     ScriptedPrompt prompt;
-    QCOMPARE(errorOf([&] { ds.deleteRecord(); }), QStringLiteral("<abort>"));
+    QCOMPARE(ErrorOf([&] { ds.deleteRecord(); }), QStringLiteral("<abort>"));
     QCOMPARE(prompt.texts(), QStringList{"Price Category Trees cannot be deleted because \"Plant\" records are based on it."});
 
     ds.edit();
     ds.fieldByName("price_cat")->setAsString("Big trees");
-    QCOMPARE(errorOf([&] { ds.post(); }),
+    QCOMPARE(ErrorOf([&] { ds.post(); }),
              QStringLiteral("Price Category Trees cannot be renamed because \"Plant\" records are based on it."));
     QCOMPARE(ds.state(), dataset::dsEdit);
     ds.cancel();
