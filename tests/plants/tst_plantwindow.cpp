@@ -118,6 +118,7 @@ private slots:
     void closingWithAnUnpostedEdit();
     void navigatorCancelAsksNothing();
     void buttonsFollowTheState();
+    void resizeGivesTheExtraHeightInThirds();
     void commonNameSearch_data();
     void commonNameSearch();
 
@@ -310,6 +311,34 @@ void PlantWindowTest::buttonsFollowTheState()
     QTest::mouseClick(w->BitBtn_Source, Qt::LeftButton);
     TForm_Plant::RegisterSourceOpener({});
     QCOMPARE(opened, QStringList{"Betula nigra/Trees"});
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+}
+
+void PlantWindowTest::resizeGivesTheExtraHeightInThirds()
+{
+    m_fixture.prepare(false, TwoPlants);
+    auto w = OpenWindow();
+    QCOMPARE(w->height(), 590);
+    const QRect list = w->GroupBox_List->geometry();
+    const QRect user = w->GroupBox_UserDefinedFields->geometry();
+    const QRect properties = w->GroupBox_Properties->geometry();
+    const QRect notes = w->GroupBox_Notes->geometry();
+    const QRect common = w->GroupBox_CommonName->geometry();
+    const QRect category = w->GroupBox_PriceCategory->geometry();
+
+    // 47 more pixels: a third is 15.67, so 16.
+    w->resize(790, 590 + 47);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->width(), 790);
+    QCOMPARE(w->GroupBox_List->geometry(), list.adjusted(0, 0, 0, 32));
+    QCOMPARE(w->GroupBox_CommonName->geometry(), common.translated(0, 32));
+    QCOMPARE(w->GroupBox_PriceCategory->geometry(), category.translated(0, 32));
+    QCOMPARE(w->GroupBox_UserDefinedFields->geometry(), user.adjusted(0, 0, 0, 16));
+    QCOMPARE(w->GroupBox_Properties->geometry(), properties.adjusted(0, 16, 0, 32));
+    QCOMPARE(w->GroupBox_Notes->geometry(), notes.adjusted(0, 32, 0, 48));
+    // Eight pixels between the boxes.
+    QCOMPARE(w->GroupBox_CommonName->geometry().top(), w->GroupBox_List->geometry().bottom() + 9);
+    QCOMPARE(w->GroupBox_Notes->geometry().top(), w->GroupBox_PriceCategory->geometry().bottom() + 9);
     QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
 }
 
