@@ -2,8 +2,9 @@
 //   fetch:  a QSqlQuery loop into QVariants   vs FirebirdProvider::fetch
 //   read:   a QXmlStreamReader pass            vs XmlPacket::readFromBytes
 //   write:  a QXmlStreamWriter pass            vs XmlPacket::writeToBytes
-//   and the ClientDataSet on top: open through the provider, save to and
-//   load from a briefcase file.
+//   and the ClientDataSet on top: open through the provider (within 1.5
+//   times the bare fetch), save to and load from a briefcase file (within
+//   2 times the bare write and read).
 // The table has 100,000 rows of 10 columns (integers, texts, a date, a
 // NUMERIC(18,4) amount) in an embedded database in a temporary folder.
 // After the runs a summary prints each ratio against its limit; the exit
@@ -26,8 +27,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -195,9 +198,9 @@ void BM_LoadFromFile_ClientDataSet(benchmark::State &state)
 }
 
 
-// The benchmarks run in rounds, each round every case once, so that a
-// burst of other work on a shared machine falls on engine and baseline
-// alike; the summary takes each case's best round.
+// The benchmarks run in rounds, each round every case once for a single
+// iteration, so that a burst of other work on a shared machine falls on
+// engine and baseline alike; the summary takes each case's best round.
 struct Case {
     const char *name;
     void (*run)(benchmark::State &);
@@ -213,7 +216,7 @@ const Case kCases[] = {
     {"SaveToFile_ClientDataSet", BM_SaveToFile_ClientDataSet},
     {"LoadFromFile_ClientDataSet", BM_LoadFromFile_ClientDataSet},
 };
-constexpr int kRounds = 3;
+constexpr int kRounds = 10;
 
 void registerRounds()
 {
@@ -222,10 +225,11 @@ void registerRounds()
             benchmark::RegisterBenchmark((std::string(c.name) + "/round:" + std::to_string(round)).c_str(), c.run)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(1.0);
+                ->Iterations(1);
 }
 
-// Keeps each case's best time per iteration over the rounds.
+// Keeps each case's time per iteration in every round; the best of them
+// is what the summary compares.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -234,14 +238,40 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
                 continue;
             const std::string name = run.benchmark_name();
-            const double perIteration = run.real_accumulated_time / double(run.iterations);
-            const auto [it, added] = seconds.emplace(name.substr(0, name.find("/round:")), perIteration);
-            if (!added)
-                it->second = std::min(it->second, perIteration);
+            const size_t at = name.find("/round:");
+            const int round = std::atoi(name.c_str() + at + 7);
+            seconds[name.substr(0, at)][round] = run.real_accumulated_time / double(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    double best(const std::string &name) const
+    {
+        const auto it = seconds.find(name);
+        if (it == seconds.end())
+            return 0;
+        double out = it->second.begin()->second;
+        for (const auto &[round, t] : it->second)
+            out = std::min(out, t);
+        return out;
+    }
+    // The median over the rounds of engine / baseline within one round: how
+    // far apart the two are when a round's load falls on both.
+    double medianRoundRatio(const std::string &engine, const std::string &baseline) const
+    {
+        const auto e = seconds.find(engine), b = seconds.find(baseline);
+        if (e == seconds.end() || b == seconds.end())
+            return 0;
+        std::vector<double> ratios;
+        for (const auto &[round, t] : e->second)
+            if (const auto other = b->second.find(round); other != b->second.end())
+                ratios.push_back(t / other->second);
+        if (ratios.empty())
+            return 0;
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    }
+    std::map<std::string, std::map<int, double>> seconds;   // case -> round -> seconds per iteration
 };
 
 // Returns false when a measured ratio is over its limit.
@@ -259,28 +289,25 @@ bool printSummary(const RecordingReporter &reporter)
         {"write the XML packet", "Write_XmlPacket",
          "Write_BareXmlStreamWriter", 2.0},
         {"ClientDataSet open (vs bare fetch)", "Open_ClientDataSet",
-         "Fetch_BareQSqlQuery", 0},
+         "Fetch_BareQSqlQuery", 1.5},
         {"ClientDataSet load from file (vs bare read)", "LoadFromFile_ClientDataSet",
-         "Read_BareXmlStreamReader", 0},
+         "Read_BareXmlStreamReader", 2.0},
         {"ClientDataSet save to file (vs bare write)", "SaveToFile_ClientDataSet",
-         "Write_BareXmlStreamWriter", 0},
+         "Write_BareXmlStreamWriter", 2.0},
     };
     bool allWithin = true;
-    std::printf("\nSummary (ratio = engine time / bare Qt time, best of %d rounds, %d rows)\n", kRounds, kRows);
+    std::printf("\nSummary (ratio = engine time / bare Qt time, best of %d rounds, %d rows;"
+                " median = median of the ratios within one round)\n", kRounds, kRows);
     for (const Pair &p : pairs) {
-        const auto engine = reporter.seconds.find(p.engine);
-        const auto baseline = reporter.seconds.find(p.baseline);
-        if (engine == reporter.seconds.end() || baseline == reporter.seconds.end())
+        const double engine = reporter.best(p.engine), baseline = reporter.best(p.baseline);
+        if (engine <= 0 || baseline <= 0)
             continue;
-        const double ratio = engine->second / baseline->second;
-        const bool within = p.limit <= 0 || ratio <= p.limit;
+        const double ratio = engine / baseline;
+        const bool within = ratio <= p.limit;
         allWithin = allWithin && within;
-        if (p.limit > 0)
-            std::printf("  %-44s %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %s\n", p.what, engine->second * 1e3,
-                        baseline->second * 1e3, ratio, p.limit, within ? "ok" : "OVER");
-        else
-            std::printf("  %-44s %8.1f ms vs %8.1f ms  ratio %.2f\n", p.what, engine->second * 1e3,
-                        baseline->second * 1e3, ratio);
+        std::printf("  %-44s %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %-4s  median %.2f\n", p.what,
+                    engine * 1e3, baseline * 1e3, ratio, p.limit, within ? "ok" : "OVER",
+                    reporter.medianRoundRatio(p.engine, p.baseline));
     }
     return allWithin;
 }

@@ -1,3 +1,4 @@
+#include "platform/core/currency.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/databaseerror.h"
 
@@ -39,11 +40,14 @@ private slots:
     void initTestCase();
     void uniqueIndexRefusesDuplicates();
     void primaryKeyRefusesDuplicates();
+    void openLeavesKeyChecksToThePosts();
     void caseRules();
     void caseInsensitiveOrderHoldsInTheCLocale();
     void descendingIndex();
     void switchingIndexes();
     void maintainedOrderMatchesAFreshSort();
+    void builtOrderMatchesAStableSort_data();
+    void builtOrderMatchesAStableSort();
     void bookmarksSurviveInsertsAndDeletes();
     void locate_data();
     void locate();
@@ -120,6 +124,38 @@ void TestIndexes::primaryKeyRefusesDuplicates()
     ds.post();
     QCOMPARE(ds.recordCount(), 3);
     QCOMPARE(ds.primaryKey(), (QStringList{QStringLiteral("SECTION"), QStringLiteral("NAME")}));
+}
+
+// Rows that come from a source are taken as the source kept them: opening
+// sorts nothing for the table's keys, so rows that break a key (which no
+// server or engine-written file holds) open, and the first post that
+// would add a duplicate is still refused.
+void TestIndexes::openLeavesKeyChecksToThePosts()
+{
+    ClientDataSet ds(QStringLiteral("T"));
+    DataPacket packet = testsupport::literalPacket(QStringLiteral("ID:I!;CODE:S10"),
+                                                   {QStringLiteral("2|b"), QStringLiteral("1|a"), QStringLiteral("2|c")},
+                                                   {QStringLiteral("ID")});
+    packet.indexes.append(IndexDef{QStringLiteral("UQ_CODE"), QStringLiteral("CODE"), ixUnique});
+    ds.setData(packet);
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(columnText(ds, QStringLiteral("ID")), QStringLiteral("2,1,2"));   // file order
+
+    ds.append();
+    ds.fieldByName(QStringLiteral("ID"))->setAsInteger(1);
+    ds.fieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("z"));
+    QVERIFY(keyViolationOf([&] { ds.post(); }).contains(QLatin1String("Key violation")));
+    ds.fieldByName(QStringLiteral("ID"))->setAsInteger(3);
+    ds.fieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("a"));
+    QVERIFY(keyViolationOf([&] { ds.post(); }).contains(QLatin1String("Key violation")));
+    ds.fieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("d"));
+    ds.post();
+    QCOMPARE(ds.recordCount(), 4);
+
+    // A rule added to the open dataset is checked against the rows at once.
+    QVERIFY(keyViolationOf([&] { ds.setPrimaryKey({QStringLiteral("ID")}); }).contains(QLatin1String("Key violation")));
+    QVERIFY(keyViolationOf([&] { ds.addIndex(QStringLiteral("XID"), QStringLiteral("ID"), ixUnique); })
+                .contains(QLatin1String("Key violation")));
 }
 
 void TestIndexes::caseRules()
@@ -283,6 +319,81 @@ void TestIndexes::maintainedOrderMatchesAFreshSort()
     for (const Row &r : rows)
         keys << QString::number(r.k);
     QCOMPARE(columnText(*ds, QStringLiteral("K")), keys.join(QLatin1Char(',')));
+}
+
+// An index built over rows already there (the digests of the first field
+// decide most comparisons) equals a stable sort of the default order:
+// exact and inexact first fields, NULLs, -0.0, ties and descending keys.
+void TestIndexes::builtOrderMatchesAStableSort_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("integer") << "K" << false;
+    QTest::newRow("integer, text") << "K;S" << false;
+    QTest::newRow("integer, descending") << "K;S" << true;
+    QTest::newRow("amount, integer") << "C;K" << false;
+    QTest::newRow("float with -0.0, descending") << "F;S" << true;
+    QTest::newRow("date, amount") << "D;C" << false;
+    QTest::newRow("large integer") << "L" << false;
+}
+
+void TestIndexes::builtOrderMatchesAStableSort()
+{
+    QFETCH(QString, fields);
+    QFETCH(bool, descending);
+    QRandomGenerator rng(99);
+    QStringList rows;
+    const char *const floats[] = {"~", "-0.0", "0", "-1.5", "2.25", "1e300", "-1e-300"};
+    for (int id = 1; id <= 1000; ++id) {
+        auto pick = [&](int n) { return int(rng.bounded(n)); };
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                    .arg(id)
+                    .arg(pick(8) == 0 ? QStringLiteral("~") : QString::number(pick(12) - 6))
+                    .arg(pick(8) == 0 ? QStringLiteral("~") : QString::number((pick(7) - 3) * 0.0125, 'f', 4))
+                    .arg(QString::fromLatin1(floats[pick(7)]))
+                    .arg(pick(8) == 0 ? QStringLiteral("~") : QDate(2024, 1, 1).addDays(pick(5) - 2).toString(Qt::ISODate))
+                    .arg(pick(8) == 0 ? QStringLiteral("~") : QString::number((qint64(pick(5)) - 2) << 40))
+                    .arg(QString(QChar('a' + pick(3))));
+    }
+    auto ds = testsupport::literalTable(QStringLiteral("ID:I;K:I;C:C;F:F;D:D;L:L;S:S5"), rows);
+    ds->addIndex(QStringLiteral("X"), fields, descending ? ixDescending : ixNone);
+    ds->setIndexName(QStringLiteral("X"));
+
+    // The expected order from the rows' own values.
+    const QStringList names = fields.split(QLatin1Char(';'));
+    std::vector<std::pair<int, QVariantList>> keyed;
+    for (ds->setIndexName(QString()), ds->first(); !ds->eof(); ds->next()) {
+        QVariantList key;
+        for (const QString &n : names)
+            key << ds->fieldByName(n)->value();
+        keyed.emplace_back(ds->fieldByName(QStringLiteral("ID"))->asInteger(), key);
+    }
+    auto compare = [](const QVariant &a, const QVariant &b) {
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        switch (a.typeId()) {
+        case QMetaType::Int: return a.toInt() < b.toInt() ? -1 : a.toInt() > b.toInt();
+        case QMetaType::LongLong: return a.toLongLong() < b.toLongLong() ? -1 : a.toLongLong() > b.toLongLong();
+        case QMetaType::Double: return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble();
+        case QMetaType::QDate: return a.toDate() < b.toDate() ? -1 : b.toDate() < a.toDate();
+        case QMetaType::QString: return a.toString().compare(b.toString());
+        default: {
+            const qint64 x = a.value<core::Currency>().raw(), y = b.value<core::Currency>().raw();
+            return x < y ? -1 : x > y;
+        }
+        }
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        for (int i = 0; i < a.second.size(); ++i)
+            if (const int c = compare(a.second[i], b.second[i]))
+                return descending ? c > 0 : c < 0;
+        return false;
+    });
+    QStringList expected;
+    for (const auto &k : keyed)
+        expected << QString::number(k.first);
+    ds->setIndexName(QStringLiteral("X"));
+    QCOMPARE(columnText(*ds, QStringLiteral("ID")), expected.join(QLatin1Char(',')));
 }
 
 void TestIndexes::bookmarksSurviveInsertsAndDeletes()

@@ -235,7 +235,8 @@ void ClientDataSet::setPrimaryKey(const QStringList &fields)
     m_primaryKey = fields;
     if (m_store) {
         m_store->primaryKey = fields;
-        registerConstraints();
+        if (!fields.isEmpty())
+            m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(fields, ixNone));
     }
 }
 
@@ -409,18 +410,23 @@ void ClientDataSet::bindFields()
     m_calcCache.clear();
 }
 
+// The rules are registered, not checked: the rows come from a source that
+// kept them (the server, a file the engine wrote, or posts it checked), and
+// each rule's index is built by the first post that needs it.
 void ClientDataSet::registerConstraints()
 {
     if (m_store->primaryKey.isEmpty() && !m_primaryKey.isEmpty())
         m_store->primaryKey = m_primaryKey;
     if (!m_store->primaryKey.isEmpty())
-        m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(m_store->primaryKey, ixNone));
+        m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(m_store->primaryKey, ixNone), false);
+    auto add = [this](const IndexDef &def) {
+        if (def.options & (ixUnique | ixPrimary))
+            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options), false);
+    };
     for (const IndexDef &def : std::as_const(m_store->sourceIndexes))
-        if (def.options & (ixUnique | ixPrimary))
-            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options));
+        add(def);
     for (const IndexDef &def : m_indexDefs.list())
-        if (def.options & (ixUnique | ixPrimary))
-            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options));
+        add(def);
 }
 
 void ClientDataSet::applyIndexSelection()

@@ -17,7 +17,11 @@ const T &ref(const QVariant &v) { return *static_cast<const T *>(v.constData());
 
 bool holds(const QVariant &v, QMetaType::Type t) { return v.typeId() == int(t); }
 
-int currencyTypeId() { return QMetaType::fromType<core::Currency>().id(); }
+int currencyTypeId()
+{
+    static const int id = QMetaType::fromType<core::Currency>().id();
+    return id;
+}
 
 QString quoted(const QVariant &v)
 {
@@ -255,6 +259,33 @@ bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo
 bool isInteger(FieldType t) { return t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Largeint; }
 bool isMoney(FieldType t) { return t == FieldType::Currency || t == FieldType::BCD || t == FieldType::FmtBCD; }
 bool isNumeric(FieldType t) { return isInteger(t) || isMoney(t) || t == FieldType::Float; }
+
+bool isCanonical(const QVariant &value, FieldType type, int size)
+{
+    if (!value.isValid())
+        return true;
+    if (value.isNull())
+        return false;   // a typed null: convert() makes it NULL
+    const int id = value.typeId();
+    switch (type) {
+    case FieldType::String:
+        return id == QMetaType::QString && (size <= 0 || ref<QString>(value).size() <= size);
+    case FieldType::Memo: return id == QMetaType::QString;
+    case FieldType::Smallint: return id == QMetaType::Int && ref<int>(value) >= -32768 && ref<int>(value) <= 32767;
+    case FieldType::Integer: return id == QMetaType::Int;
+    case FieldType::Largeint: return id == QMetaType::LongLong;
+    case FieldType::Float: return id == QMetaType::Double;
+    case FieldType::Currency:
+    case FieldType::BCD:
+    case FieldType::FmtBCD: return id == currencyTypeId();
+    case FieldType::Date: return id == QMetaType::QDate && ref<QDate>(value).isValid();
+    case FieldType::Time: return id == QMetaType::QTime && ref<QTime>(value).isValid();
+    case FieldType::DateTime: return id == QMetaType::QDateTime && ref<QDateTime>(value).isValid();
+    case FieldType::Blob: return id == QMetaType::QByteArray;
+    case FieldType::Boolean: return id == QMetaType::Bool;
+    }
+    return false;
+}
 
 QVariant convert(const QVariant &value, FieldType type, int size, const QString &fieldName)
 {

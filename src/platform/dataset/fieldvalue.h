@@ -15,6 +15,11 @@ namespace dataset::fieldvalue {
 // naming `fieldName` when given.
 QVariant convert(const QVariant &value, FieldType type, int size = 0, const QString &fieldName = QString());
 
+// Whether convert() would hand the value back unchanged: NULL, or a value
+// of the type's own kind (a String no longer than `size` when size > 0).
+// Costs no allocation, so loaders can keep such values as they are.
+bool isCanonical(const QVariant &value, FieldType type, int size = 0);
+
 // Locale-free text of a canonical value ("" for NULL): numbers with '.',
 // dates "yyyy-MM-dd", times "hh:mm:ss", timestamps "yyyy-MM-dd hh:mm:ss"
 // (milliseconds appended when not zero), booleans "True"/"False".

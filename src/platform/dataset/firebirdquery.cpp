@@ -9,6 +9,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <vector>
 
 namespace dataset {
 
@@ -45,6 +47,41 @@ bool isDml(const QString &sql)
     return dml.match(sql).hasMatch();
 }
 
+// The server's text of a scaled numeric ("-1234.5678", at most 4
+// decimals) as 1/10000 units, read without the general parser's
+// allocations; false for any other text, which that parser then judges.
+bool scaledText(const QString &text, qint64 *raw)
+{
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    const bool negative = p < end && *p == u'-';
+    if (negative)
+        ++p;
+    qint64 units = 0;
+    int digits = 0, decimals = -1;
+    for (; p < end; ++p) {
+        const char16_t c = p->unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || decimals == 4)
+            return false;
+        if (__builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, c - u'0', &units))
+            return false;
+        ++digits;
+        if (decimals >= 0)
+            ++decimals;
+    }
+    for (int d = std::max(decimals, 0); d < 4; ++d)
+        if (__builtin_mul_overflow(units, 10, &units))
+            return false;
+    if (digits == 0)
+        return false;
+    *raw = negative ? -units : units;
+    return true;
+}
+
 } // namespace
 
 QVariant FirebirdValueReader::read(const QVariant &value) const
@@ -62,11 +99,17 @@ QVariant FirebirdValueReader::read(const QVariant &value) const
             return text;
         }
         return value;
+    // The engine keeps a SMALLINT as int; the driver may hand it over as a short.
+    case FieldType::Smallint:
+        return value.typeId() == QMetaType::Short ? QVariant(int(value.value<short>())) : value;
     case FieldType::Float:
         return value.typeId() == QMetaType::Double ? value : QVariant(value.toDouble());
     case FieldType::Currency:
     case FieldType::BCD:
     case FieldType::FmtBCD: {
+        qint64 raw = 0;
+        if (value.typeId() == QMetaType::QString && scaledText(*static_cast<const QString *>(value.constData()), &raw))
+            return QVariant::fromValue(core::Currency::fromRaw(raw));
         try {
             core::Currency amount;
             if (value.typeId() == QMetaType::QString && core::Currency::fromString(value.toString(), &amount))
@@ -173,12 +216,26 @@ DataPacket FirebirdQuery::fetchPacket(const FirebirdConnection &connection, cons
         }
     }
 
+    // Values the driver delivers in the engine's own types are taken as they
+    // come; only NULLs, fixed CHARs, amounts, SMALLINTs and text blobs need
+    // the reader.
+    std::vector<bool> asDelivered(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const FirebirdValueReader &r = readers[i];
+        asDelivered[size_t(i)] = (r.type == FieldType::String && !r.fixedChar) || r.type == FieldType::Integer
+            || r.type == FieldType::Largeint || r.type == FieldType::Date || r.type == FieldType::Time
+            || r.type == FieldType::DateTime;
+    }
     while (q.next()) {
         PacketRow row;
         row.values.resize(count);
         QVariant *out = row.values.data();
-        for (int i = 0; i < count; ++i)
-            out[i] = readers[i].read(q.value(i));
+        for (int i = 0; i < count; ++i) {
+            QVariant value = q.value(i);
+            if (value.isNull())
+                continue;   // NULL stays an invalid QVariant
+            out[i] = asDelivered[size_t(i)] ? std::move(value) : readers[i].read(value);
+        }
         packet.rows.append(std::move(row));
     }
     if (q.lastError().type() != QSqlError::NoError)

@@ -86,18 +86,31 @@ SortIndex *RowStore::index(const IndexKey &key)
     return m_indexes.back().get();
 }
 
-void RowStore::addConstraint(const QString &name, const IndexKey &key)
+void RowStore::addConstraint(const QString &name, const IndexKey &key, bool verify)
 {
     if (key.columns.isEmpty())
         return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_constraints.size(); ++i)
+        if (m_constraints[i].key == key)
+            at = i;
+    const bool added = at < 0;
+    if (added) {
+        m_constraints.append(Constraint{name, key, false, nullptr});
+        at = m_constraints.size() - 1;
+    }
+    if (!verify || m_constraints[at].verified)
+        return;
     SortIndex *ix = index(key);
-    for (const Constraint &c : std::as_const(m_constraints))
-        if (c.index == ix)
-            return;
-    for (int pos = 1; pos < ix->size(); ++pos)
-        if (ix->compareKeys(m_rows[ix->at(pos - 1)].values, m_rows[ix->at(pos)].values) == 0)
+    for (int pos = 1; pos < ix->size(); ++pos) {
+        if (ix->compareKeys(m_rows[ix->at(pos - 1)].values, m_rows[ix->at(pos)].values) == 0) {
+            if (added)
+                m_constraints.removeAt(at);
             keyViolation();
-    m_constraints.append(Constraint{name, ix});
+        }
+    }
+    m_constraints[at].index = ix;
+    m_constraints[at].verified = true;
 }
 
 bool RowStore::hasConstraint(const QString &name) const
@@ -108,11 +121,14 @@ bool RowStore::hasConstraint(const QString &name) const
     return false;
 }
 
-void RowStore::checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf) const
+void RowStore::checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf)
 {
-    for (const Constraint &c : m_constraints)
+    for (Constraint &c : m_constraints) {
+        if (!c.index)
+            c.index = index(c.key);
         if (c.index->findDuplicate(values, self, hasSelf) >= 0)
             keyViolation();
+    }
 }
 
 quint32 RowStore::appendLoaded(QVector<QVariant> values)
@@ -451,14 +467,27 @@ std::shared_ptr<RowStore> RowStore::fromPacket(const DataPacket &packet, const Q
 
     const int dataCols = int(packet.fields.size());
     const int allCols = int(columns.size());
+    const FieldDef *defs = packet.fields.constData();
+    // A row whose values all have their columns' types already is shared
+    // with the packet: what a provider or a file reader delivers is taken
+    // as it is, with neither a copy nor a conversion per value.
     auto canonical = [&](const QVector<QVariant> &in) {
-        QVector<QVariant> out(allCols);
-        for (int i = 0; i < dataCols && i < in.size(); ++i) {
-            const FieldDef &f = packet.fields[i];
-            out[i] = fieldvalue::convert(in[i], f.type, 0, f.name);
+        const QVariant *v = in.constData();
+        if (in.size() == allCols) {
+            bool ready = true;
+            for (int i = 0; i < dataCols && ready; ++i)
+                ready = fieldvalue::isCanonical(v[i], defs[i].type);
+            if (ready)
+                return in;
         }
+        QVector<QVariant> out(allCols);
+        for (int i = 0; i < dataCols && i < in.size(); ++i)
+            out[i] = fieldvalue::isCanonical(v[i], defs[i].type)
+                ? v[i]
+                : fieldvalue::convert(v[i], defs[i].type, 0, defs[i].name);
         return out;
     };
+    store->m_rows.reserve(size_t(packet.rows.size()));
 
     std::vector<qint64> ordinalToId(size_t(packet.rows.size()) + 1, -1);
     std::vector<quint32> logged;

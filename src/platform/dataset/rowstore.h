@@ -32,8 +32,12 @@ public:
         bool alive = true;
     };
 
+    // A unique rule over the rows. Its index is built when the first
+    // check needs it, so opening a table costs no sorting.
     struct Constraint {
         QString name;
+        IndexKey key;
+        bool verified = false;        // the rows were checked when the rule was added
         SortIndex *index = nullptr;
     };
 
@@ -60,12 +64,14 @@ public:
     // Indexes. The default order always exists; others are built on first use.
     SortIndex *defaultIndex() const { return m_defaultIndex.get(); }
     SortIndex *index(const IndexKey &key);
-    // Registers a unique constraint; raises "Key violation." when the rows
-    // already hold a duplicate.
-    void addConstraint(const QString &name, const IndexKey &key);
+    // Registers a unique constraint. verify: raises "Key violation." when
+    // the rows already hold a duplicate (building the index now); otherwise
+    // the rows are taken as their source guarantees them and the index
+    // waits for the first check.
+    void addConstraint(const QString &name, const IndexKey &key, bool verify = true);
     bool hasConstraint(const QString &name) const;
     // Raises "Key violation." when another row holds the same key.
-    void checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf) const;
+    void checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf);
 
     // Loading (no announcements, nothing logged).
     quint32 appendLoaded(QVector<QVariant> values);
@@ -92,6 +98,8 @@ public:
     void setChangedSinceLoad(bool on) { m_changedSinceLoad = on; }
 
     // Packets: the whole table with its log; loading restores the log.
+    // Rows whose values already have their columns' types are shared with
+    // the packet, not copied.
     static std::shared_ptr<RowStore> fromPacket(const DataPacket &packet, const QVector<FieldDef> &extraColumns);
     DataPacket toPacket() const;
 

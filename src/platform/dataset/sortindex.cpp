@@ -152,15 +152,25 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
                 return m_key.descending ? c > 0 : c < 0;
             return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
         });
+    } else if (m_digests) {
+        // The digests decide most comparisons without reading the rows; for
+        // one exact column they decide all of them.
+        std::vector<quint64> digests(m_store->rowSlots());
+        for (quint32 id : m_ids)
+            digests[id] = digestOf(m_store->row(id).values[first]);
+        const bool decisive = m_exact && m_key.columns.size() == 1;
+        std::stable_sort(m_ids.begin(), m_ids.end(), [&](quint32 a, quint32 b) {
+            if (digests[a] != digests[b])
+                return digests[a] < digests[b];
+            return !decisive && compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+        });
+        m_digest.reserve(m_ids.size());
+        for (quint32 id : m_ids)
+            m_digest.push_back(digests[id]);
     } else {
         std::stable_sort(m_ids.begin(), m_ids.end(), [this](quint32 a, quint32 b) {
             return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
         });
-    }
-    if (m_digests) {
-        m_digest.reserve(m_ids.size());
-        for (quint32 id : m_ids)
-            m_digest.push_back(digestOf(m_store->row(id).values[first]));
     }
 }
 
