@@ -81,6 +81,7 @@ private slots:
     void nestedBeginJoins();
     void currentRowInsideTransaction();
     void clientDataSetThroughProvider();
+    void primaryKeyFromServerAndFile();
 
 private:
     QVector<FieldDef> kindsFields();
@@ -699,6 +700,35 @@ void TestFirebird::clientDataSetThroughProvider()
     const DataPacket fromServer = provider.fetch();
     QCOMPARE(fromFile.fields, fromServer.fields);
     QCOMPARE(fromFile.indexes, fromServer.indexes);
+}
+
+// primaryKey() names the server's key after an open through the provider,
+// after an open of the briefcase file written from it, and while a loaded
+// table is closed (as data() does).
+void TestFirebird::primaryKeyFromServerAndFile()
+{
+    packetformats::add(std::make_shared<XmlPacketFormat>());
+    FirebirdProvider provider(m_db, "select * from DS_MULTI", "DS_MULTI");
+    const QString file = m_folder->dataFolder() + "cdsDS_MULTI.xml";
+    const QStringList key{"K1", "K2"};
+
+    ClientDataSet server;
+    server.setProvider(&provider);
+    server.open();
+    QCOMPARE(server.primaryKey(), key);
+    server.saveToFile(file);
+
+    ClientDataSet opened;
+    opened.setFileName(file);
+    opened.open();
+    QCOMPARE(opened.primaryKey(), key);
+
+    ClientDataSet loaded;
+    loaded.loadFromFile(file);
+    QCOMPARE(loaded.primaryKey(), key);
+    loaded.close();
+    QCOMPARE(loaded.primaryKey(), key);
+    QCOMPARE(loaded.data().primaryKey, key);
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

@@ -227,7 +227,10 @@ QVector<int> ClientDataSet::columnsOf(const QString &fieldNames) const
 
 QStringList ClientDataSet::primaryKey() const
 {
-    return m_store ? m_store->primaryKey : m_primaryKey;
+    // The key of the rows the dataset holds, open or kept while closed.
+    if (const RowStore *store = m_store ? m_store.get() : m_kept.get())
+        return store->primaryKey;
+    return m_primaryKey;
 }
 
 void ClientDataSet::setPrimaryKey(const QStringList &fields)

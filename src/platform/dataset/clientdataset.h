@@ -126,7 +126,8 @@ public:
     void clearFields();                                 // inactive only: drops every field object
 
     // The table's primary key (field names); a duplicate is refused at post.
-    // Taken from the provider's or file's packet at open.
+    // Taken from the provider's or file's packet at open (what data() holds
+    // as primaryKey); setPrimaryKey's fields when the packet names none.
     QStringList primaryKey() const;
     void setPrimaryKey(const QStringList &fields);
 
