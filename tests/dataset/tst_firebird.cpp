@@ -82,6 +82,7 @@ private slots:
     void currentRowInsideTransaction();
     void clientDataSetThroughProvider();
     void primaryKeyFromServerAndFile();
+    void uniqueRulesMatchTheServer();
 
 private:
     QVector<FieldDef> kindsFields();
@@ -729,6 +730,66 @@ void TestFirebird::primaryKeyFromServerAndFile()
     loaded.close();
     QCOMPARE(loaded.primaryKey(), key);
     QCOMPARE(loaded.data().primaryKey, key);
+}
+
+// The engine refuses at post what the server's keys would refuse, from the
+// server's metadata and from the briefcase file, and lets several NULL
+// names through, as the server's unique index on upper(NAME) does.
+void TestFirebird::uniqueRulesMatchTheServer()
+{
+    packetformats::add(std::make_shared<XmlPacketFormat>());
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    FirebirdQuery(m_db).Execute("insert into DS_KINDS (ID, CODE) values (1, 'c1')");
+    const QString file = m_folder->dataFolder() + "cdsDS_KINDS_KEYS.xml";
+
+    // Each case: ID, CODE, NAME ("~" NULL), refused.
+    const struct {
+        int id;
+        const char *code, *name;
+        bool refused;
+    } cases[] = {
+        {2, "c2", "~", false},       // a second NULL name
+        {3, "c3", "Three", false},
+        {4, "c4", "THREE", true},    // upper(NAME) is unique
+        {1, "c5", "~", true},        // the primary key
+        {5, "c2", "Five", true},     // UQ_DSK_CODE
+        {5, "c5", "~", false},       // a third NULL name
+    };
+    auto post = [&](ClientDataSet &ds) {
+        for (const auto &c : cases) {
+            ds.append();
+            ds.fieldByName("ID")->setAsInteger(c.id);
+            ds.fieldByName("CODE")->setAsString(QString::fromLatin1(c.code));
+            if (qstrcmp(c.name, "~") != 0)
+                ds.fieldByName("NAME")->setAsString(QString::fromLatin1(c.name));
+            QString refusal;
+            try {
+                ds.post();
+            } catch (const core::Exception &e) {
+                refusal = e.message();
+                ds.cancel();
+            }
+            QVERIFY2(c.refused ? refusal.contains("Key violation") : refusal.isEmpty(),
+                     qPrintable(QStringLiteral("ID %1: %2").arg(c.id).arg(refusal)));
+        }
+    };
+
+    ClientDataSet server;
+    server.setProvider(&provider);
+    server.open();
+    server.saveToFile(file);
+    post(server);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server.applyUpdates(0), 0);   // the server takes what the engine let through
+    QCOMPARE(countKinds(m_db, "NAME is null"), 3);
+
+    ClientDataSet briefcase;
+    briefcase.loadFromFile(file);
+    post(briefcase);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(briefcase.recordCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

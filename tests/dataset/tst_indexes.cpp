@@ -40,6 +40,8 @@ private slots:
     void initTestCase();
     void uniqueIndexRefusesDuplicates();
     void primaryKeyRefusesDuplicates();
+    void uniqueKeysWithNulls_data();
+    void uniqueKeysWithNulls();
     void openLeavesKeyChecksToThePosts();
     void caseRules();
     void caseInsensitiveOrderHoldsInTheCLocale();
@@ -124,6 +126,81 @@ void TestIndexes::primaryKeyRefusesDuplicates()
     ds.post();
     QCOMPARE(ds.recordCount(), 3);
     QCOMPARE(ds.primaryKey(), (QStringList{QStringLiteral("SECTION"), QStringLiteral("NAME")}));
+}
+
+// A unique index refuses only real duplicates: a key with a NULL in it
+// never collides, as in the server's unique constraints, whether the index
+// is the dataset's own or comes with the packet; a primary index and the
+// empty text still count.
+void TestIndexes::uniqueKeysWithNulls_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("fromPacket");
+    QTest::addColumn<QString>("newRow");   // ID|CODE|GRP, "~" for NULL
+    QTest::addColumn<bool>("refused");
+    const int unique = ixUnique;
+    for (const bool fromPacket : {false, true}) {
+        const char *const from = fromPacket ? "packet" : "own";
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", from, name); };
+        row("NULL next to NULLs") << "CODE" << unique << fromPacket << "9|~|g" << false;
+        row("real duplicate") << "CODE" << unique << fromPacket << "9|a|g" << true;
+        row("empty text is a value") << "CODE" << unique << fromPacket << "9||g" << true;
+        row("NULL part of a two-field key") << "CODE;GRP" << unique << fromPacket << "9|a|~" << false;
+        row("two-field duplicate") << "CODE;GRP" << unique << fromPacket << "9|b|h" << true;
+        row("descending, NULL") << "CODE" << int(ixUnique | ixDescending) << fromPacket << "9|~|~" << false;
+        row("case-insensitive duplicate") << "CODE" << int(ixUnique | ixCaseInsensitive) << fromPacket << "9|A|~" << true;
+        row("primary index: NULL is a value") << "CODE" << int(ixPrimary | ixUnique) << fromPacket << "9|~|g" << true;
+    }
+}
+
+void TestIndexes::uniqueKeysWithNulls()
+{
+    QFETCH(QString, fields);
+    QFETCH(int, options);
+    QFETCH(bool, fromPacket);
+    QFETCH(QString, newRow);
+    QFETCH(bool, refused);
+    const QString columns = QStringLiteral("ID:I!;CODE:S10;GRP:S10");
+    // Every key of the existing rows is unique or holds a NULL; under a
+    // primary index only one row has a NULL code.
+    const bool primary = options & ixPrimary;
+    QStringList rows{QStringLiteral("1|a|~"), QStringLiteral("3|~|g"), QStringLiteral("5|b|h")};
+    if (!primary)
+        rows << QStringLiteral("4|~|g") << QStringLiteral("6||x");
+    if (fields.contains(QLatin1Char(';')))
+        rows << QStringLiteral("2|a|~");
+    ClientDataSet ds(QStringLiteral("T"));
+    DataPacket packet = testsupport::literalPacket(columns, rows);
+    if (fromPacket)
+        packet.indexes.append(IndexDef{QStringLiteral("UQ_T"), fields, unsigned(options)});
+    QVERIFY_THROWS_NO_EXCEPTION(ds.setData(packet));
+    if (!fromPacket)   // checks the rows at once
+        QVERIFY_THROWS_NO_EXCEPTION(ds.addIndex(QStringLiteral("UQ_T"), fields, unsigned(options)));
+    const int before = ds.recordCount();
+
+    ds.append();
+    const QStringList cells = newRow.split(QLatin1Char('|'));
+    for (int i = 0; i < cells.size(); ++i)
+        ds.field(i)->setValue(cells[i] == QLatin1String("~") ? QVariant() : QVariant(cells[i]));
+    const QString message = keyViolationOf([&] { ds.post(); });
+    if (refused) {
+        QVERIFY2(message.contains(QLatin1String("Key violation")), qPrintable(message));
+        QCOMPARE(ds.state(), dsInsert);
+        ds.cancel();
+        QCOMPARE(ds.recordCount(), before);
+    } else {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QCOMPARE(ds.recordCount(), before + 1);
+        // Editing another row's key to NULL is no duplicate either.
+        if (!primary) {
+            QVERIFY(ds.locate(QStringLiteral("ID"), 5));
+            ds.edit();
+            ds.fieldByName(QStringLiteral("CODE"))->clear();
+            ds.post();
+            QCOMPARE(ds.fieldByName(QStringLiteral("CODE"))->isNull(), true);
+        }
+    }
 }
 
 // Rows that come from a source are taken as the source kept them: opening

@@ -19,6 +19,17 @@ namespace dataset {
 
 using Event = DataSource::Event;
 
+namespace {
+
+// A unique index lets any number of rows hold a NULL in its key, as the
+// server's unique constraints do; a primary index does not.
+bool nullsDistinct(unsigned options)
+{
+    return (options & ixUnique) && !(options & ixPrimary);
+}
+
+} // namespace
+
 QString dataSetStateName(int state)
 {
     switch (state) {
@@ -254,7 +265,7 @@ void ClientDataSet::indexDefAdded(const IndexDef &def)
         return;
     const IndexKey key = keyFor(def.fieldList(), def.options);   // raises for an unknown field
     if (def.options & (ixUnique | ixPrimary))
-        m_store->addConstraint(def.name, key);
+        m_store->addConstraint(def.name, key, nullsDistinct(def.options));
 }
 
 IndexKey ClientDataSet::keyFor(const QStringList &fields, unsigned options) const
@@ -421,10 +432,10 @@ void ClientDataSet::registerConstraints()
     if (m_store->primaryKey.isEmpty() && !m_primaryKey.isEmpty())
         m_store->primaryKey = m_primaryKey;
     if (!m_store->primaryKey.isEmpty())
-        m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(m_store->primaryKey, ixNone), false);
+        m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(m_store->primaryKey, ixNone), false, false);
     auto add = [this](const IndexDef &def) {
         if (def.options & (ixUnique | ixPrimary))
-            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options), false);
+            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options), nullsDistinct(def.options), false);
     };
     for (const IndexDef &def : std::as_const(m_store->sourceIndexes))
         add(def);

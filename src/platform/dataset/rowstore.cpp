@@ -29,6 +29,14 @@ QVector<QVariant> dataPart(const QVector<QVariant> &values, int n)
     return values.mid(0, n);
 }
 
+bool keyHasNull(const IndexKey &key, const QVector<QVariant> &values)
+{
+    for (int col : key.columns)
+        if (!values[col].isValid())
+            return true;
+    return false;
+}
+
 } // namespace
 
 RowStore::RowStore(QVector<FieldDef> columns, int dataColumns)
@@ -86,24 +94,25 @@ SortIndex *RowStore::index(const IndexKey &key)
     return m_indexes.back().get();
 }
 
-void RowStore::addConstraint(const QString &name, const IndexKey &key, bool verify)
+void RowStore::addConstraint(const QString &name, const IndexKey &key, bool nullsDistinct, bool verify)
 {
     if (key.columns.isEmpty())
         return;
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_constraints.size(); ++i)
-        if (m_constraints[i].key == key)
+        if (m_constraints[i].key == key && m_constraints[i].nullsDistinct == nullsDistinct)
             at = i;
     const bool added = at < 0;
     if (added) {
-        m_constraints.append(Constraint{name, key, false, nullptr});
+        m_constraints.append(Constraint{name, key, nullsDistinct, false, nullptr});
         at = m_constraints.size() - 1;
     }
     if (!verify || m_constraints[at].verified)
         return;
     SortIndex *ix = index(key);
     for (int pos = 1; pos < ix->size(); ++pos) {
-        if (ix->compareKeys(m_rows[ix->at(pos - 1)].values, m_rows[ix->at(pos)].values) == 0) {
+        const QVector<QVariant> &a = m_rows[ix->at(pos - 1)].values;
+        if (ix->compareKeys(a, m_rows[ix->at(pos)].values) == 0 && !(nullsDistinct && keyHasNull(key, a))) {
             if (added)
                 m_constraints.removeAt(at);
             keyViolation();
@@ -124,6 +133,8 @@ bool RowStore::hasConstraint(const QString &name) const
 void RowStore::checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf)
 {
     for (Constraint &c : m_constraints) {
+        if (c.nullsDistinct && keyHasNull(c.key, values))
+            continue;
         if (!c.index)
             c.index = index(c.key);
         if (c.index->findDuplicate(values, self, hasSelf) >= 0)

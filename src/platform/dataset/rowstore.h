@@ -37,6 +37,7 @@ public:
     struct Constraint {
         QString name;
         IndexKey key;
+        bool nullsDistinct = false;   // a key with a NULL in it is never a duplicate
         bool verified = false;        // the rows were checked when the rule was added
         SortIndex *index = nullptr;
     };
@@ -64,11 +65,13 @@ public:
     // Indexes. The default order always exists; others are built on first use.
     SortIndex *defaultIndex() const { return m_defaultIndex.get(); }
     SortIndex *index(const IndexKey &key);
-    // Registers a unique constraint. verify: raises "Key violation." when
-    // the rows already hold a duplicate (building the index now); otherwise
-    // the rows are taken as their source guarantees them and the index
-    // waits for the first check.
-    void addConstraint(const QString &name, const IndexKey &key, bool verify = true);
+    // Registers a unique constraint. nullsDistinct: rows whose key holds a
+    // NULL are exempt, as in a unique constraint of the server (a primary
+    // key has no such rows). verify: raises "Key violation." when the rows
+    // already hold a duplicate (building the index now); otherwise the
+    // rows are taken as their source guarantees them and the index waits
+    // for the first check.
+    void addConstraint(const QString &name, const IndexKey &key, bool nullsDistinct = false, bool verify = true);
     bool hasConstraint(const QString &name) const;
     // Raises "Key violation." when another row holds the same key.
     void checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf);
