@@ -51,6 +51,7 @@ private slots:
     void builtOrderMatchesAStableSort_data();
     void builtOrderMatchesAStableSort();
     void bookmarksSurviveInsertsAndDeletes();
+    void viewBookmarksDoNotMove();
     void locate_data();
     void locate();
     void findKeyOnLeadingPart_data();
@@ -505,6 +506,51 @@ void TestIndexes::bookmarksSurviveInsertsAndDeletes()
     // Reloaded data makes old bookmarks invalid.
     ds->setData(ds->data());
     QVERIFY(!ds->bookmarkValid(cid));
+}
+
+// What a grid keeps for its selected rows: the bookmark of each view row,
+// taken without moving, that leads back to that row whatever the order and
+// filter; the row being inserted has none.
+void TestIndexes::viewBookmarksDoNotMove()
+{
+    auto ds = table();
+    ds->setIndexFieldNames(QStringLiteral("NAME"));
+    ds->setFilter(QStringLiteral("ID <> 2"));
+    ds->setFiltered(true);
+    QVERIFY(ds->locate(QStringLiteral("ID"), 5));
+    const int current = ds->viewRow();
+    int scrolls = 0;
+    ds->beforeScroll = [&](ClientDataSet &) { ++scrolls; };
+
+    QVector<Bookmark> marks;
+    for (int row = 0; row < ds->viewRowCount(); ++row)
+        marks << ds->viewBookmark(row);
+    QCOMPARE(scrolls, 0);
+    QCOMPARE(ds->viewRow(), current);
+    QCOMPARE(marks.size(), 4);
+    for (int row = 0; row < marks.size(); ++row) {
+        QVERIFY(marks[row].isValid());
+        ds->gotoBookmark(marks[row]);
+        QCOMPARE(ds->viewRow(), row);
+    }
+    QVERIFY(!ds->viewBookmark(-1).isValid());
+    QVERIFY(!ds->viewBookmark(marks.size()).isValid());
+
+    // While inserting, the new row sits at the current place and the rows
+    // after it move down by one.
+    ds->gotoBookmark(marks[1]);
+    ds->insert();
+    QCOMPARE(ds->viewRow(), 1);
+    QVERIFY(!ds->viewBookmark(1).isValid());
+    QCOMPARE(ds->viewBookmark(0), marks[0]);
+    QCOMPARE(ds->viewBookmark(2), marks[1]);
+    QCOMPARE(ds->viewBookmark(4), marks[3]);
+    QVERIFY(!ds->viewBookmark(5).isValid());
+    ds->cancel();
+    QCOMPARE(ds->viewBookmark(1), marks[1]);
+
+    ds->close();
+    QVERIFY(!ds->viewBookmark(0).isValid());
 }
 
 void TestIndexes::locate_data()

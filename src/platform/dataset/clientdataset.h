@@ -208,6 +208,9 @@ public:
     QVariant viewValue(int row, int fieldIndex) const;
     QString viewText(int row, int fieldIndex) const;    // display text
     void moveToViewRow(int row);                        // scrolls (events as moveBy)
+    // The bookmark of a view row, without moving: what a grid keeps for its
+    // selected rows. Invalid for the row being inserted and out of range.
+    Bookmark viewBookmark(int row) const;
 
     // ---- searching
     // Fields separated by ';'. Returns whether a row was found and made current.

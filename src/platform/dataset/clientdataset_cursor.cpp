@@ -509,6 +509,17 @@ QString ClientDataSet::viewText(int row, int fieldIndex) const
     return text;
 }
 
+Bookmark ClientDataSet::viewBookmark(int row) const
+{
+    if (!m_store || (m_state == dsInsert && row == m_insertPos))
+        return {};
+    if (m_state == dsInsert && row > m_insertPos)
+        --row;
+    if (row < 0 || row >= viewCount())
+        return {};
+    return Bookmark{m_store->serial(), viewAt(row)};
+}
+
 void ClientDataSet::moveToViewRow(int row)
 {
     checkActive();
