@@ -11,10 +11,10 @@ using namespace dataset;
 QVector<FieldDef> literalColumns(const QString &columns)
 {
     QVector<FieldDef> out;
-    for (const QString &spec : columns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList parts = spec.trimmed().split(QLatin1Char(':'));
+    for (const QString &column : columns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = column.trimmed().split(QLatin1Char(':'));
         if (parts.size() != 2)
-            throw std::invalid_argument("bad column spec");
+            throw std::invalid_argument("bad column description");
         FieldDef def;
         def.name = parts[0];
         QString type = parts[1].toUpper();
