@@ -433,21 +433,17 @@ QList<int> DBGrid::selectedRows() const
 
 QVector<dataset::Bookmark> DBGrid::selectedBookmarks()
 {
+    // Read without moving the dataset, so no scroll events fire and an open
+    // edit stays open.
     QVector<dataset::Bookmark> bookmarks;
     ClientDataSet *ds = activeDataSet();
-    const QList<int> rows = selectedRows();
-    if (!ds || rows.isEmpty())
+    if (!ds)
         return bookmarks;
-    ds->checkBrowseMode();
-    const dataset::Bookmark back = ds->getBookmark();
-    for (int row : rows) {
-        if (row >= ds->viewRowCount())
-            continue;
-        ds->moveToViewRow(row);
-        bookmarks.append(ds->getBookmark());
+    for (int row : selectedRows()) {
+        const dataset::Bookmark bookmark = ds->viewBookmark(row);
+        if (bookmark.isValid())
+            bookmarks.append(bookmark);
     }
-    if (back.isValid() && ds->bookmarkValid(back))
-        ds->gotoBookmark(back);
     return bookmarks;
 }
 

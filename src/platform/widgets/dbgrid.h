@@ -90,8 +90,8 @@ public:
     void selectAllRows();
     void clearRowSelection();
     QList<int> selectedRows() const;                    // view rows, ascending
-    // The selected rows' bookmarks, in view order. The dataset is moved to
-    // each row to read it (scroll events fire) and put back afterwards.
+    // The selected rows' bookmarks, in view order, read without moving the
+    // dataset.
     QVector<dataset::Bookmark> selectedBookmarks();
 
     // Where the clicked row is after a pending edit was posted or cancelled:
