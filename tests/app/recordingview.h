@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/debugboxview.h"
 
@@ -35,3 +36,12 @@ public:
     }
     ~RecordLines() { TqdxDebugBox::setViewFactory({}); }
 };
+
+// A debug module made the program's one, shown as with "/DEBUG" or hidden.
+inline std::unique_ptr<TDataModule_Debug> StartDebugModule(bool visible)
+{
+    auto debug = std::make_unique<TDataModule_Debug>(visible ? QStringList{QStringLiteral("Verdanta"), QStringLiteral("/DEBUG")}
+                                                             : QStringList{QStringLiteral("Verdanta")});
+    DataModule_Debug = debug.get();
+    return debug;
+}

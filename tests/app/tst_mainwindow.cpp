@@ -34,9 +34,7 @@ class MainWindowTest : public QObject {
 
     void startDebug(bool visible)
     {
-        m_debug = std::make_unique<TDataModule_Debug>(
-            visible ? QStringList{"Verdanta", "/DEBUG"} : QStringList{"Verdanta"});
-        DataModule_Debug = m_debug.get();
+        m_debug = StartDebugModule(visible);
     }
 
     QStringList splashLines() const

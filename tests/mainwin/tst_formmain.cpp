@@ -53,9 +53,7 @@ class FormMainTest : public QObject {
 
     void startDebug(bool visible)
     {
-        m_debug = std::make_unique<TDataModule_Debug>(
-            visible ? QStringList{"Verdanta", "/DEBUG"} : QStringList{"Verdanta"});
-        DataModule_Debug = m_debug.get();
+        m_debug = StartDebugModule(visible);
     }
 
     std::unique_ptr<TForm_Main> createForm(int mode)
