@@ -71,9 +71,9 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     // SIGTERM, SIGHUP and SIGINT end the program as File > Exit does; the
     // engine must not end the connections underneath it on them.
+    bool endRequested = false;
     core::TerminationSignals terminationSignals;
     dataset::KeepFirebirdOnSignals();
-    bool endRequested = false;
     QObject::connect(&terminationSignals, &core::TerminationSignals::Requested, &app, [&endRequested] {
         core::ArmExitWatchdog(WayDownBound, 1);
         endRequested = true;
