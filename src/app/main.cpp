@@ -18,9 +18,34 @@
 #include "diagnostics/windows/debugboxwindow.h"
 #include "diagnostics/windows/reporterror.h"
 #include "platform/core/exception.h"
+#include "platform/core/exitwatchdog.h"
+#include "platform/core/servicenotify.h"
+#include "platform/core/terminationsignals.h"
+#include "platform/dataset/firebirdengine.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
 
+#include <QTimer>
+
+#include <cstdlib>
+
 namespace {
+
+// Once the way down has begun without the user (a signal, a lost display),
+// the process is gone within this time, whatever holds it up.
+constexpr std::chrono::seconds WayDownBound{10};
+// Part of it for the engine's threads to stop.
+constexpr std::chrono::seconds EngineStopBound{5};
+
+// Runs when the process ends through exit(): after main's own way down, or
+// when Qt's X11 platform calls exit() from inside the message loop because
+// the display went away. The engine then ends its connections and stops
+// here, before its own exit handlers run (they are not bounded: one once
+// spun for minutes holding the engine's machine-wide lock).
+void StopEngineAtExit()
+{
+    core::ArmExitWatchdog(WayDownBound, 1);
+    dataset::ShutdownFirebird(EngineStopBound);
+}
 
 // An installation fault found before any window of the program shows: said
 // in a box, and the program ends.
@@ -44,6 +69,19 @@ int main(int argc, char *argv[])
     // needs replacing.
     VerdantaApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // SIGTERM, SIGHUP and SIGINT end the program as File > Exit does; the
+    // engine must not end the connections underneath it on them.
+    bool endRequested = false;
+    core::TerminationSignals terminationSignals;
+    dataset::KeepFirebirdOnSignals();
+    QObject::connect(&terminationSignals, &core::TerminationSignals::Requested, &app, [&endRequested] {
+        core::ArmExitWatchdog(WayDownBound, 1);
+        endRequested = true;
+        if (Form_Main && Form_Main->isVisible())
+            Form_Main->close();
+        else
+            QCoreApplication::exit(0);   // a message loop of the start-up
+    });
     // Modules ask and tell the user through message boxes.
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
@@ -93,17 +131,27 @@ int main(int argc, char *argv[])
     if (DataModule_Database)
         DataModule_Database->SetReconcileErrorDialog(&reconcileErrorDialog);
 
+    // Registered after the engine's own exit handlers, so it runs before them.
+    std::atexit(StopEngineAtExit);
+
     int exitCode = 1;
-    if (Form_Main) {
+    if (endRequested) {
+        exitCode = 0;
+    } else if (Form_Main) {
         QObject::connect(Form_Main, &TForm_Main::MainWindowClosed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &AppInstance::ActivateRequested, Form_Main, &TForm_Main::BringToFront);
         Form_Main->show();
+        QTimer::singleShot(0, &app, [] { core::NotifyServiceManager("READY=1"); });
         exitCode = app.exec();
     } else {
         ApplicationExceptions::Report(std::make_exception_ptr(core::Exception(AppStrings::NoMainWindow())));
     }
+    core::NotifyServiceManager("STOPPING=1");
 
+    // The connection closes with the database module; the engine stops after
+    // it.
     modules.DestroyAll(ApplicationExceptions::Report);
+    dataset::ShutdownFirebird(EngineStopBound);
     // Released here only when the main window never activated.
     delete SplashDlg;
     return exitCode;

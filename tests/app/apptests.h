@@ -6,3 +6,4 @@ int runStartupTests(int argc, char **argv);
 int runAppInstanceTests(int argc, char **argv);
 int runSplashTests(int argc, char **argv);
 int runMainWindowTests(int argc, char **argv);
+int runTerminationSignalsTests(int argc, char **argv);

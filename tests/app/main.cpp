@@ -11,5 +11,6 @@ int main(int argc, char **argv)
     failures += runAppInstanceTests(argc, argv);
     failures += runSplashTests(argc, argv);
     failures += runMainWindowTests(argc, argv);
+    failures += runTerminationSignalsTests(argc, argv);
     return failures;
 }
