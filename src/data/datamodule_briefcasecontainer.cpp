@@ -195,8 +195,10 @@ void TDataModule_BRIEFCASECONTAINER::EvaluateCDSIntegrity(int &attempts, int &co
         scratch.open();
         scratch.close();
         ++complete;
-    } catch (const std::exception &) {
-        m_database.ConnectionMessages << line + TableStrings::NotAvailable();
+    } catch (const std::exception &error) {
+        // The engine's own words say where the file is damaged.
+        m_database.ConnectionMessages << line + TableStrings::NotAvailable()
+                                      << TableStrings::BriefcasePrefix() + QString::fromUtf8(error.what()).trimmed();
     }
 }
 

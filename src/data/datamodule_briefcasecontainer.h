@@ -33,8 +33,10 @@ public:
     // server mode and when the conversion is offered, closed otherwise.
     bool SetDataStoreConnection();
 
-    // True when every briefcase file exists and opens; each failure and the
-    // counts go to ConnectionMessages.
+    // True when every briefcase file exists and opens; each failure (for a
+    // file that does not open, followed by the engine's message, which
+    // names the file and where it is damaged) and the counts go to
+    // ConnectionMessages.
     bool LocalDataSetsAccessible();
     void EvaluateCDSIntegrity(int &attempts, int &complete, dataset::ClientDataSet &scratch, const QString &fileName);
     // True when the server's master tables are all empty.

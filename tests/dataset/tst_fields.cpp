@@ -39,6 +39,8 @@ void TestFields::conversions_data()
     QTest::addColumn<QVariant>("input");
     QTest::addColumn<QString>("text");   // asString afterwards; "!" when refused
     QTest::newRow("text cut to its size") << "S" << QVariant(QStringLiteral("abcdefg")) << "abcde";
+    QTest::newRow("text cut by characters, never inside one") << "S" << QVariant(QString::fromUtf8("abc\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb3x"))
+                                                               << QString::fromUtf8("abc\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb3");
     QTest::newRow("number into text") << "S" << QVariant(12) << "12";
     QTest::newRow("text into integer") << "I" << QVariant(QStringLiteral(" 42 ")) << "42";
     QTest::newRow("not an integer") << "I" << QVariant(QStringLiteral("4x")) << "!";
@@ -48,6 +50,13 @@ void TestFields::conversions_data()
     QTest::newRow("largeint") << "L" << QVariant(QStringLiteral("9000000000")) << "9000000000";
     QTest::newRow("float text, point only") << "F" << QVariant(QStringLiteral("1.25")) << "1.25";
     QTest::newRow("float with comma refused") << "F" << QVariant(QStringLiteral("1,25")) << "!";
+    // NaN and the infinities would corrupt every index over the field.
+    QTest::newRow("NaN refused") << "F" << QVariant(qQNaN()) << "!";
+    QTest::newRow("infinity refused") << "F" << QVariant(-qInf()) << "!";
+    QTest::newRow("NaN text refused") << "F" << QVariant(QStringLiteral("nan")) << "!";
+    QTest::newRow("infinity text refused") << "F" << QVariant(QStringLiteral("inf")) << "!";
+    QTest::newRow("infinite float for currency refused") << "C" << QVariant(qInf()) << "!";
+    QTest::newRow("NaN text for currency refused") << "C" << QVariant(QStringLiteral("NaN")) << "!";
     QTest::newRow("currency from text") << "C" << QVariant(QStringLiteral("97.425")) << "97.425";
     QTest::newRow("currency from float") << "C" << QVariant(0.1) << "0.1";
     QTest::newRow("currency from integer") << "C" << QVariant(3) << "3";
@@ -69,7 +78,12 @@ void TestFields::conversions()
     ds->edit();
     Field *f = ds->fieldByName(field);
     if (text == QLatin1String("!")) {
-        QVERIFY_THROWS_EXCEPTION(core::Exception, f->setValue(input));
+        try {
+            f->setValue(input);
+            QFAIL(qPrintable("took " + f->asString()));
+        } catch (const core::Exception &e) {
+            QVERIFY2(e.message().contains("field '" + field + "'"), qPrintable(e.message()));
+        }
         QVERIFY(f->isNull());
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/core/currency.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/databaseerror.h"
+#include "platform/dataset/fieldvalue.h"
 
 #include "support_literaltable.h"
 
@@ -43,6 +44,7 @@ private slots:
     void uniqueKeysWithNulls_data();
     void uniqueKeysWithNulls();
     void openLeavesKeyChecksToThePosts();
+    void nanCannotBreakAnOrder();
     void caseRules();
     void caseInsensitiveOrderHoldsInTheCLocale();
     void descendingIndex();
@@ -204,10 +206,11 @@ void TestIndexes::uniqueKeysWithNulls()
     }
 }
 
-// Rows that come from a source are taken as the source kept them: opening
-// sorts nothing for the table's keys, so rows that break a key (which no
-// server or engine-written file holds) open, and the first post that
-// would add a duplicate is still refused.
+// Rows that a provider or the program delivers are taken as the source
+// kept them: opening sorts nothing for the table's keys, so rows that
+// break a key (which no server holds) open, and the first post that would
+// add a duplicate is still refused. Files are checked as they are read
+// (tst_xmlpacket).
 void TestIndexes::openLeavesKeyChecksToThePosts()
 {
     ClientDataSet ds(QStringLiteral("T"));
@@ -234,6 +237,25 @@ void TestIndexes::openLeavesKeyChecksToThePosts()
     QVERIFY(keyViolationOf([&] { ds.setPrimaryKey({QStringLiteral("ID")}); }).contains(QLatin1String("Key violation")));
     QVERIFY(keyViolationOf([&] { ds.addIndex(QStringLiteral("XID"), QStringLiteral("ID"), ixUnique); })
                 .contains(QLatin1String("Key violation")));
+}
+
+// NaN is neither below, above nor equal to a number: in a Float column it
+// would make every order over the column arbitrary. A packet cannot bring
+// it (nor can the setters, tst_fields), and should one slip in anyway, the
+// comparison still orders it: after every number, equal only to itself.
+void TestIndexes::nanCannotBreakAnOrder()
+{
+    DataPacket packet = testsupport::literalPacket(QStringLiteral("ID:I;F:F"), {QStringLiteral("1|1.5"), QStringLiteral("2|2")});
+    packet.rows[1].values[1] = qQNaN();
+    ClientDataSet ds(QStringLiteral("T"));
+    QVERIFY(keyViolationOf([&] { ds.setData(packet); }).contains(QLatin1String("field 'F'")));
+    QVERIFY(!ds.isActive());
+
+    const QVariant nan(qQNaN()), inf(qInf()), one(1.0);
+    QCOMPARE(fieldvalue::compare(nan, nan, FieldType::Float), 0);
+    QCOMPARE(fieldvalue::compare(nan, inf, FieldType::Float), 1);
+    QCOMPARE(fieldvalue::compare(one, nan, FieldType::Float), -1);
+    QCOMPARE(fieldvalue::compare(nan, QVariant(), FieldType::Float), 1);
 }
 
 void TestIndexes::caseRules()

@@ -2,8 +2,11 @@
 // form, damaged files, and a packet written by hand in the format's usual
 // form.
 #include "platform/core/currency.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/xmlpacket.h"
 #include "platform/dataset/xmlpacketformat.h"
+
+#include "support_literaltable.h"
 
 #include <QFile>
 #include <QLocale>
@@ -132,6 +135,8 @@ private slots:
     void writeRefused_data();
     void writeRefused();
     void registeredFormat();
+    void openRefusesBrokenRules_data();
+    void openRefusesBrokenRules();
 };
 
 void TestXmlPacket::roundTrip_data()
@@ -293,6 +298,28 @@ void TestXmlPacket::damaged_data()
                                        << "not a data packet";
     QTest::newRow("invalid UTF-8 in a UTF-8 file") << head + "<ROW ID=\"1\"/><ROW ID=\"\xff\"/>\n" + tail << 8
                                                    << "incorrectly encoded";
+
+    // What loads must save again, and no value may break an index's order.
+    const QByteArray texts = QByteArray(head).replace("fieldtype=\"date\"", "fieldtype=\"string\" WIDTH=\"4\"");
+    QTest::newRow("text longer than its WIDTH") << texts + "<ROW ID=\"1\" D=\"abcd\"/>\n<ROW ID=\"2\" D=\"abcde\"/>\n" + tail << 9
+                                                << "Row 2: the text of field D has 5 characters; its WIDTH is 4";
+    QTest::newRow("string.uni WIDTH counts bytes")
+        << QByteArray(texts).replace("\"string\"", "\"string.uni\"") + "<ROW ID=\"1\" D=\"abc\"/>\n" + tail << 8
+        << "Row 1: the text of field D has 3 characters; its WIDTH is 2";
+    for (const char *type : {"r8", "r8\" SUBTYPE=\"Money", "fixed\" DECIMALS=\"2\" WIDTH=\"10"})
+        for (const char *value : {"NaN", "inf", "-inf"})
+            QTest::addRow("%s %s", value, type)
+                << QByteArray(head).replace("date", type) + "<ROW ID=\"1\" D=\"" + value + "\"/>\n" + tail << 8
+                << QStringLiteral("Bad value \"%1\" for field D").arg(value);
+    for (const char *name : {"UNIT PRICE", "1ST", "RDB$NAME", "A:B", "RowNulls"})
+        QTest::addRow("field name %s", name)
+            << QByteArray(head).replace("attrname=\"D\"", QByteArray("attrname=\"") + name + "\"") + tail << 5
+            << QStringLiteral("Field name \"%1\" is ").arg(name);
+    QTest::newRow("field name too long")
+        << QByteArray(head).replace("attrname=\"D\"", "attrname=\"" + QByteArray(256, 'D') + "\"") + tail << 5
+        << "is longer than 255 characters";
+    QTest::newRow("field name twice, in another case")
+        << QByteArray(head).replace("attrname=\"D\"", "attrname=\"id\"") + tail << 5 << "Field name id is used twice";
 }
 
 void TestXmlPacket::damaged()
@@ -417,6 +444,107 @@ void TestXmlPacket::registeredFormat()
     QTemporaryDir dir;
     format.write(dir.filePath("cdsF.xml"), everyTypePacket());
     comparePackets(format.read(dir.filePath("cdsF.xml")), everyTypePacket());
+}
+
+// Rows that break the primary key or a unique index, whether the file's
+// own, an index the file names or the dataset's: open refuses the file
+// naming it, the rule and the key, and the dataset stays closed with no
+// fields. Rules a file keeps open; a unique index lets NULLs repeat.
+void TestXmlPacket::openRefusesBrokenRules_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("indexOptions");   // of UQ_CODE, in the file
+    QTest::addColumn<QString>("reason");         // empty: the file opens; "line L: ..." where the reader stopped
+
+    const QString unique = QStringLiteral("unique");
+    QTest::newRow("primary key twice") << QByteArray("<ROW ID=\"1\" CODE=\"a\"/><ROW ID=\"2\"/><ROW ID=\"1\" CODE=\"c\"/>")
+                                       << unique << "Key violation in index PRIMARY_KEY: rows 1 and 3 hold the same key ID = 1";
+    QTest::newRow("primary key NULL twice") << QByteArray("<ROW CODE=\"a\"/><ROW CODE=\"b\"/>") << unique
+                                            << "Key violation in index PRIMARY_KEY: rows 1 and 2 hold the same key ID = NULL";
+    QTest::newRow("unique index twice") << QByteArray("<ROW ID=\"1\" CODE=\"a\"/><ROW ID=\"2\" CODE=\"a\"/>") << unique
+                                        << "Key violation in index UQ_CODE: rows 1 and 2 hold the same key CODE = 'a'";
+    QTest::newRow("unique index ignoring case") << QByteArray("<ROW ID=\"1\" CODE=\"ab\"/><ROW ID=\"2\" CODE=\"AB\"/>")
+                                                << "unique caseinsensitive" << "in index UQ_CODE: rows 1 and 2";
+    QTest::newRow("the dataset's own unique index")
+        << QByteArray("<ROW ID=\"1\" CODE=\"a\" GROUPNO=\"7\"/><ROW ID=\"2\" CODE=\"b\" GROUPNO=\"7\"/>") << unique
+        << "Key violation in index X1GROUPNO: rows 1 and 2 hold the same key GROUPNO = 7";
+    QTest::newRow("new values of a modified row")
+        << QByteArray("<ROW ID=\"1\"/><ROW RowState=\"1\" ID=\"2\"/><ROW RowState=\"8\" ID=\"1\"/>") << unique
+        << "rows 1 and 3 hold the same key ID = 1";
+    QTest::newRow("unique index, NULL twice") << QByteArray("<ROW ID=\"1\"/><ROW ID=\"2\"/>") << unique << QString();
+    QTest::newRow("a deleted row's key taken again")
+        << QByteArray("<ROW RowState=\"2\" ID=\"1\" CODE=\"a\"/><ROW RowState=\"4\" ID=\"1\" CODE=\"a\"/>") << unique
+        << QString();
+    QTest::newRow("case differs, index minds case") << QByteArray("<ROW ID=\"1\" CODE=\"ab\"/><ROW ID=\"2\" CODE=\"AB\"/>")
+                                                   << unique << QString();
+    QTest::newRow("text longer than its WIDTH") << QByteArray("<ROW ID=\"1\" CODE=\"abcde\"/>") << unique
+                                                << "line 10: Row 1: the text of field CODE has 5 characters";
+    QTest::newRow("characters beyond the basic plane count once")
+        << QByteArray("<ROW ID=\"1\" CODE=\"\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb3\"/>") << unique
+        << QString();
+}
+
+void TestXmlPacket::openRefusesBrokenRules()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, indexOptions);
+    QFETCH(QString, reason);
+    packetformats::add(std::make_shared<XmlPacketFormat>());
+    QTemporaryDir dir;
+    auto write = [&](const QString &file, const QByteArray &rowData) {
+        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>\n"
+                                 "<FIELD attrname=\"ID\" fieldtype=\"i4\"/>\n"
+                                 "<FIELD attrname=\"CODE\" fieldtype=\"string\" WIDTH=\"4\"/>\n"
+                                 "<FIELD attrname=\"GROUPNO\" fieldtype=\"i4\"/>\n"
+                                 "</FIELDS><PARAMS PRIMARY_KEY=\"1\"/>\n"
+                                 "<INDEXES><INDEX name=\"UQ_CODE\" fields=\"CODE\" options=\""
+            + indexOptions.toUtf8() + "\"/></INDEXES>\n"
+                                      "</METADATA>\n"
+                                      "<ROWDATA>\n"
+            + rowData + "\n</ROWDATA></DATAPACKET>\n";   // rows on line 10
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(file));
+        return bytes;
+    };
+    const QString file = dir.filePath("cdsKEYS.xml");
+    const QByteArray bytes = write(file, rows);
+
+    ClientDataSet ds(QStringLiteral("ClientDataSet_Keys"));
+    ds.addIndex(QStringLiteral("X1GROUPNO"), QStringLiteral("GROUPNO"), ixUnique);
+    ds.setFileName(file);
+    if (reason.isEmpty()) {
+        ds.open();
+        QVERIFY(ds.recordCount() > 0);
+        return;
+    }
+    for (const bool load : {false, true}) {
+        try {
+            load ? ds.loadFromFile(file) : ds.open();
+            QFAIL("the file was opened");
+        } catch (const core::Exception &e) {
+            const QString line = reason.section(QStringLiteral(": "), 0, 0);
+            const bool placed = line.startsWith(QLatin1String("line "));
+            QVERIFY2(e.message().startsWith(file + (placed ? ", " + line + ", column " : QStringLiteral(": "))),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(placed ? reason.section(QStringLiteral(": "), 1) : reason), qPrintable(e.message()));
+        }
+        QVERIFY(!ds.isActive());
+        QCOMPARE(ds.fieldCount(), 0);
+        QVERIFY(ds.fieldDefs().isEmpty());
+    }
+    // Loaded into an open dataset, the file leaves it open as it was.
+    const QString good = dir.filePath("cdsGOOD.xml");
+    write(good, "<ROW ID=\"9\" CODE=\"z\" GROUPNO=\"9\"/>");
+    ds.loadFromFile(good);
+    QVERIFY_THROWS_EXCEPTION(core::Exception, ds.loadFromFile(file));
+    QVERIFY(ds.isActive());
+    QCOMPARE(testsupport::columnText(ds, QStringLiteral("ID")), QStringLiteral("9"));
+
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestXmlPacket)

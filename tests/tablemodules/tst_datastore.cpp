@@ -113,7 +113,7 @@ void DataStoreTest::cleanup()
 
 void DataStoreTest::decision_data()
 {
-    QTest::addColumn<QString>("files");    // "all", "missing", "damaged", "none"
+    QTest::addColumn<QString>("files");    // "all", "missing", "damaged", "duplicate", "none"
     QTest::addColumn<QString>("server");   // "data", "empty", "counter", "unreachable"
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("complete");     // briefcase files that opened, of 38
@@ -128,6 +128,7 @@ void DataStoreTest::decision_data()
     QTest::newRow("one file missing, server unreachable") << "missing" << "unreachable" << DataStoreNone << 37;
     QTest::newRow("one file damaged, server unreachable") << "damaged" << "unreachable" << DataStoreNone << 37;
     QTest::newRow("one file damaged, empty server: no offer") << "damaged" << "empty" << DataStoreServer << 37;
+    QTest::newRow("one file breaks its key, server unreachable") << "duplicate" << "unreachable" << DataStoreNone << 37;
     QTest::newRow("no files, server with data") << "none" << "data" << DataStoreServer << 0;
     QTest::newRow("no files, server unreachable") << "none" << "unreachable" << DataStoreNone << 0;
 }
@@ -149,6 +150,7 @@ void DataStoreTest::decision()
         m_fixture->execute(QStringLiteral("delete from application_fields"));
     }
     QStringList fileLines;
+    QString placedReason;   // the start of a reason line whose line and column vary
     if (files == QLatin1String("missing")) {
         QVERIFY(QFile::remove(data + "cdsPLANT_ALIAS.xml"));
         fileLines << "BriefCase file " + data + "cdsPLANT_ALIAS.xml does not exist";
@@ -157,7 +159,21 @@ void DataStoreTest::decision()
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.resize(file.size() / 2);
         file.close();
-        fileLines << "BriefCase file " + data + "cdsVENDOR.xml not available";
+        placedReason = "BriefCase " + data + "cdsVENDOR.xml, line ";
+        fileLines << "BriefCase file " + data + "cdsVENDOR.xml not available" << "<reason>";
+    } else if (files == QLatin1String("duplicate")) {
+        QFile file(data + "cdsAPPLICATION_FIELDS.xml");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype row = bytes.indexOf("<ROW ");
+        QVERIFY(row > 0);
+        bytes.insert(row, bytes.mid(row, bytes.indexOf("/>", row) + 2 - row));
+        file.resize(0);
+        file.write(bytes);
+        file.close();
+        fileLines << "BriefCase file " + data + "cdsAPPLICATION_FIELDS.xml not available"
+                  << "BriefCase " + data + "cdsAPPLICATION_FIELDS.xml: Key violation in index PRIMARY_KEY: rows 1 and 2 "
+                         "hold the same key APPLICATION_SECTION_KEY = 'ControlMedia', APPLICATION_FIELD_KEY = 'Peat'";
     } else if (files == QLatin1String("none")) {
         for (const QString &table : TDataModule_BRIEFCASECONTAINER::BriefcaseTables())
             fileLines << "BriefCase file " + data + "cds" + table + ".xml does not exist";
@@ -185,6 +201,10 @@ void DataStoreTest::decision()
     QStringList expected = QStringList{"BriefCase "} + fileLines
         + QStringList{"BriefCase ", "BriefCase open attempts: 38", "BriefCase open complete: " + QString::number(complete)};
     QStringList lines = m_fixture->database().ConnectionMessages;
+    // The engine's words for the damaged file: they name it and the place.
+    const qsizetype reason = expected.indexOf("<reason>");
+    if (reason >= 0 && reason < lines.size() && lines[reason].startsWith(placedReason))
+        lines[reason] = "<reason>";
     if (server == QLatin1String("unreachable")) {
         expected << "Server " << "<error>" << "Server " << "Server InterBase Installed: True"
                  << "Server InterBase Running: False";

@@ -28,6 +28,20 @@ bool nullsDistinct(unsigned options)
     return (options & ixUnique) && !(options & ixPrimary);
 }
 
+// The unique rules over a store's rows: the table's primary key, the
+// unique indexes its source brought, then the dataset's own.
+QVector<IndexDef> uniqueRules(const RowStore &store, const QVector<IndexDef> &own)
+{
+    QVector<IndexDef> rules;
+    if (!store.primaryKey.isEmpty())
+        rules.append(IndexDef{QStringLiteral("PRIMARY_KEY"), store.primaryKey.join(QLatin1Char(';')), ixPrimary});
+    for (const QVector<IndexDef> *list : {&store.sourceIndexes, &own})
+        for (const IndexDef &def : *list)
+            if (def.options & (ixUnique | ixPrimary))
+                rules.append(def);
+    return rules;
+}
+
 } // namespace
 
 QString dataSetStateName(int state)
@@ -279,13 +293,44 @@ IndexKey ClientDataSet::keyFor(const QStringList &fields, unsigned options) cons
 
 // ---------------------------------------------------------------- open and close
 
-std::shared_ptr<RowStore> ClientDataSet::storeFromPacket(const DataPacket &packet)
+std::shared_ptr<RowStore> ClientDataSet::storeFromPacket(const DataPacket &packet, const QString &fileName)
 {
     auto store = RowStore::fromPacket(packet, internalCalcDefs());
     if (store->primaryKey.isEmpty())
         store->primaryKey = m_primaryKey;
+    if (!fileName.isEmpty())
+        verifyUniqueRules(*store, fileName);
     m_fieldDefs.assign(packet.fields);
     return store;
+}
+
+// A file may have been edited or written by anything, so its rows are
+// checked against every unique rule before they are taken. A check sorts
+// the row ids by the rule's key once and compares neighbours: the index
+// it builds is the one the first post needs, and usually the one open
+// selects anyway (a table's key order). Digests decide most comparisons;
+// for a one-column integer key the sort is one of plain numbers. Equality
+// does not depend on the direction, so a descending rule is checked on
+// the ascending index, which its ascending twin or the primary key share.
+void ClientDataSet::verifyUniqueRules(RowStore &store, const QString &fileName) const
+{
+    for (const IndexDef &rule : uniqueRules(store, m_indexDefs.list())) {
+        IndexKey key;
+        key.caseInsensitive = rule.options & ixCaseInsensitive;
+        for (const QString &field : rule.fieldList())
+            key.columns.append(store.columnOf(field.trimmed()));
+        // Rules over internally calculated columns (not computed yet) or
+        // unknown fields are left to registerConstraints at open.
+        if (std::any_of(key.columns.cbegin(), key.columns.cend(), [&](int c) { return c < 0 || c >= store.dataColumnCount(); }))
+            continue;
+        const bool distinct = nullsDistinct(rule.options);
+        if (const auto twice = store.firstDuplicate(key, distinct))
+            throw DatabaseError(QStringLiteral("%1: Key violation in index %2: rows %3 and %4 hold the same key %5")
+                                    .arg(fileName, rule.name)
+                                    .arg(store.loadedOrdinal(twice->first))
+                                    .arg(store.loadedOrdinal(twice->second))
+                                    .arg(store.keyText(key, twice->first)));
+    }
 }
 
 QVector<FieldDef> ClientDataSet::internalCalcDefs() const
@@ -312,7 +357,7 @@ std::shared_ptr<RowStore> ClientDataSet::loadStore(bool *fresh)
     }
     if (!m_fileName.isEmpty() && QFileInfo::exists(m_fileName)) {
         *fresh = true;
-        return storeFromPacket(packetformats::readFile(m_fileName));
+        return storeFromPacket(packetformats::readFile(m_fileName), m_fileName);
     }
     if (m_provider) {
         *fresh = true;
@@ -424,23 +469,16 @@ void ClientDataSet::bindFields()
     m_calcCache.clear();
 }
 
-// The rules are registered, not checked: the rows come from a source that
-// kept them (the server, a file the engine wrote, or posts it checked), and
-// each rule's index is built by the first post that needs it.
+// The rules are registered, not checked here: the rows come from a source
+// that kept them (the server, posts the engine checked) or were checked
+// when a file was read (verifyUniqueRules); each rule's index is built by
+// the first post that needs it.
 void ClientDataSet::registerConstraints()
 {
     if (m_store->primaryKey.isEmpty() && !m_primaryKey.isEmpty())
         m_store->primaryKey = m_primaryKey;
-    if (!m_store->primaryKey.isEmpty())
-        m_store->addConstraint(QStringLiteral("PRIMARY_KEY"), keyFor(m_store->primaryKey, ixNone), false, false);
-    auto add = [this](const IndexDef &def) {
-        if (def.options & (ixUnique | ixPrimary))
-            m_store->addConstraint(def.name, keyFor(def.fieldList(), def.options), nullsDistinct(def.options), false);
-    };
-    for (const IndexDef &def : std::as_const(m_store->sourceIndexes))
-        add(def);
-    for (const IndexDef &def : m_indexDefs.list())
-        add(def);
+    for (const IndexDef &rule : uniqueRules(*m_store, m_indexDefs.list()))
+        m_store->addConstraint(rule.name, keyFor(rule.fieldList(), rule.options), nullsDistinct(rule.options), false);
 }
 
 void ClientDataSet::applyIndexSelection()

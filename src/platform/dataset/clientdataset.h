@@ -134,7 +134,9 @@ public:
     // ---- life cycle
     // Opens from the provider, the file (FileName) or the data kept from an
     // earlier CreateDataSet/Data; raises "Missing data provider or data
-    // packet" when there is none.
+    // packet" when there is none. A file whose rows break the primary key
+    // or a unique index (the file's or the dataset's) is refused naming the
+    // file, the index and the key; the dataset stays closed.
     void open();
     void close();
     bool isActive() const { return m_state != dsInactive; }
@@ -317,7 +319,10 @@ private:
     void fire(const Handler &handler) { if (handler) handler(*this); }
     void notify(int event, Field *field = nullptr, int distance = 0);
     std::shared_ptr<RowStore> loadStore(bool *fresh);
-    std::shared_ptr<RowStore> storeFromPacket(const DataPacket &packet);
+    // fileName: the packet was read from that file, whose rows must keep
+    // every unique rule; raises naming the file, rule and key otherwise.
+    std::shared_ptr<RowStore> storeFromPacket(const DataPacket &packet, const QString &fileName = QString());
+    void verifyUniqueRules(RowStore &store, const QString &fileName) const;
     QVector<FieldDef> internalCalcDefs() const;
     void openWith(std::shared_ptr<RowStore> store, bool fresh);
     void releaseStore(bool writeFile);

@@ -300,9 +300,10 @@ void ClientDataSet::loadFromFile(const QString &fileName)
     const QString name = fileName.isEmpty() ? m_fileName : fileName;
     if (name.isEmpty())
         throw DatabaseError(QStringLiteral("Missing file name"));
-    const DataPacket packet = packetformats::readFile(name);
+    // Read and checked first: a refused file leaves the dataset as it was.
+    std::shared_ptr<RowStore> store = storeFromPacket(packetformats::readFile(name), name);
     close();
-    m_kept = storeFromPacket(packet);
+    m_kept = std::move(store);
     m_keptFresh = true;
     open();
 }

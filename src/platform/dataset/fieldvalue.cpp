@@ -110,33 +110,43 @@ QVariant toInteger(const QVariant &v, FieldType type, const QString &fieldName)
     return QVariant(int(n));
 }
 
+// NaN and the infinities are no values of a field: NaN compares neither
+// below, above nor equal to anything, which would break every index order.
 QVariant toFloat(const QVariant &v, const QString &fieldName)
 {
+    double d = 0;
     switch (v.typeId()) {
-    case QMetaType::Double: return v;
+    case QMetaType::Double:
+        if (!std::isfinite(ref<double>(v)))
+            break;
+        return v;
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-        return QVariant(v.toDouble());
+        d = v.toDouble();
+        if (!std::isfinite(d))
+            break;
+        return QVariant(d);
     case QMetaType::Bool: return QVariant(ref<bool>(v) ? 1.0 : 0.0);
     case QMetaType::QString: {
         const QString t = ref<QString>(v).trimmed();
         if (t.isEmpty())
             return QVariant();
         bool ok = false;
-        double d = t.toDouble(&ok);   // C locale: '.' only
-        if (!ok)
-            notValid(v, "floating point value", fieldName);
+        d = t.toDouble(&ok);   // C locale: '.' only
+        if (!ok || !std::isfinite(d))
+            break;
         return QVariant(d);
     }
     default:
         if (v.typeId() == currencyTypeId())
             return QVariant(ref<core::Currency>(v).toDouble());
-        notValid(v, "floating point value", fieldName);
+        break;
     }
+    notValid(v, "floating point value", fieldName);
 }
 
 QVariant toMoney(const QVariant &v, const QString &fieldName)
@@ -253,7 +263,25 @@ QVariant toDateLike(const QVariant &v, FieldType type, const QString &fieldName)
     }
 }
 
+// UTF-16 units of the first `length` characters of a text.
+qsizetype prefixOfLength(QStringView text, qsizetype length)
+{
+    qsizetype units = 0;
+    for (; length > 0 && units < text.size(); --length)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate() ? 2 : 1;
+    return units;
+}
+
 } // namespace
+
+qsizetype textLength(QStringView text)
+{
+    qsizetype length = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --length;
+    return length;
+}
 
 bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 bool isInteger(FieldType t) { return t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Largeint; }
@@ -274,7 +302,7 @@ bool isCanonical(const QVariant &value, FieldType type, int size)
     case FieldType::Smallint: return id == QMetaType::Int && ref<int>(value) >= -32768 && ref<int>(value) <= 32767;
     case FieldType::Integer: return id == QMetaType::Int;
     case FieldType::Largeint: return id == QMetaType::LongLong;
-    case FieldType::Float: return id == QMetaType::Double;
+    case FieldType::Float: return id == QMetaType::Double && std::isfinite(ref<double>(value));
     case FieldType::Currency:
     case FieldType::BCD:
     case FieldType::FmtBCD: return id == currencyTypeId();
@@ -316,7 +344,7 @@ QVariant convert(const QVariant &value, FieldType type, int size, const QString 
         else
             notValid(value, "text value", fieldName);
         if (type == FieldType::String && size > 0 && s.size() > size)
-            s.truncate(size);
+            s.truncate(prefixOfLength(s, size));
         return QVariant(s);
     }
     case FieldType::Smallint:
@@ -432,7 +460,11 @@ int compare(const QVariant &a, const QVariant &b, FieldType type, const QCollato
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case FieldType::Float: {
+        // Fields refuse NaN; should one slip in anyway, it sorts after every
+        // number and equals only NaN, so an index order stays a total order.
         const double x = ref<double>(a), y = ref<double>(b);
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(x) == std::isnan(y) ? 0 : (std::isnan(x) ? 1 : -1);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case FieldType::Currency:

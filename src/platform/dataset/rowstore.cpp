@@ -109,17 +109,50 @@ void RowStore::addConstraint(const QString &name, const IndexKey &key, bool null
     }
     if (!verify || m_constraints[at].verified)
         return;
-    SortIndex *ix = index(key);
+    if (const auto twice = firstDuplicate(key, nullsDistinct)) {
+        if (added)
+            m_constraints.removeAt(at);
+        throw DatabaseError(QStringLiteral("Key violation in index %1: %2").arg(name, keyText(key, twice->first)));
+    }
+    m_constraints[at].index = index(key);
+    m_constraints[at].verified = true;
+}
+
+std::optional<std::pair<quint32, quint32>> RowStore::firstDuplicate(const IndexKey &key, bool nullsDistinct)
+{
+    // Equal keys are neighbours in the index, the earlier row in default
+    // order first.
+    const SortIndex *ix = index(key);
     for (int pos = 1; pos < ix->size(); ++pos) {
         const QVector<QVariant> &a = m_rows[ix->at(pos - 1)].values;
-        if (ix->compareKeys(a, m_rows[ix->at(pos)].values) == 0 && !(nullsDistinct && keyHasNull(key, a))) {
-            if (added)
-                m_constraints.removeAt(at);
-            keyViolation();
-        }
+        if (ix->compareKeys(a, m_rows[ix->at(pos)].values) == 0 && !(nullsDistinct && keyHasNull(key, a)))
+            return std::pair{ix->at(pos - 1), ix->at(pos)};
     }
-    m_constraints[at].index = ix;
-    m_constraints[at].verified = true;
+    return std::nullopt;
+}
+
+QString RowStore::keyText(const IndexKey &key, quint32 id) const
+{
+    QStringList parts;
+    for (int col : key.columns) {
+        const QVariant &v = m_rows[id].values[col];
+        const FieldType type = m_columns[col].type;
+        QString text = !v.isValid() ? QStringLiteral("NULL") : fieldvalue::toText(v, type);
+        if (v.isValid() && fieldvalue::isText(type))
+            text = QLatin1Char('\'') + text.left(60).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        parts << m_columns[col].name + QStringLiteral(" = ") + text;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+int RowStore::loadedOrdinal(quint32 id) const
+{
+    // Loading gave every packet row one row id, except that a modified
+    // row's original and new values (two packet rows) share one.
+    int ordinal = 0;
+    for (quint32 i = 0; i <= id; ++i)
+        ordinal += m_rows[i].log == Modified ? 2 : 1;
+    return ordinal;
 }
 
 bool RowStore::hasConstraint(const QString &name) const

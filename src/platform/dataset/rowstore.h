@@ -8,6 +8,8 @@
 #include <QVector>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dataset {
@@ -67,11 +69,16 @@ public:
     SortIndex *index(const IndexKey &key);
     // Registers a unique constraint. nullsDistinct: rows whose key holds a
     // NULL are exempt, as in a unique constraint of the server (a primary
-    // key has no such rows). verify: raises "Key violation." when the rows
-    // already hold a duplicate (building the index now); otherwise the
-    // rows are taken as their source guarantees them and the index waits
-    // for the first check.
+    // key has no such rows). verify: raises "Key violation in index <name>:
+    // <key>" when the rows already hold a duplicate (building the index
+    // now, which later checks use); otherwise the rows are taken as their
+    // source guarantees them and the index waits for the first check.
     void addConstraint(const QString &name, const IndexKey &key, bool nullsDistinct = false, bool verify = true);
+    // Two live rows that hold one key of the rule, found by building its
+    // index (kept for later use); nullopt when every key is unique.
+    std::optional<std::pair<quint32, quint32>> firstDuplicate(const IndexKey &key, bool nullsDistinct);
+    // "NAME = 'Acer', SIZE = 3": a row's key for messages.
+    QString keyText(const IndexKey &key, quint32 id) const;
     bool hasConstraint(const QString &name) const;
     // Raises "Key violation." when another row holds the same key.
     void checkConstraints(const QVector<QVariant> &values, quint32 self, bool hasSelf);
@@ -109,6 +116,9 @@ public:
     // Load-time access (internal calculation of freshly loaded rows; the
     // rows are not indexed beyond the default order yet).
     QVector<QVariant> &loadedValues(quint32 id) { return m_rows[id].values; }
+    // The 1-based packet row that holds a row's values, until the first
+    // change after fromPacket.
+    int loadedOrdinal(quint32 id) const;
 
     QStringList primaryKey;
     QVector<IndexDef> sourceIndexes;

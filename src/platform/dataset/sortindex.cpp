@@ -8,7 +8,9 @@
 #include <QCollatorSortKey>
 #include <QDateTime>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace dataset {
@@ -41,6 +43,8 @@ quint64 SortIndex::digestOf(const QVariant &v) const
             double x = *static_cast<const double *>(v.constData());
             if (x == 0)
                 x = 0;   // -0.0 equals 0.0
+            else if (std::isnan(x))
+                x = std::numeric_limits<double>::quiet_NaN();   // above +inf, as fieldvalue::compare has it
             quint64 bits = 0;
             std::memcpy(&bits, &x, sizeof bits);
             bits = (bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63));

@@ -1,6 +1,7 @@
 #include "platform/dataset/xmlpacket.h"
 
 #include "platform/core/currency.h"
+#include "platform/dataset/fieldvalue.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace dataset {
 
@@ -185,7 +187,7 @@ bool parseMoney(QStringView text, core::Currency *out)
         // Exponent forms ("1.5E3") of packets written elsewhere.
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             return false;
         *out = core::Currency::fromDouble(value);
         return true;
@@ -253,9 +255,10 @@ bool parseValue(const FieldDef &field, QStringView text, QVariant *out)
         return ok;
     }
     case FieldType::Float: {
+        // Qt reads "nan" and "inf"; no field holds them (fieldvalue.h).
         const double v = text.toDouble(&ok);
         *out = v;
-        return ok;
+        return ok && std::isfinite(v);
     }
     case FieldType::Currency:
     case FieldType::BCD:
@@ -419,6 +422,24 @@ bool isXmlName(const QString &name)
         if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
             return false;
     return true;
+}
+
+// Far above any server's identifiers, far below what XML readers take
+// as one name.
+constexpr qsizetype kMaxFieldName = 255;
+
+// Why a field's values could not be ROW attributes; empty when they can.
+// Reading refuses what writing could not write back, so whatever loads
+// can be saved again.
+QString unstorableName(const QString &name)
+{
+    if (name == kRowState || name == kRowNulls)
+        return QStringLiteral("is reserved for the row state");
+    if (!isXmlName(name))
+        return QStringLiteral("is not an XML name (a letter or \"_\" first, then letters, digits, \"_\", \"-\" or \".\")");
+    if (name.size() > kMaxFieldName)
+        return QStringLiteral("is longer than %1 characters").arg(kMaxFieldName);
+    return QString();
 }
 
 QString ordinalList(const QVector<int> &ordinals)
@@ -597,8 +618,10 @@ private:
             }
             if (field.name.isEmpty())
                 fail(QStringLiteral("A <FIELD> has no attrname"));
-            if (field.name == kRowState || field.name == kRowNulls || m_packet.fieldIndex(field.name) >= 0)
-                fail(QStringLiteral("Field name %1 is used twice or reserved").arg(field.name));
+            if (const QString why = unstorableName(field.name); !why.isEmpty())
+                fail(QStringLiteral("Field name \"%1\" %2").arg(field.name.left(40), why));
+            if (m_packet.fieldIndex(field.name) >= 0)
+                fail(QStringLiteral("Field name %1 is used twice").arg(field.name));
             setType(field, fieldType, subType, hasWidth, width, hasDecimals, decimals);
             m_packet.fields.append(field);
             // Field properties (<PARAM> children) carry nothing the engine keeps.
@@ -789,6 +812,14 @@ private:
                 if (!parseValue(fields[at], a.value(), &row.values[at]))
                     fail(QStringLiteral("Bad value \"%1\" for field %2 (%3)")
                              .arg(a.value().left(40), fields[at].name, typeText(fields[at].type).fieldType));
+                // A longer text would reach every reader of the row whole:
+                // grids, reports and the server, which refuses it.
+                if (fields[at].type == FieldType::String && a.value().size() > fields[at].size) {
+                    const qsizetype length = fieldvalue::textLength(a.value());
+                    if (length > fields[at].size)
+                        fail(QStringLiteral("Row %1: the text of field %2 has %3 characters; its WIDTH is %4")
+                                 .arg(m_packet.rows.size() + 1).arg(fields[at].name).arg(length).arg(fields[at].size));
+                }
             }
             if (row.rowState == rsModified) {
                 row.changed = present;
@@ -924,8 +955,8 @@ private:
             fail(QStringLiteral("the packet has no fields"));
         for (int i = 0; i < n; ++i) {
             const QString &name = p.fields[i].name;
-            if (!isXmlName(name) || name == kRowState || name == kRowNulls)
-                fail(QStringLiteral("field name \"%1\" cannot be stored").arg(name));
+            if (const QString why = unstorableName(name); !why.isEmpty())
+                fail(QStringLiteral("field name \"%1\" cannot be stored: it %2").arg(name.left(40), why));
             if (p.fieldIndex(name) != i)
                 fail(QStringLiteral("field name %1 is used twice").arg(name));
             if (isFixed(p.fields[i].type) && (p.fields[i].scale < 0 || p.fields[i].scale > 4))

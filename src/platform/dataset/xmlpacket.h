@@ -59,6 +59,10 @@ namespace dataset {
 // Reading is strict and all-or-nothing: a damaged or truncated file, an
 // unknown element, field type or ROW attribute, or a bad value raises
 // XmlPacketError naming the file, line and column, and nothing is loaded.
+// Bad values include NaN and the infinities in number fields and a text
+// longer than its field's WIDTH (counted in characters). Field names must
+// be what writing can write back: XML names of at most 255 characters,
+// neither RowState nor RowNulls, none twice in any letter case.
 // Files are UTF-8; a file without an encoding declaration that is not valid
 // UTF-8 is read as Windows-1252 (which includes Latin-1), and so are files
 // that declare ISO-8859-1 or Windows-1252. Writing goes through QSaveFile,
