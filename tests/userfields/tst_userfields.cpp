@@ -14,6 +14,7 @@
 #include "data/tableregistry.h"
 #include "platform/core/exception.h"
 #include "parties/datamodule_customer.h"
+#include "platform/dataset/datasource.h"
 #include "platform/dataset/firebirdquery.h"
 #include "settings/datamodule_businessuser.h"
 #include "settings/datamodule_customerorderaddressuser.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace tablemodules;
 
@@ -136,6 +138,33 @@ public:
     QStringList messages;
 };
 
+// Stands for a control bound to the copy that holds a change the user made
+// and has not written yet (a grid cell's open editor): it writes the change
+// when the dataset asks for pending changes.
+class PendingControl : public dataset::DataLink {
+public:
+    PendingControl(dataset::DataSource &source, QString field, QString value)
+        : m_source(source), m_field(std::move(field)), m_value(std::move(value))
+    {
+        m_source.addLink(this);
+    }
+    ~PendingControl() override { m_source.removeLink(this); }
+    PendingControl(const PendingControl &) = delete;
+    PendingControl &operator=(const PendingControl &) = delete;
+
+    void updateData() override
+    {
+        if (std::exchange(m_pending, false))
+            m_source.dataSet()->fieldByName(m_field)->setAsString(m_value);
+    }
+
+private:
+    dataset::DataSource &m_source;
+    QString m_field;
+    QString m_value;
+    bool m_pending = true;
+};
+
 } // namespace
 
 class UserFieldsTest : public QObject {
@@ -153,6 +182,8 @@ private slots:
     void refusedWriteBackChangesNothing();
     void pendingRowBeforeTheMasterPosts_data();
     void pendingRowBeforeTheMasterPosts();
+    void changeStillInAControl_data();
+    void changeStillInAControl();
     void searchForPricing_data();
     void searchForPricing();
     void reportingCopy_data();
@@ -566,6 +597,61 @@ void UserFieldsTest::pendingRowBeforeTheMasterPosts()
         DataModule_VENDORUSER->EvaluateProxyState();
     QCOMPARE(proxy.state(), dataset::dsBrowse);
     QCOMPARE(copyRows(proxy), copy);
+}
+
+// A value the user typed into the copy's grid whose cell editor is still
+// open when the master posts: the member's settling and its write-back ask
+// the copy's controls for it first.
+void UserFieldsTest::changeStillInAControl_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("newRow");
+    QTest::addColumn<QStringList>("copy");      // after the step
+    QTest::addColumn<QStringList>("stored");    // after the write-back; empty: not written back
+
+    QTest::newRow("business: new row settled") << "BUSINESS_USER" << true << QStringList{"Alpha=", "New=x"}
+                                               << QStringList{};
+    QTest::newRow("customer: edited row written back") << "CUSTOMER_USER" << false << QStringList{"Alpha=x"}
+                                                       << QStringList{"1:Alpha=x"};
+    QTest::newRow("plant properties: new row written back")
+        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=", "1:New=x"};
+}
+
+void UserFieldsTest::changeStillInAControl()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, newRow);
+    QFETCH(QStringList, copy);
+    QFETCH(QStringList, stored);
+    const QMap<QString, QStringList> masters{
+        {"BUSINESS_USER", {"insert into business (business_key) values (1)", "BUSINESS:business_key=1"}},
+        {"CUSTOMER_USER", {"insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acorn')",
+                           "CUSTOMER:cstmr_key=1"}},
+        {"PLANT_PROPERTIES", {"insert into plant (plant_key, plant_latin_name) values (1, 'Acer rubrum')",
+                              "PLANT:plant_key=1"}}};
+    prepare(memberSeed(table, {masters[table].at(0)}, "1", "2", {}, {}, {"Alpha"}), false);
+    TUserFieldModule &module = member(table);
+    dataset::ClientDataSet &proxy = module.Proxy();
+    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
+    openMasters({masters[table].at(1)});
+    QVERIFY(module.DataSetOpen());
+
+    if (newRow) {
+        proxy.append();
+        proxy.fieldByName("fieldid")->setAsString("New");
+    } else {
+        QVERIFY(proxy.locate("fieldid", "Alpha"));
+        proxy.edit();
+    }
+    PendingControl control(module.ProxyDataSource(), QStringLiteral("fieldvalue"), QStringLiteral("x"));
+    if (stored.isEmpty())
+        DataModule_BUSINESSUSER->EvaluateProxyState();
+    else
+        module.UpdatePhysicalFromProxy();
+    QCOMPARE(proxy.state(), dataset::dsBrowse);
+    QCOMPARE(copyRows(proxy), copy);
+    if (!stored.isEmpty())
+        QCOMPARE(storedRows(module, false), stored);
 }
 
 // ---------------------------------------------------------------- pricing text
