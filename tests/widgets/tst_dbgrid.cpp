@@ -9,10 +9,12 @@
 #include "platform/widgets/dbnavigator.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDateEdit>
 #include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -367,13 +369,13 @@ void DBGridTest::keyboardInsertAndConfirmedDelete()
 
 void DBGridTest::openEditorWritesOnlyIntoItsRecord_data()
 {
-    QTest::addColumn<QString>("kind");   // the cell editor: text, mask, date, pick list, lookup
+    QTest::addColumn<QString>("kind");   // the cell editor: text, mask, date (by key or wheel), pick list, lookup
     // "post": the navigator's Post is clicked (it takes no focus, so the
     // editor stays open); "read": code reads the rows with the controls
     // disabled, as a write-back does; "moved": code moved the dataset to
     // another record, controls disabled, before the change was made.
     QTest::addColumn<QString>("then");
-    for (const char *kind : {"text", "mask", "date", "pick list", "lookup"})
+    for (const char *kind : {"text", "mask", "date", "date by wheel", "pick list", "lookup"})
         for (const char *then : {"post", "read", "moved"})
             QTest::addRow("%s, %s", kind, then) << QString::fromLatin1(kind) << QString::fromLatin1(then);
 }
@@ -398,7 +400,7 @@ void DBGridTest::openEditorWritesOnlyIntoItsRecord()
     if (kind == QLatin1String("mask")) {
         field = QStringLiteral("GRP");
         f.grid.setColumnPictureMask(field, QStringLiteral("#[#][#]"));
-    } else if (kind == QLatin1String("date")) {
+    } else if (kind.startsWith(QLatin1String("date"))) {
         field = QStringLiteral("PLANTED");
     } else if (kind == QLatin1String("pick list")) {
         f.grid.setColumnPickList(field, {"Tulip", "Yarrow", "Zinnia"});
@@ -427,7 +429,14 @@ void DBGridTest::openEditorWritesOnlyIntoItsRecord()
             return kind == QLatin1String("mask") ? QVariant(27) : QVariant(QStringLiteral("Zinnia"));
         }
         if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-            QTest::keyClick(date, Qt::Key_Up);
+            if (kind == QLatin1String("date")) {
+                QTest::keyClick(date, Qt::Key_Up);
+            } else {
+                const QPointF centre = QRectF(date->rect()).center();
+                QWheelEvent wheel(centre, date->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(date, &wheel);
+            }
             return QVariant(date->date());
         }
         auto *combo = qobject_cast<QComboBox *>(editor);

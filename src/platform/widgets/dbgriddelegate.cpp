@@ -215,11 +215,17 @@ bool DBGridDelegate::editorValue(QWidget *editor, QVariant &value) const
 
 bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A change by the mouse (a date's arrows, the wheel, a list) starts the
+    // edit as a typed one does, so the dataset is editing the editor's
+    // record whenever the editor holds a change.
     auto *editor = qobject_cast<QWidget *>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (editor
+        && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::Wheel)) {
         const InputKind kind = qobject_cast<QLineEdit *>(editor) ? InputKind::Text : InputKind::Choice;
         DBGridModel *model = modelOf(editor);
-        if (model && isEditingKey(static_cast<const QKeyEvent &>(*event), kind) && !model->beginEdit())
+        if (model && isEditingEvent(*event, kind) && !model->beginEdit())
             return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -14,7 +14,8 @@ class DBGridModel;
 // The in-cell editor of a grid column by its field's type: a line edit for
 // text (at most the field's size) and numbers (with the column's picture
 // mask when it has one), a date edit with a calendar for dates. The first
-// change typed into an editor puts the dataset into edit; closing the
+// change typed or made with the mouse in an editor puts the dataset into
+// edit; closing the
 // editor, or the dataset asking for pending changes (before it posts,
 // scrolls or closes), writes the value through the field only when the user
 // changed it. An editor writes only into the record it was opened on: when
