@@ -204,6 +204,11 @@ private:
                            const QString &other, const QStringList &currentRows, const QStringList &otherRows,
                            const QStringList &names) const;
 
+    // One master record (its insert statement and "TABLE:field=value") with
+    // the configured name "Alpha"; the member opened as its window opens it,
+    // and a pending copy row: a new one named "New", or Alpha's in edit.
+    void startPendingRow(const QString &table, const QString &masterInsert, const QString &master, bool newRow);
+
     std::unique_ptr<DatabaseFixture> m_fixture;
     std::unique_ptr<AllTableModules> m_modules;
     QStringList m_openMasters;
@@ -286,6 +291,24 @@ QStringList UserFieldsTest::memberSeed(const QString &table, const QStringList &
                    .arg(i + 1)
                    .arg(quoted(names.at(i)));
     return sql;
+}
+
+void UserFieldsTest::startPendingRow(const QString &table, const QString &masterInsert, const QString &master,
+                                     bool newRow)
+{
+    prepare(memberSeed(table, {masterInsert}, "1", "2", {}, {}, {"Alpha"}), false);
+    TUserFieldModule &module = member(table);
+    dataset::ClientDataSet &proxy = module.Proxy();
+    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
+    openMasters({master});
+    QVERIFY(module.DataSetOpen());
+    if (newRow) {
+        proxy.append();
+        proxy.fieldByName("fieldid")->setAsString("New");
+    } else {
+        QVERIFY(proxy.locate("fieldid", "Alpha"));
+        proxy.edit();
+    }
 }
 
 // ---------------------------------------------------------------- filling
@@ -574,22 +597,11 @@ void UserFieldsTest::pendingRowBeforeTheMasterPosts()
     const bool business = table == QLatin1String("BUSINESS_USER");
     const QString master = business ? QStringLiteral("business") : QStringLiteral("vendor");
     const QString key = business ? QStringLiteral("business_key") : QStringLiteral("vndr_key");
-    prepare(memberSeed(table, {QStringLiteral("insert into %1 (%2) values (1)").arg(master, key)}, "1", "2", {}, {},
-                       {"Alpha"}),
-            false);
-    TUserFieldModule &module = member(table);
-    dataset::ClientDataSet &proxy = module.Proxy();
-    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
-    openMasters({master.toUpper() + QLatin1Char(':') + key + QStringLiteral("=1")});
-    QVERIFY(module.DataSetOpen());
-
-    if (newRow) {
-        proxy.append();
-        proxy.fieldByName("fieldid")->setAsString("New");
-    } else {
-        QVERIFY(proxy.locate("fieldid", "Alpha"));
-        proxy.edit();
-    }
+    startPendingRow(table, QStringLiteral("insert into %1 (%2) values (1)").arg(master, key),
+                    master.toUpper() + QLatin1Char(':') + key + QStringLiteral("=1"), newRow);
+    if (QTest::currentTestFailed())
+        return;
+    dataset::ClientDataSet &proxy = member(table).Proxy();
     proxy.fieldByName("fieldvalue")->setAsString(value);
     if (business)
         DataModule_BUSINESSUSER->EvaluateProxyState();
@@ -629,20 +641,11 @@ void UserFieldsTest::changeStillInAControl()
                            "CUSTOMER:cstmr_key=1"}},
         {"PLANT_PROPERTIES", {"insert into plant (plant_key, plant_latin_name) values (1, 'Acer rubrum')",
                               "PLANT:plant_key=1"}}};
-    prepare(memberSeed(table, {masters[table].at(0)}, "1", "2", {}, {}, {"Alpha"}), false);
+    startPendingRow(table, masters[table].at(0), masters[table].at(1), newRow);
+    if (QTest::currentTestFailed())
+        return;
     TUserFieldModule &module = member(table);
     dataset::ClientDataSet &proxy = module.Proxy();
-    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
-    openMasters({masters[table].at(1)});
-    QVERIFY(module.DataSetOpen());
-
-    if (newRow) {
-        proxy.append();
-        proxy.fieldByName("fieldid")->setAsString("New");
-    } else {
-        QVERIFY(proxy.locate("fieldid", "Alpha"));
-        proxy.edit();
-    }
     PendingControl control(module.ProxyDataSource(), QStringLiteral("fieldvalue"), QStringLiteral("x"));
     if (stored.isEmpty())
         DataModule_BUSINESSUSER->EvaluateProxyState();
