@@ -7,7 +7,7 @@
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaProperty>
