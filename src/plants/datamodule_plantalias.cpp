@@ -189,6 +189,8 @@ void TDataModule_PLANTALIAS::EvaluateProxyState()
     dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
     if (!Editing(proxy))
         return;
+    // A name still in the grid's open cell editor is part of the row.
+    proxy.updateRecord();
     dataset::Field *value = proxy.fieldByName(ProxyField());
     const QString trimmed = value->asString().trimmed();
     if (!trimmed.isEmpty()) {
@@ -330,6 +332,8 @@ void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
     if (!plant || !plant->ClientDataSet().isActive() || plant->ClientDataSet().isEmpty())
         return;
 
+    // The copy as the user left it, before its cursor moves.
+    proxy.updateRecord();
     ControlsDisabledScope disabled(proxy);
     try {
         {

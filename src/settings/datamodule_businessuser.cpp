@@ -26,6 +26,8 @@ void TDataModule_BUSINESSUSER::EvaluateProxyState()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateProxyState")));
     dataset::ClientDataSet &proxy = Proxy();
+    // A value still in the grid's open cell editor is part of the row.
+    proxy.updateRecord();
     if (proxy.state() == dataset::dsInsert) {
         dataset::Field *value = proxy.fieldByName(QStringLiteral("fieldvalue"));
         const QString trimmed = value->asString().trimmed();

@@ -274,6 +274,8 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
         return;
     dataset::ClientDataSet &table = ClientDataSet();
 
+    // The copy as the user left it, before its cursor moves.
+    m_proxy.updateRecord();
     m_proxy.disableControls();
     std::exception_ptr failure;
     Keeping(failure, [&] {

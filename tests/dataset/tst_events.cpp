@@ -6,6 +6,7 @@
 #include "support_literaltable.h"
 
 #include <QtTest>
+#include <utility>
 
 using namespace dataset;
 using testsupport::EventRecorder;
@@ -61,6 +62,8 @@ private slots:
     void masterScrollReachesDetail();
     void closingFlagConsumesExactlyTheCloseNotification();
     void disableControlsWithholdsNotifications();
+    void pendingChangesAskedForFirst_data();
+    void pendingChangesAskedForFirst();
     void postErrorActions_data();
     void postErrorActions();
     void abortInBeforeHandlersKeepsState();
@@ -290,6 +293,64 @@ void TestEvents::disableControlsWithholdsNotifications()
     QCOMPARE(rec.take(), QStringLiteral("BeforePost AfterPost BeforeEdit AfterEdit Data"));
     ds->enableControls();   // unbalanced: ignored
     QVERIFY(!ds->controlsDisabled());
+}
+
+void TestEvents::pendingChangesAskedForFirst_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<bool>("disabled");    // the controls are disabled around the operation
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("first");    // the first row's name afterwards
+
+    QTest::newRow("post") << "post" << false << "UpdateData BeforePost State(1) AfterPost" << "Pending";
+    QTest::newRow("scroll") << "next" << false << "UpdateData BeforePost State(1) AfterPost BeforeScroll AfterScroll"
+                            << "Pending";
+    QTest::newRow("scroll, controls disabled")
+        << "next" << true << "UpdateData BeforePost AfterPost BeforeScroll AfterScroll" << "Pending";
+    QTest::newRow("asked by code, controls disabled") << "updateRecord" << true << "UpdateData" << "Pending";
+    QTest::newRow("close") << "close" << false << "UpdateData BeforeClose State(0) AfterClose" << "Ann";
+    QTest::newRow("scroll while browsing") << "browse next" << false << "BeforeScroll AfterScroll" << "Ann";
+}
+
+// Before a dataset posts, scrolls or closes, and when code asks, the
+// controls are asked for a change they hold (also while they are
+// disabled); a browsing dataset has none to ask for.
+void TestEvents::pendingChangesAskedForFirst()
+{
+    QFETCH(QString, op);
+    QFETCH(bool, disabled);
+    QFETCH(QString, events);
+    QFETCH(QString, first);
+    auto ds = people();
+    DataSource source(ds.get());
+    if (op != QLatin1String("browse next"))
+        ds->edit();
+    EventRecorder rec(*ds, &source);
+    // A control holding one change: written when first asked for.
+    bool pending = true;
+    source.onUpdateData = [&](DataSource &) {
+        if (!std::exchange(pending, false))
+            return;
+        rec.add(QStringLiteral("UpdateData"));
+        ds->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Pending"));
+    };
+    if (disabled)
+        ds->disableControls();
+    if (op == QLatin1String("post"))
+        ds->post();
+    else if (op.endsWith(QLatin1String("next")))
+        ds->next();
+    else if (op == QLatin1String("close"))
+        ds->close();
+    else
+        ds->updateRecord();
+    QCOMPARE(rec.take(), events);
+    if (disabled)
+        ds->enableControls();
+    if (!ds->isActive())
+        ds->open();
+    ds->first();
+    QCOMPARE(ds->fieldByName(QStringLiteral("NAME"))->asString(), first);
 }
 
 void TestEvents::postErrorActions_data()

@@ -51,6 +51,15 @@ const QStringList TwoPlants = Categories + QStringList{
     "insert into auto_increment values ('PLANT', 3)",
 };
 
+// Both plants have a "Soil" and a "Zone" field; the first plant's zone is 5.
+const QStringList TwoPlantsWithFields = TwoPlants + QStringList{
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('UserPlant', 1, 'Zone')",
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('UserPlant', 2, 'Soil')",
+    "insert into plant_user values (1, 'Zone', '5')",
+};
+
 std::unique_ptr<TForm_Plant> OpenWindow()
 {
     auto window = std::make_unique<TForm_Plant>();
@@ -68,16 +77,22 @@ void ClickNavigator(TForm_Plant &w, DBNavigator::Button button)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Types into the grid's current cell as a user does (the first key opens
-// the editor) and leaves the cell with Enter.
-void TypeIntoGrid(widgets::DBGrid *grid, const QString &text)
+// Types into the grid's current cell as a user does: the first key opens
+// the editor, which stays open.
+void TypeIntoOpenEditor(widgets::DBGrid *grid, const QString &text)
 {
     grid->setFocus();
     QTest::keyClick(grid, text.at(0).toLatin1());
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && editor->parentWidget() == grid->viewport());
     QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// Types into the grid's current cell and leaves the cell with Enter.
+void TypeIntoGrid(widgets::DBGrid *grid, const QString &text)
+{
+    TypeIntoOpenEditor(grid, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The view commits and closes the editor from its event queue.
     QCoreApplication::processEvents();
 }
@@ -85,6 +100,23 @@ void TypeIntoGrid(widgets::DBGrid *grid, const QString &text)
 QModelIndex ValueCell(widgets::DBGrid *grid)
 {
     return grid->model()->index(0, grid->columnOfField(QStringLiteral("fieldvalue")));
+}
+
+// The cell of the grid's value column in the row whose first column shows
+// `text`; invalid when no row does.
+QModelIndex ValueCellOf(widgets::DBGrid *grid, const QString &text)
+{
+    const int column = grid->columnOfField(QStringLiteral("fieldvalue"));
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->model()->index(row, 0).data().toString() == text)
+            return grid->model()->index(row, column);
+    return {};
+}
+
+void ClickCell(widgets::DBGrid *grid, const QModelIndex &cell)
+{
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
 }
 
 QStringList GridTexts(widgets::DBGrid *grid, int column = 0)
@@ -116,6 +148,8 @@ private slots:
     void plantWithTwoCommonNamesSurvivesReopening();
     void closingWithAnUnpostedEdit_data();
     void closingWithAnUnpostedEdit();
+    void openCellEditorIsNotLost_data();
+    void openCellEditorIsNotLost();
     void navigatorCancelAsksNothing();
     void buttonsFollowTheState();
     void resizeGivesTheExtraHeightInThirds();
@@ -246,6 +280,106 @@ void PlantWindowTest::closingWithAnUnpostedEdit()
     QCOMPARE(m_fixture.rows("PLANT", {"plant_latin_name"}), (QStringList{"Acer rubrum", "Betula nigra"}));
     QCOMPARE(m_fixture.rows("PLANT_ALIAS", {"plant_alias_key"}),
              (QStringList{"Black birch", "Red maple", "River birch"}));
+}
+
+// A name or value typed into a grid cell whose editor is still open (no
+// Enter) when the user clicks the navigator's Post, another row or the
+// window's Close reaches the store in its own row; when the user cancels or
+// closes without posting it reaches the store nowhere, not even later.
+void PlantWindowTest::openCellEditorIsNotLost_data()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::addColumn<QString>("plant");        // typed into the search box first; "" stays on Acer rubrum
+    QTest::addColumn<bool>("userFields");      // the user-field grid rather than the common names
+    QTest::addColumn<QString>("row");          // the row typed into by its first column; "" a name added
+    QTest::addColumn<QString>("typed");
+    // "post"; "click <row>" then Post; "close, stay" (the question refused)
+    // then Post; "close" (without posting); "cancel" then Close.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("stored");
+
+    const QStringList names = {"1|Red maple", "2|Black birch", "2|River birch"};
+    const QStringList fields = {"1|Zone|5"};
+    const QStringList nameAdded = {"1|Red maple", "1|Scarlet maple", "2|Black birch", "2|River birch"};
+    const QStringList birchAdded = {"1|Red maple", "2|Black birch", "2|Paper birch", "2|River birch"};
+    const QStringList zoneTyped = {"1|Soil|", "1|Zone|7"};
+    QTest::newRow("name added, Post") << false << "" << false << "" << "Scarlet maple" << "post" << nameAdded;
+    QTest::newRow("name added, Post, briefcase") << true << "" << false << "" << "Scarlet maple" << "post" << nameAdded;
+    QTest::newRow("name added beside two, Post") << false << "bet" << false << "" << "Paper birch" << "post" << birchAdded;
+    QTest::newRow("name replaced, Post")
+        << false << "bet" << false << "River birch" << "Gray birch" << "post"
+        << QStringList{"1|Red maple", "2|Black birch", "2|Gray birch"};
+    QTest::newRow("name added, another name clicked, Post")
+        << false << "bet" << false << "" << "Paper birch" << "click River birch" << birchAdded;
+    QTest::newRow("name added, Close refused, Post")
+        << false << "" << false << "" << "Scarlet maple" << "close, stay" << nameAdded;
+    QTest::newRow("name added, closed without posting") << false << "" << false << "" << "Scarlet maple" << "close" << names;
+    QTest::newRow("name replaced, Cancel") << false << "" << false << "Red maple" << "Scarlet maple" << "cancel" << names;
+    QTest::newRow("user field, Post") << false << "" << true << "Zone" << "7" << "post" << zoneTyped;
+    QTest::newRow("user field, Post, briefcase") << true << "" << true << "Zone" << "7" << "post" << zoneTyped;
+    QTest::newRow("user field of a plant without any, Post")
+        << false << "bet" << true << "Soil" << "Loam" << "post" << QStringList{"1|Zone|5", "2|Soil|Loam", "2|Zone|"};
+    QTest::newRow("user field, another field clicked, Post") << false << "" << true << "Zone" << "7" << "click Soil" << zoneTyped;
+    QTest::newRow("user field, Close refused, Post") << false << "" << true << "Zone" << "7" << "close, stay" << zoneTyped;
+    QTest::newRow("user field, closed without posting") << false << "" << true << "Zone" << "7" << "close" << fields;
+    QTest::newRow("user field, Cancel") << false << "" << true << "Zone" << "7" << "cancel" << fields;
+}
+
+void PlantWindowTest::openCellEditorIsNotLost()
+{
+    QFETCH(bool, briefcase);
+    QFETCH(QString, plant);
+    QFETCH(bool, userFields);
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, then);
+    QFETCH(QStringList, stored);
+    m_fixture.prepare(briefcase, TwoPlantsWithFields);
+    ScriptedPrompt prompt;
+    auto w = OpenWindow();
+    if (!plant.isEmpty())
+        QTest::keyClicks(w->wwIncrementalSearch_BotanicalName, plant);
+    widgets::DBGrid *grid = userFields ? w->wwDBGrid_PlantUserFields : w->wwDBGrid_PlantCommonName;
+    if (row.isEmpty()) {
+        QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
+    } else {
+        const QModelIndex cell = ValueCellOf(grid, row);
+        QVERIFY(cell.isValid());
+        grid->setCurrentIndex(cell);
+    }
+    TypeIntoOpenEditor(grid, typed);
+    QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsEdit);
+
+    if (then.startsWith(QLatin1String("click "))) {
+        ClickCell(grid, ValueCellOf(grid, then.mid(6)));
+        then = QStringLiteral("post");
+    } else if (then.startsWith(QLatin1String("close"))) {
+        const bool stay = then.endsWith(QLatin1String("stay"));
+        prompt.answer(!stay);
+        QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{"Are you sure you want to close without posting data entry?"});
+        QCOMPARE(w->isVisible(), stay);
+        prompt.clear();
+        if (stay)
+            then = QStringLiteral("post");
+    } else if (then == QLatin1String("cancel")) {
+        ClickNavigator(*w, DBNavigator::Cancel);
+    }
+    if (then == QLatin1String("post"))
+        ClickNavigator(*w, DBNavigator::Post);
+    if (w->isVisible()) {
+        QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsBrowse);
+        // Leaving the grid for the Close button neither revives the cell's
+        // value nor asks anything.
+        QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{});
+    }
+    QVERIFY(!w->isVisible());
+    w.reset();
+    const QStringList columns = userFields
+        ? QStringList{"plant_key", "plant_user_id_key", "plant_user_value_key"}
+        : QStringList{"plant_key", "plant_alias_key"};
+    QCOMPARE(m_fixture.rows(userFields ? "PLANT_USER" : "PLANT_ALIAS", columns), stored);
 }
 
 void PlantWindowTest::navigatorCancelAsksNothing()

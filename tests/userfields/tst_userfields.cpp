@@ -14,6 +14,7 @@
 #include "data/tableregistry.h"
 #include "platform/core/exception.h"
 #include "parties/datamodule_customer.h"
+#include "platform/dataset/datasource.h"
 #include "platform/dataset/firebirdquery.h"
 #include "settings/datamodule_businessuser.h"
 #include "settings/datamodule_customerorderaddressuser.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace tablemodules;
 
@@ -136,6 +138,33 @@ public:
     QStringList messages;
 };
 
+// Stands for a control bound to the copy that holds a change the user made
+// and has not written yet (a grid cell's open editor): it writes the change
+// when the dataset asks for pending changes.
+class PendingControl : public dataset::DataLink {
+public:
+    PendingControl(dataset::DataSource &source, QString field, QString value)
+        : m_source(source), m_field(std::move(field)), m_value(std::move(value))
+    {
+        m_source.addLink(this);
+    }
+    ~PendingControl() override { m_source.removeLink(this); }
+    PendingControl(const PendingControl &) = delete;
+    PendingControl &operator=(const PendingControl &) = delete;
+
+    void updateData() override
+    {
+        if (std::exchange(m_pending, false))
+            m_source.dataSet()->fieldByName(m_field)->setAsString(m_value);
+    }
+
+private:
+    dataset::DataSource &m_source;
+    QString m_field;
+    QString m_value;
+    bool m_pending = true;
+};
+
 } // namespace
 
 class UserFieldsTest : public QObject {
@@ -153,6 +182,8 @@ private slots:
     void refusedWriteBackChangesNothing();
     void pendingRowBeforeTheMasterPosts_data();
     void pendingRowBeforeTheMasterPosts();
+    void changeStillInAControl_data();
+    void changeStillInAControl();
     void searchForPricing_data();
     void searchForPricing();
     void reportingCopy_data();
@@ -172,6 +203,11 @@ private:
     QStringList memberSeed(const QString &table, const QStringList &masterSql, const QString &current,
                            const QString &other, const QStringList &currentRows, const QStringList &otherRows,
                            const QStringList &names) const;
+
+    // One master record (its insert statement and "TABLE:field=value") with
+    // the configured name "Alpha"; the member opened as its window opens it,
+    // and a pending copy row: a new one named "New", or Alpha's in edit.
+    void startPendingRow(const QString &table, const QString &masterInsert, const QString &master, bool newRow);
 
     std::unique_ptr<DatabaseFixture> m_fixture;
     std::unique_ptr<AllTableModules> m_modules;
@@ -255,6 +291,24 @@ QStringList UserFieldsTest::memberSeed(const QString &table, const QStringList &
                    .arg(i + 1)
                    .arg(quoted(names.at(i)));
     return sql;
+}
+
+void UserFieldsTest::startPendingRow(const QString &table, const QString &masterInsert, const QString &master,
+                                     bool newRow)
+{
+    prepare(memberSeed(table, {masterInsert}, "1", "2", {}, {}, {"Alpha"}), false);
+    TUserFieldModule &module = member(table);
+    dataset::ClientDataSet &proxy = module.Proxy();
+    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
+    openMasters({master});
+    QVERIFY(module.DataSetOpen());
+    if (newRow) {
+        proxy.append();
+        proxy.fieldByName("fieldid")->setAsString("New");
+    } else {
+        QVERIFY(proxy.locate("fieldid", "Alpha"));
+        proxy.edit();
+    }
 }
 
 // ---------------------------------------------------------------- filling
@@ -543,22 +597,11 @@ void UserFieldsTest::pendingRowBeforeTheMasterPosts()
     const bool business = table == QLatin1String("BUSINESS_USER");
     const QString master = business ? QStringLiteral("business") : QStringLiteral("vendor");
     const QString key = business ? QStringLiteral("business_key") : QStringLiteral("vndr_key");
-    prepare(memberSeed(table, {QStringLiteral("insert into %1 (%2) values (1)").arg(master, key)}, "1", "2", {}, {},
-                       {"Alpha"}),
-            false);
-    TUserFieldModule &module = member(table);
-    dataset::ClientDataSet &proxy = module.Proxy();
-    ApplicationGlobal::ActiveScreenCode = module.UserRules().screenCode;
-    openMasters({master.toUpper() + QLatin1Char(':') + key + QStringLiteral("=1")});
-    QVERIFY(module.DataSetOpen());
-
-    if (newRow) {
-        proxy.append();
-        proxy.fieldByName("fieldid")->setAsString("New");
-    } else {
-        QVERIFY(proxy.locate("fieldid", "Alpha"));
-        proxy.edit();
-    }
+    startPendingRow(table, QStringLiteral("insert into %1 (%2) values (1)").arg(master, key),
+                    master.toUpper() + QLatin1Char(':') + key + QStringLiteral("=1"), newRow);
+    if (QTest::currentTestFailed())
+        return;
+    dataset::ClientDataSet &proxy = member(table).Proxy();
     proxy.fieldByName("fieldvalue")->setAsString(value);
     if (business)
         DataModule_BUSINESSUSER->EvaluateProxyState();
@@ -566,6 +609,52 @@ void UserFieldsTest::pendingRowBeforeTheMasterPosts()
         DataModule_VENDORUSER->EvaluateProxyState();
     QCOMPARE(proxy.state(), dataset::dsBrowse);
     QCOMPARE(copyRows(proxy), copy);
+}
+
+// A value the user typed into the copy's grid whose cell editor is still
+// open when the master posts: the member's settling and its write-back ask
+// the copy's controls for it first.
+void UserFieldsTest::changeStillInAControl_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("newRow");
+    QTest::addColumn<QStringList>("copy");      // after the step
+    QTest::addColumn<QStringList>("stored");    // after the write-back; empty: not written back
+
+    QTest::newRow("business: new row settled") << "BUSINESS_USER" << true << QStringList{"Alpha=", "New=x"}
+                                               << QStringList{};
+    QTest::newRow("customer: edited row written back") << "CUSTOMER_USER" << false << QStringList{"Alpha=x"}
+                                                       << QStringList{"1:Alpha=x"};
+    QTest::newRow("plant properties: new row written back")
+        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=", "1:New=x"};
+}
+
+void UserFieldsTest::changeStillInAControl()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, newRow);
+    QFETCH(QStringList, copy);
+    QFETCH(QStringList, stored);
+    const QMap<QString, QStringList> masters{
+        {"BUSINESS_USER", {"insert into business (business_key) values (1)", "BUSINESS:business_key=1"}},
+        {"CUSTOMER_USER", {"insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acorn')",
+                           "CUSTOMER:cstmr_key=1"}},
+        {"PLANT_PROPERTIES", {"insert into plant (plant_key, plant_latin_name) values (1, 'Acer rubrum')",
+                              "PLANT:plant_key=1"}}};
+    startPendingRow(table, masters[table].at(0), masters[table].at(1), newRow);
+    if (QTest::currentTestFailed())
+        return;
+    TUserFieldModule &module = member(table);
+    dataset::ClientDataSet &proxy = module.Proxy();
+    PendingControl control(module.ProxyDataSource(), QStringLiteral("fieldvalue"), QStringLiteral("x"));
+    if (stored.isEmpty())
+        DataModule_BUSINESSUSER->EvaluateProxyState();
+    else
+        module.UpdatePhysicalFromProxy();
+    QCOMPARE(proxy.state(), dataset::dsBrowse);
+    QCOMPARE(copyRows(proxy), copy);
+    if (!stored.isEmpty())
+        QCOMPARE(storedRows(module, false), stored);
 }
 
 // ---------------------------------------------------------------- pricing text

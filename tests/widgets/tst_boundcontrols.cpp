@@ -12,9 +12,11 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using dataset::ClientDataSet;
@@ -89,6 +91,8 @@ private slots:
     void dateEditAllowsEmpty();
     void richEditStoresHtml();
     void memoWritesOnFocusOut();
+    void pendingChangeWritesOnlyIntoItsRecord_data();
+    void pendingChangeWritesOnlyIntoItsRecord();
 };
 
 void BoundControlTest::disabledWhileClosed()
@@ -345,6 +349,135 @@ void BoundControlTest::memoWritesOnFocusOut()
     QCOMPARE(f.field("NOTE")->asString(), QStringLiteral("plain note"));
     f.other.setFocus();
     QCOMPARE(f.field("NOTE")->asString(), QStringLiteral("one\ntwo"));
+}
+
+void BoundControlTest::pendingChangeWritesOnlyIntoItsRecord_data()
+{
+    QTest::addColumn<QString>("kind");
+    // false: code reads the rows with the controls disabled, as a
+    // write-back does, while the change is pending; true: code moved the
+    // dataset to another record, controls disabled, before the change was
+    // made and written.
+    QTest::addColumn<bool>("moved");
+    for (const char *kind : {"edit", "memo", "rich edit", "date edit", "combo box", "check box", "radio group"}) {
+        QTest::addRow("%s, rows read", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, dataset moved", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// A change the user made in a control reaches the record the control
+// showed before code reads the dataset's rows, and never another record.
+void BoundControlTest::pendingChangeWritesOnlyIntoItsRecord()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, moved);
+    Form f;
+    f.ds.append();
+    f.field("NAME")->setAsString(QStringLiteral("Basil"));
+    f.field("KIND")->setAsString(QStringLiteral("Small"));
+    f.field("FLAG")->setAsString(QStringLiteral("1"));
+    f.ds.post();
+    f.ds.first();
+
+    // The control, its field, how the user changes it (returning what the
+    // field should hold then) and how the change is written.
+    QString field;
+    std::function<QString()> change;
+    std::function<void()> write = [] {};
+    QWidget *focus = nullptr;
+    const auto typed = [](QWidget *widget, auto *text) {
+        widget->setFocus();
+        text->selectAll();
+        QTest::keyClicks(widget, QStringLiteral("fresh"));
+        return QStringLiteral("fresh");
+    };
+    if (kind == QLatin1String("edit")) {
+        auto *edit = f.add<DBEdit>("NAME");
+        field = QStringLiteral("NAME");
+        change = [=] { return typed(edit, edit); };
+        write = [=] { QTest::keyClick(edit, Qt::Key_Return); };
+    } else if (kind == QLatin1String("memo")) {
+        auto *memo = f.add<DBMemo>("NOTE");
+        field = QStringLiteral("NOTE");
+        change = [=] { return typed(memo, memo); };
+        focus = memo;
+    } else if (kind == QLatin1String("rich edit")) {
+        auto *rich = f.add<DBRichEdit>("NOTE");
+        field = QStringLiteral("NOTE");
+        change = [=] { return typed(rich->editor(), rich->editor()); };
+        focus = rich->editor();
+    } else if (kind == QLatin1String("date edit")) {
+        auto *date = f.add<DBDateEdit>("WHEN");
+        field = QStringLiteral("WHEN");
+        change = [=] {
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Up);
+            return date->date().toString(Qt::ISODate);
+        };
+        focus = date;
+    } else if (kind == QLatin1String("combo box")) {
+        auto *combo = f.add<DBComboBox>("KIND");
+        combo->setItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+        combo->setListOnly(false);
+        field = QStringLiteral("KIND");
+        change = [=] { return typed(combo, combo->lineEdit()); };
+        write = [=] { QTest::keyClick(combo, Qt::Key_Return); };
+    } else if (kind == QLatin1String("check box")) {
+        auto *check = f.add<DBCheckBox>("FLAG");
+        check->setValueChecked(QStringLiteral("1"));
+        check->setValueUnchecked(QStringLiteral("0"));
+        field = QStringLiteral("FLAG");
+        change = [=] {
+            Form::clickMark(check);
+            return QStringLiteral("0");
+        };
+    } else {
+        auto *group = f.add<DBRadioGroup>("KIND");
+        group->setItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+        field = QStringLiteral("KIND");
+        change = [=] {
+            Form::clickMark(group->findChildren<QRadioButton *>().at(2));
+            return QStringLiteral("Large");
+        };
+    }
+    if (focus)
+        write = [&f] { f.other.setFocus(); };
+    QVERIFY(f.show());
+    const auto stored = [&](const QString &name) {
+        const QVariant value = f.ds.lookup(QStringLiteral("NAME"), {name}, field);
+        if (kind == QLatin1String("rich edit")) {
+            QTextDocument document;
+            document.setHtml(value.toString());
+            return document.toPlainText();
+        }
+        return value.userType() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+    };
+    const QString sage = stored(QStringLiteral("Sage"));
+    const QString basil = stored(QStringLiteral("Basil"));
+    f.ds.edit();
+
+    if (moved) {
+        f.ds.disableControls();
+        f.ds.cancel();
+        f.ds.next();
+        f.ds.edit();
+        change();
+        write();
+        QCOMPARE(f.ds.state(), dataset::dsEdit);
+        f.ds.post();
+        f.ds.enableControls();
+        QCOMPARE(stored(QStringLiteral("Sage")), sage);
+        QCOMPARE(stored(QStringLiteral("Basil")), basil);
+        return;
+    }
+    const QString changed = change();
+    QVERIFY(changed != sage);
+    f.ds.disableControls();
+    f.ds.next();
+    f.ds.enableControls();
+    QCOMPARE(f.ds.state(), dataset::dsBrowse);
+    const QString name = kind == QLatin1String("edit") ? changed : QStringLiteral("Sage");
+    QCOMPARE(stored(name), changed);
 }
 
 int runBoundControlTests(int argc, char **argv)

@@ -6,10 +6,15 @@
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbgridlookupdelegate.h"
 #include "platform/widgets/dbgridmodel.h"
+#include "platform/widgets/dbnavigator.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QDateEdit>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -28,6 +33,7 @@ std::unique_ptr<ClientDataSet> makeFlowers()
     ds->fieldDefs().add(QStringLiteral("ID"), FieldType::Integer, 0, true);
     ds->fieldDefs().add(QStringLiteral("GRP"), FieldType::Integer);
     ds->fieldDefs().add(QStringLiteral("NAME"), FieldType::String, 10);
+    ds->fieldDefs().add(QStringLiteral("PLANTED"), FieldType::Date);
     ds->indexDefs().add(QStringLiteral("IX_GRP_NAME"), QStringLiteral("GRP;NAME"));
     ds->indexDefs().add(QStringLiteral("IX_NAME"), QStringLiteral("NAME"));
     ds->createDataSet();
@@ -41,9 +47,11 @@ std::unique_ptr<ClientDataSet> makeFlowers()
         ds->fieldByName(QStringLiteral("ID"))->setAsInteger(r.id);
         ds->fieldByName(QStringLiteral("GRP"))->setAsInteger(r.group);
         ds->fieldByName(QStringLiteral("NAME"))->setAsString(QString::fromLatin1(r.name));
+        ds->fieldByName(QStringLiteral("PLANTED"))->setValue(QDate(2024, 4, r.id));
         ds->post();
     }
     ds->fieldByName(QStringLiteral("ID"))->setVisible(false);
+    ds->fieldByName(QStringLiteral("PLANTED"))->setVisible(false);
     ds->fieldByName(QStringLiteral("NAME"))->setDisplayLabel(QStringLiteral("Flower"));
     ds->setIndexName(QStringLiteral("IX_NAME"));
     ds->first();
@@ -56,6 +64,23 @@ QStringList column(const QAbstractItemModel &model, int col)
     for (int row = 0; row < model.rowCount(); ++row)
         values << model.index(row, col).data().toString();
     return values;
+}
+
+// Herbs, Perennials and Bulbs: the groups a lookup offers.
+std::unique_ptr<ClientDataSet> makeGroups()
+{
+    auto groups = std::make_unique<ClientDataSet>(QStringLiteral("Groups"));
+    groups->fieldDefs().add(QStringLiteral("GRP"), FieldType::Integer);
+    groups->fieldDefs().add(QStringLiteral("TITLE"), FieldType::String, 20);
+    groups->createDataSet();
+    for (const auto &[key, title] : {std::pair{1, "Herbs"}, {2, "Perennials"}, {3, "Bulbs"}}) {
+        groups->append();
+        groups->fieldByName(QStringLiteral("GRP"))->setAsInteger(key);
+        groups->fieldByName(QStringLiteral("TITLE"))->setAsString(QString::fromLatin1(title));
+        groups->post();
+    }
+    groups->first();
+    return groups;
 }
 
 // The fixture every grid test starts from: the flowers, a source and a
@@ -94,6 +119,8 @@ private slots:
     void pickListWritesTheChoice();
     void lookupWritesTheChosenKey();
     void keyboardInsertAndConfirmedDelete();
+    void openEditorWritesOnlyIntoItsRecord_data();
+    void openEditorWritesOnlyIntoItsRecord();
     void selectedBookmarksFollowTheSelection();
 };
 
@@ -286,17 +313,8 @@ void DBGridTest::pickListWritesTheChoice()
 
 void DBGridTest::lookupWritesTheChosenKey()
 {
-    ClientDataSet groups(QStringLiteral("Groups"));
-    groups.fieldDefs().add(QStringLiteral("GRP"), FieldType::Integer);
-    groups.fieldDefs().add(QStringLiteral("TITLE"), FieldType::String, 20);
-    groups.createDataSet();
-    for (const auto &[key, title] : {std::pair{1, "Herbs"}, {2, "Perennials"}, {3, "Bulbs"}}) {
-        groups.append();
-        groups.fieldByName(QStringLiteral("GRP"))->setAsInteger(key);
-        groups.fieldByName(QStringLiteral("TITLE"))->setAsString(QString::fromLatin1(title));
-        groups.post();
-    }
-    groups.first();
+    const auto groupRows = makeGroups();
+    ClientDataSet &groups = *groupRows;
     DataSource groupSource(&groups);
     GridFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
@@ -347,6 +365,115 @@ void DBGridTest::keyboardInsertAndConfirmedDelete()
     QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(f.ds->recordCount(), 7);
     QVERIFY(!column(*f.grid.model(), f.nameColumn()).contains(QStringLiteral("Hosta")));
+}
+
+void DBGridTest::openEditorWritesOnlyIntoItsRecord_data()
+{
+    QTest::addColumn<QString>("kind");   // the cell editor: text, mask, date (by key or wheel), pick list, lookup
+    // "post": the navigator's Post is clicked (it takes no focus, so the
+    // editor stays open); "read": code reads the rows with the controls
+    // disabled, as a write-back does; "moved": code moved the dataset to
+    // another record, controls disabled, before the change was made.
+    QTest::addColumn<QString>("then");
+    for (const char *kind : {"text", "mask", "date", "date by wheel", "pick list", "lookup"})
+        for (const char *then : {"post", "read", "moved"})
+            QTest::addRow("%s, %s", kind, then) << QString::fromLatin1(kind) << QString::fromLatin1(then);
+}
+
+// A change made in a cell editor that is still open reaches the record the
+// editor was opened on before the dataset posts or its rows are read, and
+// never another record.
+void DBGridTest::openEditorWritesOnlyIntoItsRecord()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, then);
+    const auto groups = makeGroups();
+    DataSource groupSource(groups.get());
+    GridFixture f;
+    widgets::DBNavigator navigator;
+    navigator.setDataSource(&f.source);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.grid.setColumnFields({QStringLiteral("NAME"), QStringLiteral("GRP"), QStringLiteral("PLANTED")});
+    QString field = QStringLiteral("NAME");
+    if (kind == QLatin1String("mask")) {
+        field = QStringLiteral("GRP");
+        f.grid.setColumnPictureMask(field, QStringLiteral("#[#][#]"));
+    } else if (kind.startsWith(QLatin1String("date"))) {
+        field = QStringLiteral("PLANTED");
+    } else if (kind == QLatin1String("pick list")) {
+        f.grid.setColumnPickList(field, {"Tulip", "Yarrow", "Zinnia"});
+    } else if (kind == QLatin1String("lookup")) {
+        field = QStringLiteral("GRP");
+        f.grid.setColumnDelegate(field, new widgets::DBGridLookupDelegate(&groupSource, field,
+                                                                          {field, QStringLiteral("TITLE")}, &f.grid));
+    }
+    const auto valuesOf = [&](const QString &name) {
+        const QVariant found = f.ds->lookup(QStringLiteral("NAME"), {name}, QStringLiteral("NAME;GRP;PLANTED"));
+        return found.toList();
+    };
+    const QVariantList fern = valuesOf(QStringLiteral("Fern"));
+    const QVariantList iris = valuesOf(QStringLiteral("Iris"));
+
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Fern"));
+    f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), field));
+    f.grid.setFocus();
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QWidget *editor = f.grid.indexWidget(f.grid.currentIndex());
+    QVERIFY(editor);
+    const auto change = [&] {
+        // What the editor holds afterwards, as the field stores it.
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            QTest::keyClicks(line, kind == QLatin1String("mask") ? QStringLiteral("2x7") : QStringLiteral("Zinnia"));
+            return kind == QLatin1String("mask") ? QVariant(27) : QVariant(QStringLiteral("Zinnia"));
+        }
+        if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            if (kind == QLatin1String("date")) {
+                QTest::keyClick(date, Qt::Key_Up);
+            } else {
+                const QPointF centre = QRectF(date->rect()).center();
+                QWheelEvent wheel(centre, date->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(date, &wheel);
+            }
+            return QVariant(date->date());
+        }
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        QTest::keyClick(combo, Qt::Key_Down);
+        // A lookup shows the chosen row's key.
+        return kind == QLatin1String("lookup") ? QVariant(combo->currentText().toInt())
+                                               : QVariant(combo->currentText());
+    };
+
+    if (then == QLatin1String("moved")) {
+        f.ds->disableControls();
+        f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+        f.ds->edit();
+        change();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the view commits from its event queue
+        QCOMPARE(f.currentName(), QStringLiteral("Iris"));
+        QCOMPARE(f.ds->state(), dataset::dsEdit);
+        f.ds->post();
+        f.ds->enableControls();
+        QCOMPARE(valuesOf(QStringLiteral("Fern")), fern);
+        QCOMPARE(valuesOf(QStringLiteral("Iris")), iris);
+        return;
+    }
+    const QVariant changed = change();
+    QVERIFY(f.grid.indexWidget(f.grid.currentIndex()));   // still open
+    if (then == QLatin1String("post")) {
+        QTest::mouseClick(navigator.button(widgets::DBNavigator::Post), Qt::LeftButton);
+    } else {
+        f.ds->disableControls();
+        f.ds->first();
+        f.ds->enableControls();
+    }
+    QCOMPARE(f.ds->state(), dataset::dsBrowse);
+    QVariantList expected = fern;
+    expected[QStringList{"NAME", "GRP", "PLANTED"}.indexOf(field)] = changed;
+    QCOMPARE(valuesOf(expected.at(0).toString()), expected);
 }
 
 void DBGridTest::selectedBookmarksFollowTheSelection()

@@ -137,6 +137,8 @@ void ClientDataSet::setState(DataSetState state)
     const bool activeChanged = (m_state == dsInactive) != (state == dsInactive);
     m_state = state;
     m_modified = false;
+    if (state == dsEdit || state == dsInsert || state == dsSetKey)
+        ++m_editing;
     if (activeChanged)
         notify(int(Event::Active));
     notify(int(Event::State));
@@ -144,8 +146,12 @@ void ClientDataSet::setState(DataSetState state)
 
 void ClientDataSet::notify(int event, Field *field, int distance)
 {
-    if (m_disableCount > 0)
-        return;
+    if (m_disableCount == 0)
+        deliver(event, field, distance);
+}
+
+void ClientDataSet::deliver(int event, Field *field, int distance)
+{
     const auto sources = m_sources;
     for (DataSource *s : sources)
         if (m_sources.contains(s))
@@ -506,6 +512,7 @@ void ClientDataSet::close()
 {
     if (!isActive())
         return;
+    updateRecord();
     fire(beforeClose);
     // The file is written before anything is released, so a failed write
     // leaves the dataset open with its data.
@@ -857,7 +864,7 @@ void ClientDataSet::post()
 {
     if (!leaveKeyStateOrEditing())
         return;
-    notify(int(Event::UpdateData));
+    updateRecord();
     fire(beforePost);
     for (;;) {
         try {
@@ -953,7 +960,7 @@ void ClientDataSet::checkBrowseMode()
     switch (m_state) {
     case dsEdit:
     case dsInsert:
-        notify(int(Event::UpdateData));
+        updateRecord();
         if (m_modified)
             post();
         else
@@ -965,6 +972,43 @@ void ClientDataSet::checkBrowseMode()
     default:
         break;
     }
+}
+
+void ClientDataSet::updateRecord()
+{
+    // Even while the controls are disabled: what the disabling holds back
+    // is what they show, and a change the user made is data. Each control
+    // writes only into the record it was made in (RecordIdentity), so a
+    // record moved to without their knowing is safe.
+    if (m_state == dsEdit || m_state == dsInsert)
+        deliver(int(Event::UpdateData));
+}
+
+RecordIdentity ClientDataSet::currentRecord() const
+{
+    RecordIdentity record;
+    if (m_state == dsEdit || m_state == dsInsert || m_state == dsSetKey)
+        record.editing = m_editing;
+    if (m_state != dsInsert)
+        record.row = getBookmark();
+    return record;
+}
+
+RecordIdentity ClientDataSet::viewRecord(int row) const
+{
+    if (row >= 0 && row == viewRow())
+        return currentRecord();
+    return {viewBookmark(row), 0};
+}
+
+bool ClientDataSet::isCurrentRecord(const RecordIdentity &record) const
+{
+    if (!isActive())
+        return false;
+    const RecordIdentity now = currentRecord();
+    if (record.editing != 0)
+        return record.editing == now.editing;
+    return record.row.isValid() && record.row == now.row;
 }
 
 // ---------------------------------------------------------------- master link

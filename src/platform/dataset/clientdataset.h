@@ -63,6 +63,17 @@ struct Bookmark {
     friend bool operator==(const Bookmark &, const Bookmark &) = default;
 };
 
+// Which record the current buffer holds, so that a control can tell
+// whether a change made in it is still for the record it shows: a row by
+// its bookmark and, while a record is edited or inserted (or a key is
+// entered), that editing; each edit or insert is a new one, and a record
+// being inserted has no row yet.
+struct RecordIdentity {
+    Bookmark row;
+    quint64 editing = 0;   // 0 while browsing
+    friend bool operator==(const RecordIdentity &, const RecordIdentity &) = default;
+};
+
 // The client dataset: rows in memory with a change log, indexes, ranges,
 // filters, maintained aggregates, calculated fields, clones, and a link to
 // a provider (Firebird) or a briefcase file; or neither (in-memory table).
@@ -70,11 +81,11 @@ struct Bookmark {
 // Event order (handlers are optional; any may raise to stop the operation;
 // core::EAbort stops it silently):
 //   open:    beforeOpen, load, index/range/filter, state dsBrowse, afterOpen, afterScroll (rows)
-//   close:   beforeClose, state dsInactive, file written (FileName set and changed), afterClose
+//   close:   updateRecord, beforeClose, state dsInactive, file written (FileName set and changed), afterClose
 //   insert:  checkBrowseMode, beforeInsert, beforeScroll, state dsInsert, master-link values,
 //            onNewRecord, afterInsert, afterScroll
 //   edit:    (empty: insert) beforeEdit, state dsEdit, afterEdit
-//   post:    updateData, beforePost, internal calculation, required and key checks
+//   post:    updateRecord, beforePost, internal calculation, required and key checks
 //            ("Key violation.", onPostError: fail/abort/retry), change logged, state dsBrowse,
 //            afterPost
 //   cancel:  beforeCancel, buffer discarded, state dsBrowse, afterCancel
@@ -174,8 +185,23 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    // In dsEdit/dsInsert: post when modified, cancel otherwise.
+    // In dsEdit/dsInsert: updateRecord, then post when modified, cancel
+    // otherwise.
     void checkBrowseMode();
+    // In dsEdit/dsInsert: every control linked to the dataset writes its
+    // pending change into the record it was made in (DataLink::updateData),
+    // also while the controls are disabled. Post, checkBrowseMode (and so
+    // every scroll) and close do it first; code that reads the rows of an
+    // in-memory copy a window edits, as a write-back does, calls it (or
+    // checkBrowseMode) before.
+    void updateRecord();
+    // The current record, and a view row's record without moving (the
+    // current record's for the current row).
+    RecordIdentity currentRecord() const;
+    RecordIdentity viewRecord(int row) const;
+    // Whether `record` is the current record now: the same editing, or, for
+    // one taken while browsing, the same row, browsed or being edited.
+    bool isCurrentRecord(const RecordIdentity &record) const;
     bool isModified() const { return m_modified; }
     bool canModify() const { return !m_readOnly; }
     bool isReadOnly() const { return m_readOnly; }
@@ -317,7 +343,8 @@ private:
     void checkWritable() const;
     void setState(DataSetState state);
     void fire(const Handler &handler) { if (handler) handler(*this); }
-    void notify(int event, Field *field = nullptr, int distance = 0);
+    void notify(int event, Field *field = nullptr, int distance = 0);   // not while controls are disabled
+    void deliver(int event, Field *field = nullptr, int distance = 0);  // always
     std::shared_ptr<RowStore> loadStore(bool *fresh);
     // fileName: the packet was read from that file, whose rows must keep
     // every unique rule; raises naming the file, rule and key otherwise.
@@ -414,6 +441,7 @@ private:
     QVector<QVariant> m_bufferCalc;        // dsEdit/dsInsert: calculated fields
     QVector<QVariant> m_keyBuffer;         // dsSetKey
     bool m_modified = false;
+    quint64 m_editing = 0;                 // counts the edits, inserts and key entries begun
     int m_insertPos = 0;                   // dsInsert: the view row the new record shows at
     bool m_insertHasBefore = false;
     quint32 m_insertBefore = 0;            // dsInsert: the row it goes before in default order

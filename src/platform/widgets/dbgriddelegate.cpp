@@ -7,9 +7,10 @@
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaProperty>
 #include <QTimeEdit>
 
 namespace widgets {
@@ -22,6 +23,12 @@ namespace {
 const char changedProperty[] = "widgets_changed";
 const char loadingProperty[] = "widgets_loading";
 const char modelProperty[] = "widgets_model";
+const char recordProperty[] = "widgets_record";   // the dataset::RecordIdentity the editor is on
+
+DBGridModel *modelOf(const QWidget *editor)
+{
+    return qobject_cast<DBGridModel *>(editor->property(modelProperty).value<QObject *>());
+}
 
 QString fourDigitYears(QString format)
 {
@@ -51,8 +58,14 @@ QString DBGridDelegate::pictureMask(const QString &fieldName) const
 
 void DBGridDelegate::markChanged(QWidget *editor)
 {
-    if (!editor->property(loadingProperty).toBool())
-        editor->setProperty(changedProperty, true);
+    if (editor->property(loadingProperty).toBool())
+        return;
+    editor->setProperty(changedProperty, true);
+    // The change belongs to the editing under way on the editor's record.
+    const DBGridModel *model = modelOf(editor);
+    const dataset::ClientDataSet *ds = model ? model->activeDataSet() : nullptr;
+    if (ds && ds->isCurrentRecord(editor->property(recordProperty).value<dataset::RecordIdentity>()))
+        editor->setProperty(recordProperty, QVariant::fromValue(ds->currentRecord()));
 }
 
 bool DBGridDelegate::isChanged(const QWidget *editor)
@@ -71,12 +84,6 @@ Field *DBGridDelegate::currentField(const QModelIndex &index)
     if (!model || index.row() != model->currentRow())
         return nullptr;
     return model->columnField(index.column());
-}
-
-void DBGridDelegate::write(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index, const QVariant &value)
-{
-    model->setData(index, value, Qt::EditRole);
-    editor->setProperty(changedProperty, false);
 }
 
 void DBGridDelegate::commitNow(QWidget *editor) const
@@ -130,7 +137,6 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     }
     }
     editor->setAutoFillBackground(true);
-    editor->setProperty(modelProperty, QVariant::fromValue(static_cast<QObject *>(const_cast<DBGridModel *>(model))));
     return editor;
 }
 
@@ -140,9 +146,41 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
     // user has not written yet stays.
     if (isChanged(editor))
         return;
+    const DBGridModel *model = gridModel(index);
+    editor->setProperty(modelProperty, QVariant::fromValue(static_cast<QObject *>(const_cast<DBGridModel *>(model))));
+    const dataset::ClientDataSet *ds = model ? model->activeDataSet() : nullptr;
+    editor->setProperty(recordProperty,
+                        QVariant::fromValue(ds ? ds->viewRecord(index.row()) : dataset::RecordIdentity()));
+    editor->setProperty(loadingProperty, true);
+    try {
+        showValue(editor, index);
+    } catch (...) {
+        editor->setProperty(loadingProperty, false);
+        throw;
+    }
+    editor->setProperty(loadingProperty, false);
+}
+
+void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QVariant value;
+    if (!isChanged(editor) || !editorValue(editor, value))
+        return;
+    // Into the editor's own record, which is the current one while nothing
+    // moved the dataset behind the grid's back; its view row may differ
+    // from the editor's then.
+    const auto *grid = qobject_cast<const DBGridModel *>(model);
+    const dataset::ClientDataSet *ds = grid ? grid->activeDataSet() : nullptr;
+    const bool own = ds && ds->isCurrentRecord(editor->property(recordProperty).value<dataset::RecordIdentity>());
+    if (own)
+        model->setData(model->index(ds->viewRow(), index.column()), value, Qt::EditRole);
+    editor->setProperty(changedProperty, false);
+}
+
+void DBGridDelegate::showValue(QWidget *editor, const QModelIndex &index) const
+{
     const Field *f = currentField(index);
     const QVariant value = f ? f->value() : index.data(Qt::EditRole);
-    editor->setProperty(loadingProperty, true);
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(f ? f->text() : index.data(Qt::DisplayRole).toString());
         edit->selectAll();   // typing into a cell replaces its value
@@ -158,34 +196,36 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    editor->setProperty(loadingProperty, false);
 }
 
-void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+bool DBGridDelegate::editorValue(QWidget *editor, QVariant &value) const
 {
-    if (!isChanged(editor))
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        write(editor, model, index, edit->text());
-    } else if (auto *edit = qobject_cast<QTimeEdit *>(editor)) {
-        write(editor, model, index, edit->time());
-    } else if (auto *edit = qobject_cast<QDateEdit *>(editor)) {
-        write(editor, model, index, edit->date());
-    } else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
-        write(editor, model, index, edit->dateTime());
-    } else {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        editor->setProperty(changedProperty, false);
-    }
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        value = edit->text();
+    else if (auto *edit = qobject_cast<QTimeEdit *>(editor))
+        value = edit->time();
+    else if (auto *edit = qobject_cast<QDateEdit *>(editor))
+        value = edit->date();
+    else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor))
+        value = edit->dateTime();
+    else
+        value = editor->metaObject()->userProperty().read(editor);
+    return true;
 }
 
 bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A change by the mouse (a date's arrows, the wheel, a list) starts the
+    // edit as a typed one does, so the dataset is editing the editor's
+    // record whenever the editor holds a change.
     auto *editor = qobject_cast<QWidget *>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (editor
+        && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::Wheel)) {
         const InputKind kind = qobject_cast<QLineEdit *>(editor) ? InputKind::Text : InputKind::Choice;
-        auto *model = qobject_cast<DBGridModel *>(editor->property(modelProperty).value<QObject *>());
-        if (model && isEditingKey(static_cast<const QKeyEvent &>(*event), kind) && !model->beginEdit())
+        DBGridModel *model = modelOf(editor);
+        if (model && isEditingEvent(*event, kind) && !model->beginEdit())
             return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);

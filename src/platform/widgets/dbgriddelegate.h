@@ -14,9 +14,16 @@ class DBGridModel;
 // The in-cell editor of a grid column by its field's type: a line edit for
 // text (at most the field's size) and numbers (with the column's picture
 // mask when it has one), a date edit with a calendar for dates. The first
-// change typed into an editor puts the dataset into edit; closing the
-// editor writes the value through the field only when the user changed it.
-// Subclasses make other editors (pick lists, lookups) on the same rules.
+// change typed or made with the mouse in an editor puts the dataset into
+// edit; closing the
+// editor, or the dataset asking for pending changes (before it posts,
+// scrolls or closes), writes the value through the field only when the user
+// changed it. An editor writes only into the record it was opened on: when
+// the dataset is on another record by then (moved while its controls were
+// disabled), the change is dropped rather than written there, and the
+// dataset stays where it is. Subclasses make other editors (pick lists,
+// lookups) on the same rules: they create the editor, show the cell's value
+// in it (showValue) and say what it holds (editorValue).
 class DBGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -27,8 +34,11 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // Shows the cell's value (showValue) unless the editor holds a change
+    // not written yet, and remembers the record the editor is on.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const final;
+    // Writes a change (editorValue) into the editor's own record.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const final;
 
     // Marks an editor as changed by the user, so that closing it writes.
     static void markChanged(QWidget *editor);
@@ -39,8 +49,11 @@ protected:
     // The field of a cell of the dataset's current record; nullptr for
     // another row (then the model's value is the editor's start).
     static dataset::Field *currentField(const QModelIndex &index);
-    // Writes a value through the model and clears the editor's change mark.
-    static void write(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index, const QVariant &value);
+    // Puts the cell's value into the editor.
+    virtual void showValue(QWidget *editor, const QModelIndex &index) const;
+    // The value the editor holds for the field; false when it holds none to
+    // write.
+    virtual bool editorValue(QWidget *editor, QVariant &value) const;
     // Writes at once, for editors that take a whole choice in one step.
     void commitNow(QWidget *editor) const;
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -58,10 +58,10 @@ QWidget *DBGridLookupDelegate::createEditor(QWidget *parent, const QStyleOptionV
     return combo;
 }
 
-void DBGridLookupDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+void DBGridLookupDelegate::showValue(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo || isChanged(editor))
+    if (!combo)
         return;
     const dataset::Field *f = currentField(index);
     const QVariant value = f ? f->value() : index.data(Qt::EditRole);
@@ -76,20 +76,21 @@ void DBGridLookupDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     combo->setPlaceholderText(found < 0 && value.isValid() ? value.toString() : QString());
 }
 
-void DBGridLookupDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+bool DBGridLookupDelegate::editorValue(QWidget *editor, QVariant &value) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo || !isChanged(editor))
-        return;
+    if (!combo)
+        return false;
     if (combo->property(emptiedProperty).toBool()) {
         combo->setProperty(emptiedProperty, false);
-        write(editor, model, index, QVariant());
-        return;
+        value = QVariant();
+        return true;
     }
     const DBGridModel *list = listModel(combo);
     if (!list || combo->currentIndex() < 0)
-        return;
-    write(editor, model, index, list->viewValue(combo->currentIndex(), m_keyField));
+        return false;
+    value = list->viewValue(combo->currentIndex(), m_keyField);
+    return true;
 }
 
 bool DBGridLookupDelegate::eventFilter(QObject *object, QEvent *event)

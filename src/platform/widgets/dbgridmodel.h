@@ -90,7 +90,8 @@ public:
 signals:
     // The dataset's current record may be at another view row.
     void currentRowChanged(int row);
-    // The dataset is about to post: an open cell editor must write now.
+    // The dataset asks for pending changes (it is about to post, scroll or
+    // close, or its rows are read): an open cell editor must write now.
     void updateDataRequested();
     void dataSetStateChanged(int state);
 

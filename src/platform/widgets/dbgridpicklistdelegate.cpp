@@ -48,10 +48,10 @@ QWidget *DBGridPickListDelegate::createEditor(QWidget *parent, const QStyleOptio
     return combo;
 }
 
-void DBGridPickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+void DBGridPickListDelegate::showValue(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo || isChanged(editor))
+    if (!combo)
         return;
     const dataset::Field *f = currentField(index);
     const QString value = f ? f->asString() : index.data(Qt::EditRole).toString();
@@ -60,12 +60,13 @@ void DBGridPickListDelegate::setEditorData(QWidget *editor, const QModelIndex &i
     combo->setPlaceholderText(combo->currentIndex() < 0 ? value : QString());
 }
 
-void DBGridPickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+bool DBGridPickListDelegate::editorValue(QWidget *editor, QVariant &value) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo || !isChanged(editor) || combo->currentIndex() < 0)
-        return;
-    write(editor, model, index, combo->currentText());
+    if (!combo || combo->currentIndex() < 0)
+        return false;
+    value = combo->currentText();
+    return true;
 }
 
 } // namespace widgets

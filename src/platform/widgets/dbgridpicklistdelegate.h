@@ -21,8 +21,10 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    void showValue(QWidget *editor, const QModelIndex &index) const override;
+    bool editorValue(QWidget *editor, QVariant &value) const override;
 
 private:
     QStringList shownItems() const;

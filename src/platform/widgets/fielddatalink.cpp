@@ -104,6 +104,8 @@ bool FieldDataLink::edit()
 void FieldDataLink::load()
 {
     m_modified = false;
+    const ClientDataSet *ds = activeDataSet();
+    m_record = ds ? ds->currentRecord() : dataset::RecordIdentity();
     if (onLoad)
         onLoad();
 }
@@ -113,10 +115,23 @@ void FieldDataLink::reset()
     load();
 }
 
+void FieldDataLink::markModified()
+{
+    m_modified = true;
+    // The change belongs to the editing under way on the record shown.
+    const ClientDataSet *ds = activeDataSet();
+    if (ds && ds->isCurrentRecord(m_record))
+        m_record = ds->currentRecord();
+}
+
 void FieldDataLink::updateRecord()
 {
     if (!m_modified || m_writing || !field() || !onWrite)
         return;
+    if (!activeDataSet()->isCurrentRecord(m_record)) {
+        reset();
+        return;
+    }
     QScopedValueRollback<bool> writing(m_writing, true);
     onWrite();
     m_modified = false;

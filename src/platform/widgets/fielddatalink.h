@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datalink.h"
 #include "platform/widgets/inputkeys.h"
 #include "platform/widgets/linkedsource.h"
@@ -31,7 +32,11 @@ namespace widgets {
 // - a change made by the user (markModified) is written through the field
 //   (onWrite) on focus-out, on Enter for single-line controls, before a post
 //   (DataLink::updateData), or at once for controls that take a whole
-//   choice in one step; Escape shows the field's value again.
+//   choice in one step; Escape shows the field's value again;
+// - a change is written only into the record the control showed when it
+//   was made: when the dataset moved to another record without telling the
+//   control (its controls disabled), the change is dropped and the control
+//   shows the current record.
 // Errors of the dataset propagate; a refused write keeps the control's text
 // and the focus.
 class FieldDataLink : public QObject, public dataset::DataLink {
@@ -65,7 +70,7 @@ public:
     bool edit();
 
     bool isModified() const { return m_modified; }
-    void markModified() { m_modified = true; }
+    void markModified();
     // Shows the field's value again and forgets the change.
     void reset();
     // Writes a pending change into the field.
@@ -108,6 +113,7 @@ private:
     bool m_editInPlace = false;
     bool m_readOnly = false;
     bool m_modified = false;
+    dataset::RecordIdentity m_record;   // the record shown, and the pending change's
     bool m_writing = false;
     int m_lastState = 0;
     struct Watched {
