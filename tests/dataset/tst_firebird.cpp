@@ -38,6 +38,7 @@ const char *const kKindsDdl =
     " NOTE blob sub_type text,"
     " PICTURE blob,"
     " ACTIVE boolean,"
+    " WEIGHT float,"
     " constraint PK_DSK primary key (ID),"
     " constraint UQ_DSK_CODE unique (CODE))";
 
@@ -75,6 +76,10 @@ private slots:
     void foreignKeyRefusalKeepsServerText();
     void notFound_data();
     void notFound();
+    void unchangedOriginalsMatch_data();
+    void unchangedOriginalsMatch();
+    void changedMeanwhileRefused_data();
+    void changedMeanwhileRefused();
     void valuesNeverBecomeSql();
     void unitOfWorkRolledBackAsWhole();
     void nestedRollbackFailsUnit();
@@ -203,6 +208,7 @@ void TestFirebird::metadata_data()
     QTest::newRow("text blob") << "NOTE" << FieldType::Memo << 0 << 0 << false;
     QTest::newRow("binary blob") << "PICTURE" << FieldType::Blob << 0 << 0 << false;
     QTest::newRow("boolean") << "ACTIVE" << FieldType::Boolean << 0 << 0 << false;
+    QTest::newRow("single-precision float") << "WEIGHT" << FieldType::Float << 0 << 0 << false;
 }
 
 void TestFirebird::metadata()
@@ -262,9 +268,9 @@ void TestFirebird::fetchEveryType()
     FirebirdQuery q(m_db);
     q.Execute("insert into DS_KINDS values (1, 'c1', 'Zoë ümlaut 日本', 'ab', -32768, 9223372036854775807,"
               " 0.1, 12345678901234.5678, -123.45, '2024-02-29', '13:14:15.678', '2024-02-29 13:14:15.678',"
-              " 'first line' || ascii_char(10) || 'süß', x'00FF10', true)");
+              " 'first line' || ascii_char(10) || 'süß', x'00FF10', true, 0.5)");
     q.Execute("insert into DS_KINDS values (2, '', '', '', null, null, null, -0.0001, null, null, null, null,"
-              " '', null, false)");
+              " '', null, false, null)");
     q.Execute("insert into DS_KINDS (ID, CODE, PRICE) values (3, 'c3', -99999999999999.9999)");
 
     // The derived table that reads the numerics exactly must keep the order.
@@ -499,6 +505,151 @@ void TestFirebird::notFound()
     } catch (const ProviderError &e) {
         QCOMPARE(e.message(), QStringLiteral("Record not found or changed by another user"));
     }
+}
+
+namespace {
+
+// A row whose originals a careless comparison would miss: digits a double
+// cannot hold, a double and a float near 0.1, the fourth decimal of a
+// second (the driver reads milliseconds), a NULL, text beyond a blob
+// segment and bytes.
+const char *const kAwkwardRow =
+    "insert into DS_KINDS (ID, CODE, NAME, FIXED_CODE, SMALL_N, BIG_N, RATIO, PRICE, MEASURE, BORN, AT_TIME,"
+    " STAMP, NOTE, PICTURE, ACTIVE, WEIGHT) values (1, 'c1', 'Zoë 日本', 'ab', null, -9223372036854775807,"
+    " 0.1, 99999999999999.9999, -123.45, '0001-01-01', '23:59:59.9999', '2000-02-29 13:14:15.1239',"
+    " cast('süß ' as blob sub_type text) || lpad('', 8000, 'ä') || lpad('', 8000, 'ä') || lpad('', 8000, 'ä')"
+    " || lpad('', 8000, 'ä') || lpad('', 8000, 'ä') || lpad('', 8000, 'ä') || lpad('', 8000, 'ä')"
+    " || lpad('', 8000, 'ä') || lpad('', 8000, 'ä') || ' end', x'00FF10', true, 0.1)";
+
+Change modification(const DataPacket &read, const QString &field, const QVariant &value)
+{
+    Change modify;
+    modify.kind = UpdateKind::Modify;
+    modify.oldValues = read.rows.at(0).values;
+    modify.newValues = modify.oldValues;
+    modify.changed = QVector<bool>(read.fields.size(), false);
+    const int at = read.fieldIndex(field);
+    modify.newValues[at] = value;
+    modify.changed[at] = true;
+    return modify;
+}
+
+} // namespace
+
+void TestFirebird::unchangedOriginalsMatch_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("varchar") << "NAME" << QVariant(QStringLiteral("new"));
+    QTest::newRow("char") << "FIXED_CODE" << QVariant(QStringLiteral("zzzzz"));
+    QTest::newRow("NULL") << "SMALL_N" << QVariant(7);
+    QTest::newRow("bigint") << "BIG_N" << QVariant(Q_INT64_C(5));
+    QTest::newRow("double") << "RATIO" << QVariant(1.5);
+    QTest::newRow("float") << "WEIGHT" << QVariant(2.5);
+    QTest::newRow("numeric(18,4)") << "PRICE" << money(1);
+    QTest::newRow("numeric(5,2)") << "MEASURE" << money(10000);
+    QTest::newRow("date") << "BORN" << QVariant(QDate(2020, 1, 1));
+    QTest::newRow("time") << "AT_TIME" << QVariant(QTime(1, 2, 3, 4));
+    QTest::newRow("timestamp") << "STAMP" << QVariant(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3, 4)));
+    QTest::newRow("text blob") << "NOTE" << QVariant(QStringLiteral("new"));
+    QTest::newRow("binary blob") << "PICTURE" << QVariant(QByteArray("new"));
+    QTest::newRow("boolean") << "ACTIVE" << QVariant(false);
+}
+
+// An update and a delete of a row nobody else changed go through, whatever
+// the type of the originals they compare: each goes back exactly as read.
+void TestFirebird::unchangedOriginalsMatch()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    FirebirdQuery(m_db).Execute(QString::fromUtf8(kAwkwardRow));
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    DataPacket read = provider.fetch();
+
+    try {
+        provider.applyChange(modification(read, field, value), read.fields, read.primaryKey);
+        read = provider.fetch();
+        QCOMPARE(read.rows.at(0).values.at(read.fieldIndex(field)), value);
+
+        Change remove;
+        remove.kind = UpdateKind::Delete;
+        remove.oldValues = read.rows.at(0).values;
+        provider.applyChange(remove, read.fields, read.primaryKey);
+    } catch (const ProviderError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(countKinds(m_db), 0);
+}
+
+void TestFirebird::changedMeanwhileRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("theirs");   // SQL expression another user stores
+    QTest::addColumn<QVariant>("mine");
+    QTest::addColumn<bool>("deleteRefused");
+
+    QTest::newRow("varchar") << "NAME" << "'Zoe'" << QVariant(QStringLiteral("mine")) << true;
+    QTest::newRow("char") << "FIXED_CODE" << "'ac'" << QVariant(QStringLiteral("zz")) << true;
+    QTest::newRow("was NULL") << "SMALL_N" << "1" << QVariant(7) << true;
+    QTest::newRow("bigint") << "BIG_N" << "-9223372036854775806" << QVariant(Q_INT64_C(5)) << true;
+    QTest::newRow("double, next value") << "RATIO" << "0.1000000000000001" << QVariant(1.5) << true;
+    QTest::newRow("float") << "WEIGHT" << "0.2" << QVariant(2.5) << true;
+    QTest::newRow("numeric(18,4), last digit") << "PRICE" << "99999999999999.9998" << money(1) << true;
+    QTest::newRow("numeric(5,2)") << "MEASURE" << "-123.44" << money(10000) << true;
+    QTest::newRow("date") << "BORN" << "'0001-01-02'" << QVariant(QDate(2020, 1, 1)) << true;
+    QTest::newRow("time, a millisecond") << "AT_TIME" << "'23:59:59.9989'" << QVariant(QTime(1, 2, 3)) << true;
+    QTest::newRow("timestamp, a millisecond") << "STAMP" << "'2000-02-29 13:14:15.1249'"
+                                              << QVariant(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3))) << true;
+    QTest::newRow("set to NULL") << "ACTIVE" << "null" << QVariant(false) << true;
+    // Blobs count for an update of the blob; a delete compares no blob.
+    QTest::newRow("text blob, last character") << "NOTE" << "substring(NOTE from 1 for char_length(NOTE) - 1) || '!'"
+                                               << QVariant(QStringLiteral("mine")) << false;
+    QTest::newRow("binary blob") << "PICTURE" << "x'00FF11'" << QVariant(QByteArray("mine")) << false;
+}
+
+// Another user changed a field after this connection read the row: an
+// update of that field and a delete of the row are refused, never
+// overwriting it; an update of another field still goes through and both
+// changes stay.
+void TestFirebird::changedMeanwhileRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, theirs);
+    QFETCH(QVariant, mine);
+    QFETCH(bool, deleteRefused);
+    FirebirdQuery q(m_db);
+    q.Execute(QString::fromUtf8(kAwkwardRow));
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    const DataPacket read = provider.fetch();
+    q.Execute("update DS_KINDS set " + field + " = " + theirs + " where ID = 1");
+    const QVector<QVariant> stored = provider.fetch().rows.at(0).values;
+
+    try {
+        provider.applyChange(modification(read, field, mine), read.fields, read.primaryKey);
+        QFAIL("another user's change was overwritten");
+    } catch (const ProviderError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+    QCOMPARE(provider.fetch().rows.at(0).values, stored);
+
+    const Change other = modification(read, "CODE", QStringLiteral("mine"));
+    provider.applyChange(other, read.fields, read.primaryKey);
+    QVector<QVariant> expected = stored;
+    expected[read.fieldIndex("CODE")] = QStringLiteral("mine");
+    QCOMPARE(provider.fetch().rows.at(0).values, expected);
+
+    Change remove;
+    remove.kind = UpdateKind::Delete;
+    remove.oldValues = other.newValues;   // this connection's row: its own change, not the other's
+    try {
+        provider.applyChange(remove, read.fields, read.primaryKey);
+        QVERIFY2(!deleteRefused, "another user's change was deleted");
+    } catch (const ProviderError &e) {
+        QVERIFY2(deleteRefused, qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+    QCOMPARE(countKinds(m_db), deleteRefused ? 1 : 0);
 }
 
 // Values are bound, never spliced; field names that are not columns of

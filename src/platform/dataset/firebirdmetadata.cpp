@@ -121,6 +121,26 @@ QString FirebirdColumn::parameterMarker() const
     return QStringLiteral("?");
 }
 
+QString FirebirdColumn::unchangedCondition() const
+{
+    const QString column = quoteIdentifier(name);
+    // The text of a timestamp is "yyyy-mm-dd hh:mm:ss.ffff", of a time
+    // "hh:mm:ss.ffff"; without the last digit both are what the driver read.
+    const auto toMilliseconds = [](const QString &value, int length) {
+        return QStringLiteral("SUBSTRING(CAST(%1 AS VARCHAR(%2)) FROM 1 FOR %3)").arg(value).arg(length).arg(length - 1);
+    };
+    switch (type) {
+    case fbTimestamp:
+        return toMilliseconds(column, 24) + QStringLiteral(" IS NOT DISTINCT FROM ")
+            + toMilliseconds(QStringLiteral("CAST(? AS TIMESTAMP)"), 24);
+    case fbTime:
+        return toMilliseconds(column, 13) + QStringLiteral(" IS NOT DISTINCT FROM ")
+            + toMilliseconds(QStringLiteral("CAST(? AS TIME)"), 13);
+    default:
+        return column + QStringLiteral(" IS NOT DISTINCT FROM ") + parameterMarker();
+    }
+}
+
 int FirebirdTable::columnIndex(const QString &columnName) const
 {
     for (int i = 0; i < columns.size(); ++i)

@@ -47,6 +47,13 @@ struct FirebirdColumn {
     // A parameter marker for a value of this column. Scaled numerics are
     // bound as text and converted by the server.
     QString parameterMarker() const;
+    // A condition on one parameter, bound as for parameterMarker, that holds
+    // while the column still has the value read from it: NULL-safe (IS NOT
+    // DISTINCT FROM), blobs by their whole content, scaled numerics exactly,
+    // timestamps and times to the millisecond, as far as the driver reads
+    // them (it drops the server's fourth decimal of a second, so comparing
+    // that decimal would refuse rows nobody changed).
+    QString unchangedCondition() const;
 };
 
 // What the system tables say about one table: its columns in order, the

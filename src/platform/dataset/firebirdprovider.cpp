@@ -146,8 +146,8 @@ QVariant FirebirdProvider::bindValue(const QVariant &value, const FirebirdColumn
     return QVariant(amount.toDouble());
 }
 
-FirebirdProvider::Where FirebirdProvider::whereClause(const QVector<int> &columns, const QVector<FieldDef> &fields,
-                                                      const QVector<QVariant> &values, const QStringList &keyFields)
+QVector<int> FirebirdProvider::keyPositions(const QVector<int> &columns, const QVector<FieldDef> &fields,
+                                            const QStringList &keyFields)
 {
     const FirebirdTable &t = table();
     QVector<int> positions;
@@ -158,25 +158,33 @@ FirebirdProvider::Where FirebirdProvider::whereClause(const QVector<int> &column
             throw ProviderError(QStringLiteral("Key field %1 is not a column of table %2").arg(name, t.name));
         positions << at;
     }
-    if (key.isEmpty()) {
-        // No key: the row is the one whose every comparable value is unchanged.
-        for (int i = 0; i < fields.size(); ++i)
-            if (columns[i] >= 0 && !t.columns[columns[i]].isBlob() && !t.columns[columns[i]].computed)
-                positions << i;
-    }
+    if (key.isEmpty())
+        positions = comparablePositions(columns);
     if (positions.isEmpty())
         throw ProviderError(QStringLiteral("Table %1: no column identifies the row").arg(t.name));
+    return positions;
+}
 
+QVector<int> FirebirdProvider::comparablePositions(const QVector<int> &columns)
+{
+    const FirebirdTable &t = table();
+    QVector<int> positions;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0 && !t.columns[columns[i]].isBlob() && !t.columns[columns[i]].computed)
+            positions << i;
+    return positions;
+}
+
+FirebirdProvider::Where FirebirdProvider::whereClause(const QVector<int> &positions, const QVector<int> &columns,
+                                                      const QVector<QVariant> &values)
+{
+    const FirebirdTable &t = table();
     Where where;
     QStringList terms;
     for (int at : positions) {
         const FirebirdColumn &column = t.columns[columns[at]];
-        if (values[at].isNull()) {
-            terms << quoteIdentifier(column.name) + QStringLiteral(" IS NULL");
-        } else {
-            terms << quoteIdentifier(column.name) + QStringLiteral(" = ") + column.parameterMarker();
-            where.values << bindValue(values[at], column);
-        }
+        terms << column.unchangedCondition();
+        where.values << bindValue(values[at], column);
     }
     where.sql = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     return where;
@@ -212,8 +220,13 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
                   .arg(quoteIdentifier(t.name), names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
         break;
     }
+    // Another desk may have changed the row since it was read: the UPDATE
+    // also requires every field it writes, the DELETE every comparable
+    // field, to hold its original value still, so such a row is refused
+    // rather than overwritten. Changes to other fields of the row stay.
     case UpdateKind::Modify: {
         QStringList assignments;
+        QVector<int> unchanged = keyPositions(columns, fields, keyFields);
         for (int i = 0; i < fields.size(); ++i) {
             if (columns[i] < 0)
                 continue;
@@ -225,16 +238,22 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
                 continue;
             assignments << quoteIdentifier(column.name) + QStringLiteral(" = ") + column.parameterMarker();
             values << bindValue(change.newValues[i], column);
+            if (!unchanged.contains(i))
+                unchanged << i;
         }
         if (assignments.isEmpty())
             return;
-        const Where where = whereClause(columns, fields, change.oldValues, keyFields);
+        const Where where = whereClause(unchanged, columns, change.oldValues);
         sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(t.name), assignments.join(QStringLiteral(", "))) + where.sql;
         values += where.values;
         break;
     }
     case UpdateKind::Delete: {
-        const Where where = whereClause(columns, fields, change.oldValues, keyFields);
+        QVector<int> unchanged = keyPositions(columns, fields, keyFields);
+        for (int i : comparablePositions(columns))
+            if (!unchanged.contains(i))
+                unchanged << i;
+        const Where where = whereClause(unchanged, columns, change.oldValues);
         sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)) + where.sql;
         values = where.values;
         break;
@@ -275,7 +294,7 @@ std::optional<QVector<QVariant>> FirebirdProvider::currentRow(const Change &chan
     }
     if (select.isEmpty())
         throw ProviderError(QStringLiteral("Table %1: no field is a column of the table").arg(t.name));
-    const Where where = whereClause(columns, fields, identity, keyFields);
+    const Where where = whereClause(keyPositions(columns, fields, keyFields), columns, identity);
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), quoteIdentifier(t.name)) + where.sql;
 
     QSqlQuery q = prepareStatement(sql);

@@ -24,12 +24,16 @@ class FirebirdConnection;
 // in is ever spliced into SQL (the command text is the program's own).
 //
 // Resolving: INSERT of the non-null fields; UPDATE of the changed fields
-// and DELETE, both WHERE the key has its original values (the caller's key
-// fields, else the table's primary key, else every original non-blob
-// value). A statement that affects no row raises "Record not found or
-// changed by another user". beginApply joins the connection's open unit
-// of work or starts one of its own; commitApply/rollbackApply end only
-// that level, and a rollback inside a unit fails the whole unit.
+// WHERE the key and each changed field (blobs too) still hold their
+// original values; DELETE WHERE the key and every non-blob field still
+// hold them. The key is the caller's key fields, else the table's primary
+// key, else every non-blob field. Comparisons are NULL-safe and bind the
+// originals exactly as read. A statement that affects no row (the row is
+// gone, or another connection changed what this one read) raises "Record
+// not found or changed by another user", which the dataset hands to its
+// reconcile handler. beginApply joins the connection's open unit of work
+// or starts one of its own; commitApply/rollbackApply end only that
+// level, and a rollback inside a unit fails the whole unit.
 class FirebirdProvider : public Provider {
 public:
     explicit FirebirdProvider(FirebirdConnection &connection, QString commandText = {}, const QString &resolveTable = {});
@@ -67,8 +71,14 @@ private:
         QVariantList values;
     };
     QVector<int> tableColumns(const QVector<FieldDef> &fields);
-    Where whereClause(const QVector<int> &columns, const QVector<FieldDef> &fields,
-                      const QVector<QVariant> &values, const QStringList &keyFields);
+    // Positions of the fields that identify a row: the key fields, else
+    // the table's primary key, else every comparable field.
+    QVector<int> keyPositions(const QVector<int> &columns, const QVector<FieldDef> &fields,
+                              const QStringList &keyFields);
+    // Positions of the fields whose columns are neither blobs nor computed.
+    QVector<int> comparablePositions(const QVector<int> &columns);
+    // " WHERE" each field at `positions` still holds its value in `values`.
+    Where whereClause(const QVector<int> &positions, const QVector<int> &columns, const QVector<QVariant> &values);
     QVariant bindValue(const QVariant &value, const FirebirdColumn &column) const;
     QSqlQuery prepareStatement(const QString &sql) const;
     QSqlQuery &statement(const QString &sql);
