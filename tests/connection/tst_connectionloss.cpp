@@ -18,6 +18,7 @@
 #include "platform/widgets/statusbar.h"
 #include "plants/datamodule_plant.h"
 #include "plants/windows/form_plant.h"
+#include "support/activewindow.h"
 #include "support/firebirdserver.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
@@ -105,7 +106,6 @@ private:
     void bringDown(Cause cause);
     void bringBack();
     QString serverNote(int plantKey);
-    std::unique_ptr<TForm_Plant> openPlantWindow();
 
     testsupport::FirebirdServer m_server;
     std::unique_ptr<testsupport::TempAppFolder> m_folder;
@@ -197,16 +197,6 @@ QString ConnectionLossTest::serverNote(int plantKey)
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.fieldByName(QStringLiteral("plant_blob"))->asString();
 }
 
-std::unique_ptr<TForm_Plant> ConnectionLossTest::openPlantWindow()
-{
-    auto window = std::make_unique<TForm_Plant>();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the plant window did not become active");
-    return window;
-}
-
 void ConnectionLossTest::lostCodeByCause_data()
 {
     // The status codes Firebird 3 reports on the attachment for each way of
@@ -281,7 +271,7 @@ void ConnectionLossTest::noteSavedOnceTheServerIsBack()
     QFETCH(int, cause);
     QFETCH(bool, button);
     ScriptedPrompt prompt;
-    auto w = openPlantWindow();
+    auto w = testsupport::OpenActiveWindow<TForm_Plant>();
     QVERIFY(AlertOf(*w).isEmpty());
     QVERIFY(!w->BitBtn_Reconnect->isVisible());
 
@@ -348,7 +338,7 @@ void ConnectionLossTest::closingWithAPendingChangeAsks()
         main->show();
         window = main.get();
     } else {
-        plantWindow = openPlantWindow();
+        plantWindow = testsupport::OpenActiveWindow<TForm_Plant>();
         window = plantWindow.get();
         close = plantWindow->BitBtn_Close;
     }
