@@ -359,8 +359,10 @@ void TDataModule_Database::ReconcileErrorHandler(dataset::ClientDataSet &dataSet
 void TDataModule_Database::BeginWork()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.BeginWork"));
+    // Starting the outermost unit is the first word with the server: one
+    // that restarted meanwhile is reached again at once.
     if (Connected())
-        Connection().BeginWork();
+        RetryWhenFoundLost([this] { Connection().BeginWork(); });
 }
 
 void TDataModule_Database::CommitWork()

@@ -61,6 +61,7 @@ inline QString StillNoConnection() { return QStringLiteral("The database server 
 // The entity window's notice while changes wait for the server.
 // %1 the number of changes.
 inline QString ConnectionLostNotice() { return QStringLiteral("Connection to the server lost: %1 change(s) not saved"); }
+inline QString ConnectionLostNoChanges() { return QStringLiteral("Connection to the server lost"); }
 inline QString PendingNotice() { return QStringLiteral("%1 change(s) not saved"); }
 inline QString StatusConnectionLost() { return QStringLiteral("Connection lost"); }
 inline QString ReconnectCaption() { return QStringLiteral("&Reconnect"); }

@@ -99,6 +99,8 @@ private slots:
     void lostCodeByCause();
     void noteSavedOnceTheServerIsBack_data();
     void noteSavedOnceTheServerIsBack();
+    void newPlantStaysInInsertUntilTheServerIsBack_data();
+    void newPlantStaysInInsertUntilTheServerIsBack();
     void closingWithAPendingChangeAsks_data();
     void closingWithAPendingChangeAsks();
 
@@ -310,6 +312,40 @@ void ConnectionLossTest::noteSavedOnceTheServerIsBack()
     QCOMPARE(prompt.texts(ScriptedPrompt::Kind::Information).size(), 1);
     QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
     QVERIFY(!w->isVisible());
+}
+
+void ConnectionLossTest::newPlantStaysInInsertUntilTheServerIsBack_data()
+{
+    QTest::addColumn<bool>("postWhileAway");   // else the server is back before the first post
+    QTest::newRow("posted while away") << true;
+    QTest::newRow("server restarted meanwhile") << false;
+}
+
+void ConnectionLossTest::newPlantStaysInInsertUntilTheServerIsBack()
+{
+    // The new plant's key comes from the server's counter, so the post
+    // itself needs the server; the first post after its return gets it.
+    QFETCH(bool, postWhileAway);
+    ScriptedPrompt prompt;
+    auto w = testsupport::OpenActiveWindow<TForm_Plant>();
+    w->DBNavigator1->click(DBNavigator::Insert);
+    Plants().fieldByName(QStringLiteral("plant_latin_name"))->setAsString(QStringLiteral("Cornus alba"));
+    Plants().fieldByName(QStringLiteral("plant_price_category"))->setAsString(QStringLiteral("Trees"));
+    bringDown(Cause::Killed);
+    if (postWhileAway) {
+        const QString message = ErrorOf([&] { w->DBNavigator1->click(DBNavigator::Post); });
+        QVERIFY2(message.startsWith(QLatin1String("The connection to the database server is lost.")), qPrintable(message));
+        QCOMPARE(Plants().state(), dataset::dsInsert);
+        QCOMPARE(AlertOf(*w), QStringLiteral("Connection to the server lost"));
+        QVERIFY(w->BitBtn_Reconnect->isVisible());
+    }
+    bringBack();
+    QCOMPARE(ErrorOf([&] { w->DBNavigator1->click(DBNavigator::Post); }), QString());
+    QCOMPARE(Plants().state(), dataset::dsBrowse);
+    QCOMPARE(Plants().fieldByName(QStringLiteral("plant_key"))->asInteger(), 3);
+    QCOMPARE(Plants().changeCount(), 0);
+    QVERIFY(AlertOf(*w).isEmpty());
+    QCOMPARE(serverNote(3), QString());   // the plant is there, without a note
 }
 
 void ConnectionLossTest::closingWithAPendingChangeAsks_data()

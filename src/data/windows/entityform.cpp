@@ -586,7 +586,7 @@ void TEntityForm::UpdateConnectionStatus()
     const int pending = PendingChanges::Count(m_opened);
     QString notice;
     if (lost)
-        notice = DataStrings::ConnectionLostNotice().arg(pending);
+        notice = pending > 0 ? DataStrings::ConnectionLostNotice().arg(pending) : DataStrings::ConnectionLostNoChanges();
     else if (pending > 0)
         notice = DataStrings::PendingNotice().arg(pending);
     TFrame_ApplicationStatusBar1->SetAlertText(notice);

@@ -25,7 +25,7 @@ QString serverText(const QSqlError &error)
 
 QString lostText()
 {
-    return QStringLiteral("The connection to the database server is lost");
+    return QStringLiteral("The connection to the database server is lost.");
 }
 
 } // namespace
