@@ -69,6 +69,7 @@ private slots:
     void buttons();
     void correctTakesTheEditedValues();
     void correctRefusesAValueOfTheWrongType();
+    void notesShowAsText();
 };
 
 void ReconcileErrorFormTest::showsTheChange()
@@ -161,6 +162,40 @@ void ReconcileErrorFormTest::correctRefusesAValueOfTheWrongType()
     QCOMPARE(form.result(), 0);
     QCOMPARE(prompt.texts(testsupport::ScriptedPrompt::Kind::Warning).size(), 1);
     QVERIFY(!error.corrected());
+}
+
+// Two desks changed a plant's note, which the rich-text editor stores as
+// an HTML document: each value column shows the note's words, not its
+// markup, the whole text also in the cell's tooltip.
+void ReconcileErrorFormTest::notesShowAsText()
+{
+    const auto html = [](const QString &text) {
+        return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+                              "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+                              "p, li { white-space: pre-wrap; }\n</style></head><body style=\" font-size:9pt;\">\n"
+                              "<p style=\" margin-top:0px;\">%1</p></body></html>").arg(text);
+    };
+    const QString original = QStringLiteral("Half shade, out of cold wind. Water in dry summers; protect young plants from late frost.");
+    const QString mine = original + QStringLiteral(" Desk two: mulch in autumn.");
+    const QString theirs = original + QStringLiteral(" Desk one: feed in spring.");
+    const QVector<FieldDef> fields{{QStringLiteral("PLANT_KEY"), FieldType::Integer, 0, 0, true, false},
+                                   {QStringLiteral("PLANT_BLOB"), FieldType::Memo, 0, 0, false, false}};
+    dataset::Change change;
+    change.kind = UpdateKind::Modify;
+    change.oldValues = {1, html(original)};
+    change.newValues = {1, html(mine)};
+    change.changed = {false, true};
+    dataset::ReconcileError error(dataset::DatabaseError(QStringLiteral("Record not found or changed by another user")),
+                                  change, fields, QVector<QVariant>{1, html(theirs)});
+
+    TReconcileErrorForm form(error, UpdateKind::Modify);
+    const int note = 1;
+    const QStringList expected{mine, theirs, original};
+    for (int c = TReconcileErrorForm::ColumnModified; c <= TReconcileErrorForm::ColumnOriginal; ++c) {
+        const QTableWidgetItem *item = form.Grid_Values->item(note, c);
+        QCOMPARE(item->text(), expected.at(c - TReconcileErrorForm::ColumnModified));
+        QCOMPARE(item->toolTip(), item->text());
+    }
 }
 
 QTEST_MAIN(ReconcileErrorFormTest)

@@ -2,14 +2,13 @@
 // field the other desk changed meanwhile, and an edit against a delete, go
 // to the reconcile handling instead of overwriting; edits of different
 // fields both stay; the user's choice in the reconcile window decides.
-#include "app/global/applicationglobal.h"
 #include "data/datamodule_database.h"
-#include "data/installationsettings.h"
 #include "data/ireconcileerrordialog.h"
 #include "platform/dataset/firebirdquery.h"
 #include "support/firebirdserver.h"
 #include "support/tempappfolder.h"
 #include "support_desk.h"
+#include "support_program.h"
 
 #include <QtTest>
 
@@ -205,18 +204,10 @@ void ConcurrencyTest::usersChoiceInTheReconcileWindow()
     QFETCH(ReconcileAction, answer);
     QFETCH(bool, mineWins);
     testsupport::TempAppFolder folder;
-    ApplicationGlobal::ApplicationFolder = folder.path();
-    ApplicationGlobal::DataFolder = folder.dataFolder();
-    InstallationSettings settings;
-    settings.setDatabaseLocation(m_server.databaseLocation());
-    settings.setDatabaseUser(m_server.user());
-    settings.setDatabasePassword(m_server.password());
-    settings.write(folder.path());
+    servertests::writeInstallation(m_server, folder.path());
     TDataModule_Database module;
     DataModule_Database = &module;
-    module.DataModule_DatabaseCreate();
-    module.SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
-    module.SQLConnection_Application.Open();
+    servertests::connectProgram(module, folder.path());
     AnsweringDialog dialog;
     dialog.answer = answer;
     module.SetReconcileErrorDialog(&dialog);

@@ -2,13 +2,12 @@
 // (this test program started again as a "counter desk") each take many
 // values of the same counter; no value is handed out twice and none is
 // skipped.
-#include "app/global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
-#include "data/installationsettings.h"
 #include "platform/dataset/firebirdquery.h"
 #include "support/firebirdserver.h"
 #include "support/tempappfolder.h"
+#include "support_program.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -31,14 +30,10 @@ constexpr int DeskWaitMs = 240000;
 // `counter` and writes each on a line of its own.
 int runCounterDesk(const QString &applicationFolder, int count, const QString &counter)
 {
-    ApplicationGlobal::ApplicationFolder = applicationFolder;
-    ApplicationGlobal::DataFolder = applicationFolder + QStringLiteral("DATA/");
     try {
         TDataModule_Database database;
         DataModule_Database = &database;
-        database.DataModule_DatabaseCreate();
-        database.SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
-        database.SQLConnection_Application.Open();
+        servertests::connectProgram(database, applicationFolder);
         TDataModule_AUTOINCREMENT counters(&database);
         std::cout << "ready" << std::endl;
         std::string go;
@@ -99,11 +94,7 @@ void CounterProcessesTest::twoProgramsTakeKeysAtOnce()
     const QString counter = QStringLiteral("PLANT");
     QString reason;
     QVERIFY2(m_server.createDatabase(QStringLiteral("VERDANTA.IB"), &reason), qPrintable(reason));
-    InstallationSettings settings;
-    settings.setDatabaseLocation(m_server.databaseLocation());
-    settings.setDatabaseUser(m_server.user());
-    settings.setDatabasePassword(m_server.password());
-    settings.write(m_folder->path());
+    servertests::writeInstallation(m_server, m_folder->path());
     dataset::FirebirdConnection check;
     check.Open(m_server.databaseLocation(), m_server.user(), m_server.password());
     if (counterExists)

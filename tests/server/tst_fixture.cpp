@@ -1,10 +1,9 @@
-#include "app/global/applicationglobal.h"
 #include "data/datamodule_database.h"
-#include "data/installationsettings.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"
 #include "support/firebirdserver.h"
 #include "support/tempappfolder.h"
+#include "support_program.h"
 
 #include <QtTest>
 
@@ -36,8 +35,6 @@ void ServerFixtureTest::initTestCase()
         QSKIP(qPrintable(reason));
     m_folder = std::make_unique<testsupport::TempAppFolder>();
     QVERIFY(m_folder->isValid());
-    ApplicationGlobal::ApplicationFolder = m_folder->path();
-    ApplicationGlobal::DataFolder = m_folder->dataFolder();
 }
 
 void ServerFixtureTest::cleanupTestCase()
@@ -55,16 +52,9 @@ QString ServerFixtureTest::attachmentProtocol(dataset::FirebirdConnection &conne
 
 void ServerFixtureTest::programConnectsThroughTheServer()
 {
-    InstallationSettings settings;
-    settings.setDatabaseLocation(m_server.databaseLocation());
-    settings.setDatabaseUser(m_server.user());
-    settings.setDatabasePassword(m_server.password());
-    settings.write(m_folder->path());
-
+    servertests::writeInstallation(m_server, m_folder->path());
     TDataModule_Database module;
-    module.DataModule_DatabaseCreate();
-    module.SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
-    module.SQLConnection_Application.Open();
+    servertests::connectProgram(module, m_folder->path());
     QVERIFY(module.Connected());
     // Over the wire, not the embedded engine opening the file itself.
     QCOMPARE(attachmentProtocol(module.Connection()), QStringLiteral("TCPv4"));

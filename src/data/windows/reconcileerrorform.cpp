@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 using dataset::ReconcileAction;
@@ -39,7 +40,11 @@ TReconcileErrorForm::TReconcileErrorForm(dataset::ReconcileError &error, UpdateK
     Grid_Values = new QTableWidget(0, 4, this);
     Grid_Values->setHorizontalHeaderLabels({DataStrings::ColumnField(), DataStrings::ColumnModified(),
                                             DataStrings::ColumnConflicting(), DataStrings::ColumnOriginal()});
-    Grid_Values->horizontalHeader()->setStretchLastSection(true);
+    // The value columns share the width, so the server's value stays in
+    // sight beside the user's however long a note is; a cell's tooltip
+    // holds its whole text.
+    Grid_Values->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid_Values->horizontalHeader()->setSectionResizeMode(ColumnField, QHeaderView::ResizeToContents);
     Grid_Values->verticalHeader()->hide();
     CheckBox_ConflictsOnly = new QCheckBox(DataStrings::ShowConflictsOnly(), this);
 
@@ -80,7 +85,7 @@ TReconcileErrorForm::TReconcileErrorForm(dataset::ReconcileError &error, UpdateK
     layout->addWidget(Grid_Values, 1);
     layout->addWidget(CheckBox_ConflictsOnly);
     layout->addLayout(buttons);
-    resize(560, 380);
+    resize(720, 400);
     FormCreate();
 }
 
@@ -108,7 +113,13 @@ void TReconcileErrorForm::FormCreate()
 
 QString TReconcileErrorForm::ValueText(const QVariant &value, dataset::FieldType type) const
 {
-    return value.isNull() ? DataStrings::ValueNull() : dataset::fieldvalue::toText(value, type);
+    if (value.isNull())
+        return DataStrings::ValueNull();
+    const QString text = dataset::fieldvalue::toText(value, type);
+    // Notes are kept as HTML documents; the user compares their words.
+    if (type == dataset::FieldType::Memo && Qt::mightBeRichText(text))
+        return QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text;
 }
 
 void TReconcileErrorForm::FillGrid()
@@ -142,6 +153,7 @@ void TReconcileErrorForm::FillGrid()
         else
             modifiedText = ValueText(newValue, field.type);
         auto *modified = new QTableWidgetItem(modifiedText);
+        modified->setToolTip(modifiedText);
         if (m_kind == UpdateKind::Delete || field.type == dataset::FieldType::Blob)
             modified->setFlags(modified->flags() & ~Qt::ItemIsEditable);
         Grid_Values->setItem(row, ColumnModified, modified);
@@ -149,14 +161,15 @@ void TReconcileErrorForm::FillGrid()
         auto *server = new QTableWidgetItem(m_error.hasCurrentRow() ? ValueText(serverValue, field.type)
                                                                     : DataStrings::ValueNoRecord());
         server->setFlags(server->flags() & ~Qt::ItemIsEditable);
+        server->setToolTip(server->text());
         Grid_Values->setItem(row, ColumnConflicting, server);
 
         auto *original = new QTableWidgetItem(m_kind == UpdateKind::Insert ? QString()
                                                                            : ValueText(oldValue, field.type));
         original->setFlags(original->flags() & ~Qt::ItemIsEditable);
+        original->setToolTip(original->text());
         Grid_Values->setItem(row, ColumnOriginal, original);
     }
-    Grid_Values->resizeColumnsToContents();
 }
 
 bool TReconcileErrorForm::TakeCorrections()

@@ -1,0 +1,29 @@
+#include "support_program.h"
+
+#include "app/global/applicationglobal.h"
+#include "data/datamodule_database.h"
+#include "data/installationsettings.h"
+#include "support/firebirdserver.h"
+
+namespace servertests {
+
+void writeInstallation(const testsupport::FirebirdServer &server, const QString &applicationFolder,
+                       const QString &fileName)
+{
+    InstallationSettings settings;
+    settings.setDatabaseLocation(server.databaseLocation(fileName));
+    settings.setDatabaseUser(server.user());
+    settings.setDatabasePassword(server.password());
+    settings.write(applicationFolder);
+}
+
+void connectProgram(TDataModule_Database &module, const QString &applicationFolder)
+{
+    ApplicationGlobal::ApplicationFolder = applicationFolder;
+    ApplicationGlobal::DataFolder = applicationFolder + QStringLiteral("DATA/");
+    module.DataModule_DatabaseCreate();
+    module.SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
+    module.SQLConnection_Application.Open();
+}
+
+} // namespace servertests
