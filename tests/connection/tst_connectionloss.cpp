@@ -8,7 +8,6 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
-#include "data/installationsettings.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
@@ -22,6 +21,7 @@
 #include "support/firebirdserver.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
+#include "server/support_program.h"
 #include "tablemodules/allmodules.h"
 #include "ui/uistrings.h"
 #include "ui/windows/frame_applicationstatusbar.h"
@@ -122,13 +122,7 @@ void ConnectionLossTest::initTestCase()
         QSKIP(qPrintable(reason));
     m_folder = std::make_unique<testsupport::TempAppFolder>();
     QVERIFY(m_folder->isValid());
-    ApplicationGlobal::ApplicationFolder = m_folder->path();
-    ApplicationGlobal::DataFolder = m_folder->dataFolder();
-    InstallationSettings settings;
-    settings.setDatabaseLocation(m_server.databaseLocation());
-    settings.setDatabaseUser(m_server.user());
-    settings.setDatabasePassword(m_server.password());
-    settings.write(m_folder->path());
+    servertests::writeInstallation(m_server, m_folder->path());
 }
 
 void ConnectionLossTest::init()
@@ -145,11 +139,9 @@ void ConnectionLossTest::init()
     }
     m_database = std::make_unique<TDataModule_Database>();
     DataModule_Database = m_database.get();
-    m_database->DataModule_DatabaseCreate();
+    servertests::connectProgram(*m_database, m_folder->path());
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
     m_modules = std::make_unique<tablemodules::AllTableModules>();
-    m_database->SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
-    m_database->SQLConnection_Application.Open();
     TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
     ApplicationGlobal::DataStoreMode = ApplicationGlobal::DataStoreServer;
 }
