@@ -43,9 +43,6 @@ inline QString DemoNoticeResource() { return QStringLiteral("AppDemoEULA"); }
 inline QString LoggedOn() { return QStringLiteral(" Logged on..."); }
 inline QString LogonFailure() { return QStringLiteral(" Logon Failure..."); }
 inline QString ConnectionLost() { return QStringLiteral(" Connection to the database server lost..."); }
-inline QString ReconnectCaption() { return QStringLiteral("&Reconnect"); }
-inline QString ReconnectHint() { return QStringLiteral("Connect to the database server again"); }
-inline QString StillNoConnection() { return QStringLiteral("The database server still cannot be reached."); }
 inline QString ByCorvanel() { return QStringLiteral("By Corvanel"); }
 inline QString GenerateXML() { return QStringLiteral("Generate XML"); }
 inline QString PlantLogFile() { return QStringLiteral("Action_PlantExecute.txt"); }

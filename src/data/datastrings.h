@@ -63,7 +63,6 @@ inline QString StillNoConnection() { return QStringLiteral("The database server 
 inline QString ConnectionLostNotice() { return QStringLiteral("Connection to the server lost: %1 change(s) not saved"); }
 inline QString ConnectionLostNoChanges() { return QStringLiteral("Connection to the server lost"); }
 inline QString PendingNotice() { return QStringLiteral("%1 change(s) not saved"); }
-inline QString StatusConnectionLost() { return QStringLiteral("Connection lost"); }
 inline QString ReconnectCaption() { return QStringLiteral("&Reconnect"); }
 inline QString ReconnectHint() { return QStringLiteral("Connect to the database server again and save the changes"); }
 

@@ -4,6 +4,7 @@
 #include "app/global/applicationglobal.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/splashdlg.h"
+#include "data/datastrings.h"
 #include "data/installationsettings.h"
 #include "data/resretrieve.h"
 #include "data/tablestrings.h"
@@ -183,9 +184,9 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent), Services(TForm_Ma
     Panel_LogonState->setAutoFillBackground(true);
     Panel_LogonState->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     fcStatusBar1->addWidget(Panel_LogonState, 9);
-    BitBtn_Reconnect = new QPushButton(AppStrings::ReconnectCaption(), fcStatusBar1);
+    BitBtn_Reconnect = new QPushButton(DataStrings::ReconnectCaption(), fcStatusBar1);
     BitBtn_Reconnect->setObjectName(QStringLiteral("BitBtn_Reconnect"));
-    BitBtn_Reconnect->setToolTip(AppStrings::ReconnectHint());
+    BitBtn_Reconnect->setToolTip(DataStrings::ReconnectHint());
     BitBtn_Reconnect->setVisible(false);
     connect(BitBtn_Reconnect, &QPushButton::clicked, this, &TForm_Main::BitBtn_ReconnectClick);
     fcStatusBar1->addWidget(BitBtn_Reconnect);
@@ -558,7 +559,7 @@ void TForm_Main::BitBtn_ReconnectClick()
     // The state itself changes through the watcher when the connection is
     // back.
     if (!Services.Reconnect())
-        Services.Information(this, AppStrings::StillNoConnection());
+        Services.Information(this, DataStrings::StillNoConnection());
 }
 
 void TForm_Main::setConnectionState(bool ok, const QString &failureText)
