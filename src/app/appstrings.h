@@ -42,6 +42,7 @@ inline QString TileResource() { return QStringLiteral("AppBitmapTile"); }
 inline QString DemoNoticeResource() { return QStringLiteral("AppDemoEULA"); }
 inline QString LoggedOn() { return QStringLiteral(" Logged on..."); }
 inline QString LogonFailure() { return QStringLiteral(" Logon Failure..."); }
+inline QString ConnectionLost() { return QStringLiteral(" Connection to the database server lost..."); }
 inline QString ByCorvanel() { return QStringLiteral("By Corvanel"); }
 inline QString GenerateXML() { return QStringLiteral("Generate XML"); }
 inline QString PlantLogFile() { return QStringLiteral("Action_PlantExecute.txt"); }

@@ -49,6 +49,14 @@ TDataModule_Database::TDataModule_Database()
 {
     SQLConnection_Application.AfterConnect = [this] { SQLConnection_ApplicationAfterConnect(); };
     SQLConnection_Application.AfterDisconnect = [this] { SQLConnection_ApplicationAfterDisconnect(); };
+    SQLConnection_Application.AfterConnectionLost = [this] {
+        AddLine(DataStrings::ServerConnectionLost());
+        NotifyConnectionWatchers(true);
+    };
+    SQLConnection_Application.AfterReconnect = [this] {
+        AddLine(DataStrings::ServerReconnected());
+        NotifyConnectionWatchers(false);
+    };
 }
 
 TDataModule_Database::~TDataModule_Database()
@@ -74,6 +82,9 @@ void TDataModule_Database::DataModuleDestroy()
     SQLConnection_Application.Close();
     SQLConnection_Application.AfterConnect = nullptr;
     SQLConnection_Application.AfterDisconnect = nullptr;
+    SQLConnection_Application.AfterConnectionLost = nullptr;
+    SQLConnection_Application.AfterReconnect = nullptr;
+    m_connectionWatchers.clear();
     ConnectionMessages.clear();
 }
 
@@ -115,21 +126,37 @@ void TDataModule_Database::SetConnectionParameters(const QString &databaseFileNa
     AddLine(QStringLiteral(" "));
 }
 
+int TDataModule_Database::ApplyWithMerges(dataset::ClientDataSet &dataSet)
+{
+    m_mergePending = false;
+    int errors = dataSet.applyUpdates(0);
+    // A merged change is the user's edit over the server's row, logged
+    // anew; it goes to the server now rather than staying pending. A
+    // refusal of it comes back to the reconcile window.
+    for (int round = 0; m_mergePending && round < 16; ++round) {
+        m_mergePending = false;
+        errors += dataSet.applyUpdates(0);
+    }
+    m_mergePending = false;
+    return errors;
+}
+
 int TDataModule_Database::ApplyUpdateToDataset(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.ApplyUpdateToDataset"));
     AddLine(DataStrings::ApplyingToDataset() + dataSet.name());
     if (Connected()) {
-        m_mergePending = false;
-        int errors = dataSet.applyUpdates(0);
-        // A merged change is the user's edit over the server's row, logged
-        // anew; it goes to the server now rather than staying pending. A
-        // refusal of it comes back to the reconcile window.
-        for (int round = 0; m_mergePending && round < 16; ++round) {
-            m_mergePending = false;
-            errors += dataSet.applyUpdates(0);
+        int errors = 0;
+        try {
+            RetryWhenFoundLost([&] { errors = ApplyWithMerges(dataSet); });
+        } catch (const dataset::ProviderError &e) {
+            if (!e.connectionLost())
+                throw;
+            // Never shown as saved: the log keeps the change for the next
+            // apply once the server answers again.
+            AddLine(DataStrings::ChangesKeptLine() + QString::number(dataSet.changeCount()));
+            throw dataset::ProviderError(DataStrings::ChangesKeptPending(), e.storeText(), e.nativeCode(), true);
         }
-        m_mergePending = false;
         AddLine(DataStrings::ApplyResult() + QString::number(errors));
         return errors;
     }
@@ -153,9 +180,63 @@ bool TDataModule_Database::OpenClientDataSet(dataset::ClientDataSet &dataSet, co
         dataSet.setFileName(QString());
     }
     AddLine(DataStrings::OpenStep(4));
-    dataSet.open();
+    if (Connected())
+        RetryWhenFoundLost([&] { dataSet.open(); });
+    else
+        dataSet.open();
     AddLine(DataStrings::OpenStep(5));
     return true;
+}
+
+void TDataModule_Database::RetryWhenFoundLost(const std::function<void()> &step)
+{
+    const bool wasLost = ConnectionLost();
+    try {
+        step();
+        return;
+    } catch (const dataset::ProviderError &e) {
+        if (!e.connectionLost())
+            throw;
+        // Whoever raised it, the connection is lost from now on.
+        Connection().MarkLost();
+        if (wasLost || Connection().InTransaction())
+            throw;
+        AddLine(DataStrings::RetryAfterConnectionLost() + e.storeText());
+    }
+    try {
+        step();
+    } catch (const dataset::ProviderError &e) {
+        if (e.connectionLost())
+            Connection().MarkLost();
+        throw;
+    }
+}
+
+bool TDataModule_Database::Reconnect()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.Reconnect"));
+    return SQLConnection_Application.Reconnect();
+}
+
+int TDataModule_Database::AddConnectionWatcher(std::function<void(bool lost)> watcher)
+{
+    const int id = m_nextWatcherId++;
+    m_connectionWatchers.emplace(id, std::move(watcher));
+    return id;
+}
+
+void TDataModule_Database::RemoveConnectionWatcher(int id)
+{
+    m_connectionWatchers.erase(id);
+}
+
+void TDataModule_Database::NotifyConnectionWatchers(bool lost)
+{
+    // A watcher may remove itself (or another) while being told.
+    const auto watchers = m_connectionWatchers;
+    for (const auto &[id, watcher] : watchers)
+        if (m_connectionWatchers.count(id) && watcher)
+            watcher(lost);
 }
 
 QString TDataModule_Database::SetBriefcaseFileName(const QString &tableName) const
@@ -278,8 +359,10 @@ void TDataModule_Database::ReconcileErrorHandler(dataset::ClientDataSet &dataSet
 void TDataModule_Database::BeginWork()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.BeginWork"));
+    // Starting the outermost unit is the first word with the server: one
+    // that restarted meanwhile is reached again at once.
     if (Connected())
-        Connection().BeginWork();
+        RetryWhenFoundLost([this] { Connection().BeginWork(); });
 }
 
 void TDataModule_Database::CommitWork()

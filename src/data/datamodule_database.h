@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 
 class IFieldFocus;
 class IReconcileErrorDialog;
@@ -41,12 +43,29 @@ public:
     // Server: applies the pending changes (stopping at the first refusal,
     // which goes to the dataset's reconcile handler) and returns the number
     // of refusals. Briefcase: merges the change log and returns 0.
+    // A change that cannot reach the server because the connection is lost
+    // is no refusal: it stays in the log and a ProviderError with
+    // connectionLost() set says so (DataStrings::ChangesKeptPending).
     int ApplyUpdateToDataset(dataset::ClientDataSet &dataSet);
 
     // Opens the dataset through its provider (connected; a briefcase file
     // name left from an earlier data store is forgotten) or from the
     // table's briefcase file (not connected). Errors propagate; returns true.
     bool OpenClientDataSet(dataset::ClientDataSet &dataSet, const QString &tableName);
+
+    // ---- A lost connection to the server
+    // The program stays in server mode while the connection is lost
+    // (Connected() stays true); the next statement outside a unit of work
+    // reconnects first. An apply or an open that finds the connection lost
+    // (a server restarted since the last statement) tries once more at once.
+    bool ConnectionLost() const { return SQLConnection_Application.ConnectionLost(); }
+    // While lost: tries to connect again; true when the connection is no
+    // longer lost. Changes kept pending are not applied by it.
+    bool Reconnect();
+    // Called with true when the connection is found lost and with false
+    // when it is back. Returns the id RemoveConnectionWatcher takes.
+    int AddConnectionWatcher(std::function<void(bool lost)> watcher);
+    void RemoveConnectionWatcher(int id);
 
     // DataFolder + "cds" + the table name as given + ".xml".
     QString SetBriefcaseFileName(const QString &tableName) const;
@@ -157,8 +176,17 @@ public:
     void SQLConnection_ApplicationAfterDisconnect();
 
 private:
+    int ApplyWithMerges(dataset::ClientDataSet &dataSet);
+    // Runs `step`; when it finds the connection lost (it was not lost
+    // before) and no unit of work is open, runs it once more, which
+    // reconnects first.
+    void RetryWhenFoundLost(const std::function<void()> &step);
+    void NotifyConnectionWatchers(bool lost);
+
     IReconcileErrorDialog *m_reconcileErrorDialog = nullptr;
     bool m_mergePending = false;   // a refused change was merged during the running apply
+    std::map<int, std::function<void(bool)>> m_connectionWatchers;
+    int m_nextWatcherId = 1;
 };
 
 // The program's one instance; created second at start-up.

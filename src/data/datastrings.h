@@ -35,6 +35,37 @@ inline QString ServerDisconnected()
     return QStringLiteral("################################ SERVER DIS-CONNECTED ################################");
 }
 
+// A connection to the server that was lost.
+inline QString ServerConnectionLost()
+{
+    return QStringLiteral("################################ SERVER CONNECTION LOST ################################");
+}
+inline QString ServerReconnected()
+{
+    return QStringLiteral("################################ SERVER RE-CONNECTED ################################");
+}
+inline QString RetryAfterConnectionLost() { return QStringLiteral("Connection lost; trying once more: "); }
+inline QString ChangesKeptLine() { return QStringLiteral("Changes kept pending= "); }
+inline QString ChangesKeptPending()
+{
+    return QStringLiteral("The change was not saved: the connection to the database server is lost.\n"
+                          "It is kept and saved as soon as the server can be reached again.");
+}
+// %1 the number of changes.
+inline QString DiscardPendingChanges()
+{
+    return QStringLiteral("%1 change(s) could not be saved: the connection to the database server is lost.\n"
+                          "Close anyway and lose them?");
+}
+inline QString StillNoConnection() { return QStringLiteral("The database server still cannot be reached."); }
+// The entity window's notice while changes wait for the server.
+// %1 the number of changes.
+inline QString ConnectionLostNotice() { return QStringLiteral("Connection to the server lost: %1 change(s) not saved"); }
+inline QString ConnectionLostNoChanges() { return QStringLiteral("Connection to the server lost"); }
+inline QString PendingNotice() { return QStringLiteral("%1 change(s) not saved"); }
+inline QString ReconnectCaption() { return QStringLiteral("&Reconnect"); }
+inline QString ReconnectHint() { return QStringLiteral("Connect to the database server again and save the changes"); }
+
 inline QString ApplyingToDataset() { return QStringLiteral("Applying to Dataset= "); }
 inline QString ApplyResult() { return QStringLiteral("Result= "); }
 inline QString ChangeLogMerged() { return QStringLiteral("ChangeLog Delta values merged"); }

@@ -7,6 +7,12 @@ TSQLConnection::TSQLConnection()
       GetDriverFunc(DataStrings::DriverFunction()), LibraryName(DataStrings::DriverLibrary()),
       VendorLib(DataStrings::ClientLibrary())
 {
+    m_connection.reconnector = [this] { return Reconnect(); };
+    m_connection.onLostChanged = [this](bool lost) {
+        const std::function<void()> &after = lost ? AfterConnectionLost : AfterReconnect;
+        if (after)
+            after();
+    };
 }
 
 QString TSQLConnection::ParamValue(const QString &name) const
@@ -35,4 +41,11 @@ void TSQLConnection::Close()
     m_connection.Close();
     if (AfterDisconnect)
         AfterDisconnect();
+}
+
+bool TSQLConnection::Reconnect()
+{
+    if (!ConnectionLost())
+        return true;
+    return m_connection.Reconnect(ParamValue(DataStrings::ParamUserName()), ParamValue(DataStrings::ParamPassword()));
 }

@@ -34,16 +34,29 @@ public:
     // does nothing.
     void Open();
     // Closes an open connection (rolling back an open unit of work), then
-    // AfterDisconnect; closing a closed connection does nothing.
+    // AfterDisconnect; closing a closed connection does nothing. A lost
+    // connection counts as open.
     void Close();
+    // Open, or lost and not closed since: the program is in server mode.
     bool Connected() const { return m_connection.Connected(); }
     void SetConnected(bool connected) { connected ? Open() : Close(); }
+
+    // The server could not be reached by the last statement
+    // (FirebirdConnection's lost state).
+    bool ConnectionLost() const { return m_connection.ConnectionLost(); }
+    // While lost: opens the database again with the parameters; true when
+    // the connection is no longer lost. The connection also calls it
+    // itself before its next statement.
+    bool Reconnect();
 
     // The Firebird connection the providers and queries run on.
     dataset::FirebirdConnection &Connection() { return m_connection; }
 
     std::function<void()> AfterConnect;
     std::function<void()> AfterDisconnect;
+    // The connection was found lost / a reconnect ended the lost state.
+    std::function<void()> AfterConnectionLost;
+    std::function<void()> AfterReconnect;
 
 private:
     dataset::FirebirdConnection m_connection;

@@ -86,9 +86,17 @@ void FakeProvider::rollbackApply()
     m_open = false;
 }
 
+ProviderError FakeProvider::connectionLost()
+{
+    return ProviderError(QStringLiteral("Error writing data to the connection."),
+                         QStringLiteral("Error writing data to the connection."), QStringLiteral("-902"), true);
+}
+
 std::optional<QVector<QVariant>> FakeProvider::currentRow(const Change &change, const QVector<FieldDef> &,
                                                           const QStringList &keyFields)
 {
+    if (unreachableAtCurrentRow)
+        throw connectionLost();
     const QVector<QVariant> &probe = change.kind == UpdateKind::Insert ? change.newValues : change.oldValues;
     const int r = findRow(table, probe, keyFields);
     if (r < 0)

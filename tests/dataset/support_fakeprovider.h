@@ -11,12 +11,18 @@ namespace testsupport {
 
 // A store in memory behind the Provider interface. Changes are applied to
 // a staged copy between beginApply and commit, so a rollback leaves the
-// table as it was. `refuse` may throw a ProviderError for a change.
+// table as it was. `refuse` may throw a ProviderError for a change, and
+// `unreachableAtCurrentRow` makes the reading of the store's current row
+// throw the error of a lost connection.
 class FakeProvider : public dataset::Provider {
 public:
     dataset::DataPacket table;
     QStringList calls;   // "begin", "Insert", "Modify", "Delete", "commit", "rollback", "fetch"
     std::function<void(const dataset::Change &)> refuse;
+    bool unreachableAtCurrentRow = false;
+
+    // The error a store gives when the connection to it is gone.
+    static dataset::ProviderError connectionLost();
 
     dataset::DataPacket fetch() override;
     void beginApply() override;

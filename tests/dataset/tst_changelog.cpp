@@ -78,6 +78,8 @@ private slots:
     void reconcileAbortStopsTheRest();
     void applyFromAfterPost();
     void applyRefusals();
+    void lostConnectionKeepsTheLog_data();
+    void lostConnectionKeepsTheLog();
     void briefcaseFile();
     void briefcaseKeepsThePendingLog();
     void clonesShareRowsNotPosition();
@@ -394,6 +396,64 @@ void TestChangeLog::applyRefusals()
     };
     QCOMPARE(p.ds.applyUpdates(0), 1);
     QVERIFY(nested);
+}
+
+void TestChangeLog::lostConnectionKeepsTheLog_data()
+{
+    QTest::addColumn<QString>("lostAt");   // the change kind whose apply finds the connection gone
+    QTest::addColumn<bool>("refusedFirst"); // the insert is refused; the current row cannot be read
+    QTest::addColumn<int>("maxErrors");
+    QTest::addColumn<QString>("calls");
+    QTest::newRow("first change") << "Modify" << false << 0 << "begin Modify rollback";
+    QTest::newRow("after an applied change") << "Insert" << false << 0 << "begin Modify Insert rollback";
+    QTest::newRow("errors allowed") << "Delete" << false << -1 << "begin Modify Insert Delete rollback";
+    QTest::newRow("reading the refused row") << "" << true << 0 << "begin Modify Insert rollback";
+}
+
+void TestChangeLog::lostConnectionKeepsTheLog()
+{
+    // A change that never reached the store is no refusal: nothing is
+    // reconciled (a refusal would be reverted in server mode), and every
+    // change stays in the log for the next apply.
+    QFETCH(QString, lostAt);
+    QFETCH(bool, refusedFirst);
+    QFETCH(int, maxErrors);
+    QFETCH(QString, calls);
+    Pending p;
+    p.provider.refuse = [&](const Change &c) {
+        const QString kind = c.kind == UpdateKind::Insert ? QStringLiteral("Insert")
+            : c.kind == UpdateKind::Modify                ? QStringLiteral("Modify")
+                                                          : QStringLiteral("Delete");
+        if (kind == lostAt)
+            throw FakeProvider::connectionLost();
+        if (refusedFirst && c.kind == UpdateKind::Insert)
+            throw ProviderError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_X\""));
+    };
+    p.provider.unreachableAtCurrentRow = refusedFirst;
+    int reconciled = 0;
+    p.ds.onReconcileError = [&](ClientDataSet &, ReconcileError &, UpdateKind, ReconcileAction &a) {
+        ++reconciled;
+        a = ReconcileAction::Refresh;
+    };
+    bool lost = false;
+    try {
+        p.ds.applyUpdates(maxErrors);
+    } catch (const ProviderError &e) {
+        lost = e.connectionLost();
+    }
+    QVERIFY(lost);
+    QCOMPARE(reconciled, 0);
+    QCOMPARE(p.provider.calls.join(QLatin1Char(' ')), calls);
+    QCOMPARE(kinds(p.ds.delta()), QStringLiteral("M,I,D"));
+    QCOMPARE(p.ds.recordCount(), 3);
+    QCOMPARE(p.provider.rowsText().join(QLatin1Char(',')), QStringLiteral("1|Ann|5,2|Bob|~,3|Cid|7"));
+
+    // The store answers again: the same log goes through.
+    p.provider.refuse = nullptr;
+    p.provider.unreachableAtCurrentRow = false;
+    QCOMPARE(p.ds.applyUpdates(0), 0);
+    QCOMPARE(p.ds.changeCount(), 0);
+    QCOMPARE(p.provider.rowsText().join(QLatin1Char(',')), QStringLiteral("1|Anna|5,2|Bob|~,4|Dee|~"));
 }
 
 void TestChangeLog::briefcaseFile()

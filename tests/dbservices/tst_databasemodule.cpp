@@ -1,5 +1,6 @@
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_database.h"
+#include "data/datastrings.h"
 #include "data/ifieldfocus.h"
 #include "data/installationsettings.h"
 #include "data/ireconcileerrordialog.h"
@@ -86,6 +87,46 @@ void insertVendor(ClientDataSet &set, int key, const QString &name)
     set.post();
 }
 
+// The program's provider of a table whose server can be made unreachable:
+// while `down`, every apply and every read of a row fails as a lost
+// connection does.
+class UnreachableProvider : public dataset::Provider {
+public:
+    explicit UnreachableProvider(dataset::Provider &real) : m_real(real) {}
+    bool down = false;
+
+    dataset::DataPacket fetch() override
+    {
+        check();
+        return m_real.fetch();
+    }
+    void beginApply() override { m_real.beginApply(); }
+    void applyChange(const dataset::Change &change, const QVector<dataset::FieldDef> &fields,
+                     const QStringList &keyFields) override
+    {
+        check();
+        m_real.applyChange(change, fields, keyFields);
+    }
+    void commitApply() override { m_real.commitApply(); }
+    void rollbackApply() override { m_real.rollbackApply(); }
+    std::optional<QVector<QVariant>> currentRow(const dataset::Change &change, const QVector<dataset::FieldDef> &fields,
+                                                const QStringList &keyFields) override
+    {
+        check();
+        return m_real.currentRow(change, fields, keyFields);
+    }
+
+private:
+    void check() const
+    {
+        if (down)
+            throw dataset::ProviderError(QStringLiteral("Error writing data to the connection."),
+                                         QStringLiteral("Error writing data to the connection."), QStringLiteral("-902"),
+                                         true);
+    }
+    dataset::Provider &m_real;
+};
+
 class RecordingFocus : public IFieldFocus {
 public:
     void FocusField(const QString &fieldName) override { focused << fieldName; }
@@ -147,6 +188,7 @@ private slots:
     void appliesJoinTheUnitOfWork();
     void refusedChangeIsRevertedToTheServerRow_data();
     void refusedChangeIsRevertedToTheServerRow();
+    void unreachableChangeStaysPendingUntilTheServerAnswers();
 
 private:
     void connectEmbedded();
@@ -735,6 +777,61 @@ void DatabaseModuleTest::refusedChangeIsRevertedToTheServerRow()
     QCOMPARE(vendorName(server, key), serverName);
     if (correctedKey)
         QCOMPARE(vendorName(server, correctedKey), QStringLiteral("Second Vendor"));
+}
+
+void DatabaseModuleTest::unreachableChangeStaysPendingUntilTheServerAnswers()
+{
+    connectEmbedded();
+    auto real = vendorProvider();
+    UnreachableProvider provider(*real);
+    ClientDataSet mine(QStringLiteral("ClientDataSet_Vendor"));
+    mine.setProvider(&provider);
+    mine.onReconcileError = &TDataModule_Database::ReconcileErrorHandler;
+    ScriptedReconcileDialog dialog;
+    m_module->SetReconcileErrorDialog(&dialog);
+    m_module->OpenClientDataSet(mine, QStringLiteral("VENDOR"));
+    QList<bool> told;
+    m_module->AddConnectionWatcher([&](bool lost) { told << lost; });
+    auto onServer = [&](int key) {
+        ClientDataSet check(QStringLiteral("ClientDataSet_VendorCheck"));
+        check.setProvider(real.get());
+        m_module->OpenClientDataSet(check, QStringLiteral("VENDOR"));
+        return vendorName(check, key);
+    };
+
+    // The server goes away: the change is kept, said to be kept, and no
+    // refusal is reconciled (which would revert it). One more try found the
+    // server away still.
+    provider.down = true;
+    QString message;
+    bool lost = false;
+    insertVendor(mine, 6001, QStringLiteral("Kept Vendor"));
+    try {
+        m_module->ApplyUpdateToDataset(mine);
+    } catch (const dataset::ProviderError &e) {
+        message = e.message();
+        lost = e.connectionLost();
+    }
+    QVERIFY(lost);
+    QVERIFY2(message.contains(QLatin1String("not saved")), qPrintable(message));
+    QVERIFY(m_module->ConnectionLost());
+    QVERIFY(m_module->Connected());   // still server mode, never the briefcase files
+    QVERIFY(dialog.messages.isEmpty());
+    QCOMPARE(mine.changeCount(), 1);
+    QCOMPARE(vendorName(mine, 6001), QStringLiteral("Kept Vendor"));
+    QCOMPARE(told.value(0), true);
+    QCOMPARE(told.last(), true);
+    QVERIFY(detailLines().contains(DataStrings::ServerConnectionLost()));
+
+    // The server answers again: the next apply reconnects and sends it.
+    provider.down = false;
+    told.clear();
+    QCOMPARE(m_module->ApplyUpdateToDataset(mine), 0);
+    QCOMPARE(told, QList<bool>{false});
+    QVERIFY(!m_module->ConnectionLost());
+    QCOMPARE(mine.changeCount(), 0);
+    QCOMPARE(onServer(6001), QStringLiteral("Kept Vendor"));
+    QVERIFY(dialog.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(DatabaseModuleTest)

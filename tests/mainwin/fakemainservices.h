@@ -22,6 +22,10 @@ struct FakeMainServices {
     QStringList ShownMessages;    // what the connection information was given
     QString ConnectionWindowError; // not empty: the connection window raises it
     QStringList Informed;         // texts of the window's information boxes
+    std::function<void(bool lost)> ConnectionWatcher;   // what the window installed
+    bool Unwatched = false;       // the window removed its watcher
+    bool ServerBack = false;      // Reconnect's answer; true also tells the watcher
+    bool CloseAnswer = true;      // ConfirmClose's answer
 
     TForm_MainServices Make()
     {
@@ -58,6 +62,20 @@ struct FakeMainServices {
             ShownMessages = messages;
             if (!ConnectionWindowError.isEmpty())
                 throw core::Exception(ConnectionWindowError);
+        };
+        s.WatchConnection = [this](std::function<void(bool)> watcher) -> std::function<void()> {
+            ConnectionWatcher = std::move(watcher);
+            return [this] { Unwatched = true; };
+        };
+        s.Reconnect = [this] {
+            Calls << QStringLiteral("Reconnect");
+            if (ServerBack && ConnectionWatcher)
+                ConnectionWatcher(false);
+            return ServerBack;
+        };
+        s.ConfirmClose = [this] {
+            Calls << QStringLiteral("ConfirmClose");
+            return CloseAnswer;
         };
         s.GenerateXMLDataSets = [this] { Calls << QStringLiteral("GenerateXMLDataSets"); };
         s.ShowHelpContents = [this](const QString &folder) { Calls << QStringLiteral("ShowHelpContents ") + folder; };

@@ -112,6 +112,9 @@ private slots:
     void conversionQuestion();
     void decisionErrorStillSetsTheState();
     void restoreRepeatsTheDecision();
+    void lostConnectionTurnsTheDataActionsOff();
+    void closingAsksAboutPendingChanges_data();
+    void closingAsksAboutPendingChanges();
     void activationRunsOnce();
     void connectionMessagesEmptiedWhenTheWindowFails();
     void actionsOpenTheirWindows_data();
@@ -238,6 +241,59 @@ void FormMainTest::restoreRepeatsTheDecision()
              QStringList({"restore", "SetDataStoreConnection", "GetPhysicalSizesForTableCreation"}));
     QVERIFY(form->Action_FormPlant->isEnabled());
     QCOMPARE(form->Panel_LogonState->text(), QStringLiteral(" Logged on..."));
+}
+
+void FormMainTest::lostConnectionTurnsTheDataActionsOff()
+{
+    // As after a failed logon: red, the data actions off; and a button to
+    // try again, which says so while the server stays away.
+    auto form = createForm(ApplicationGlobal::DataStoreServer);
+    form->show();
+    QVERIFY(m_fake->ConnectionWatcher);
+    const QColor normal = form->Panel_LogonState->palette().color(QPalette::Window);
+    m_fake->ConnectionWatcher(true);
+    QCOMPARE(form->Panel_LogonState->text(), QStringLiteral(" Connection to the database server lost..."));
+    QCOMPARE(form->Panel_LogonState->palette().color(QPalette::Window), QColor(Qt::red));
+    for (QAction *a : form->DataStoreActions())
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(form->Action_FormRestore->isEnabled());
+    QVERIFY(form->BitBtn_Reconnect->isVisible());
+
+    QTest::mouseClick(form->BitBtn_Reconnect, Qt::LeftButton);
+    QCOMPARE(m_fake->Informed, QStringList{"The database server still cannot be reached."});
+    QVERIFY(!form->Action_FormPlant->isEnabled());
+
+    m_fake->ServerBack = true;
+    QTest::mouseClick(form->BitBtn_Reconnect, Qt::LeftButton);
+    QCOMPARE(m_fake->Calls.count("Reconnect"), 2);
+    QCOMPARE(form->Panel_LogonState->text(), QStringLiteral(" Logged on..."));
+    QCOMPARE(form->Panel_LogonState->palette().color(QPalette::Window), normal);
+    for (QAction *a : form->DataStoreActions())
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!form->BitBtn_Reconnect->isVisible());
+    form.reset();
+    QVERIFY(m_fake->Unwatched);
+}
+
+void FormMainTest::closingAsksAboutPendingChanges_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("lose them") << true;
+    QTest::newRow("stay") << false;
+}
+
+void FormMainTest::closingAsksAboutPendingChanges()
+{
+    QFETCH(bool, answer);
+    m_fake->CloseAnswer = answer;
+    auto form = createForm(ApplicationGlobal::DataStoreServer);
+    form->show();
+    QSignalSpy closed(form.get(), &TForm_Main::MainWindowClosed);
+    form->close();
+    QCOMPARE(m_fake->Calls.count("ConfirmClose"), 1);
+    QCOMPARE(closed.count(), answer ? 1 : 0);
+    QCOMPARE(form->isVisible(), !answer);
+    QCOMPARE(m_fake->Calls.contains("WriteFormParameters"), answer);
 }
 
 void FormMainTest::activationRunsOnce()

@@ -16,6 +16,7 @@
 #include "plants/plantdependants.h"
 #include "plants/windows/form_plant.h"
 #include "plants/windows/form_searchcommonname.h"
+#include "support/activewindow.h"
 #include "support/scriptedprompt.h"
 
 #include <QApplication>
@@ -62,12 +63,7 @@ const QStringList TwoPlantsWithFields = TwoPlants + QStringList{
 
 std::unique_ptr<TForm_Plant> OpenWindow()
 {
-    auto window = std::make_unique<TForm_Plant>();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the plant window did not become active");
-    return window;
+    return testsupport::OpenActiveWindow<TForm_Plant>();
 }
 
 void ClickNavigator(TForm_Plant &w, DBNavigator::Button button)

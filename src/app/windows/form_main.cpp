@@ -4,6 +4,7 @@
 #include "app/global/applicationglobal.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/splashdlg.h"
+#include "data/datastrings.h"
 #include "data/installationsettings.h"
 #include "data/resretrieve.h"
 #include "data/tablestrings.h"
@@ -183,6 +184,12 @@ TForm_Main::TForm_Main(QWidget *parent) : QMainWindow(parent), Services(TForm_Ma
     Panel_LogonState->setAutoFillBackground(true);
     Panel_LogonState->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     fcStatusBar1->addWidget(Panel_LogonState, 9);
+    BitBtn_Reconnect = new QPushButton(DataStrings::ReconnectCaption(), fcStatusBar1);
+    BitBtn_Reconnect->setObjectName(QStringLiteral("BitBtn_Reconnect"));
+    BitBtn_Reconnect->setToolTip(DataStrings::ReconnectHint());
+    BitBtn_Reconnect->setVisible(false);
+    connect(BitBtn_Reconnect, &QPushButton::clicked, this, &TForm_Main::BitBtn_ReconnectClick);
+    fcStatusBar1->addWidget(BitBtn_Reconnect);
     fcStatusBar1->addWidget(new QLabel(fcStatusBar1), 1);
     setStatusBar(fcStatusBar1);
 
@@ -482,6 +489,8 @@ void TForm_Main::FormCreate()
     using namespace ApplicationGlobal;
     announce(AppStrings::SplashInitialization());
     ApplicationExceptions::SetMainHandler([this](std::exception_ptr error) { HandleExcepts(error); });
+    if (Services.WatchConnection && !m_unwatchConnection)
+        m_unwatchConnection = Services.WatchConnection([this](bool lost) { ConnectionStateChange(lost); });
 
     QCoreApplication::setApplicationName(ApplicationTitle);
     HelpFile = HelpFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper()
@@ -529,19 +538,35 @@ void TForm_Main::ApplicationSetConnection()
     try {
         ok = Services.SetDataStoreConnection();
     } catch (...) {
-        setConnectionState(false);
+        setConnectionState(false, AppStrings::LogonFailure());
         throw;
     }
-    setConnectionState(ok);
+    setConnectionState(ok, AppStrings::LogonFailure());
     if (ok)
         Services.GetPhysicalSizesForTableCreation();
 }
 
-void TForm_Main::setConnectionState(bool ok)
+void TForm_Main::ConnectionStateChange(bool lost)
+{
+    diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.ConnectionStateChange"));
+    setConnectionState(!lost, AppStrings::ConnectionLost());
+    BitBtn_Reconnect->setVisible(lost);
+}
+
+void TForm_Main::BitBtn_ReconnectClick()
+{
+    diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.BitBtn_ReconnectClick"));
+    // The state itself changes through the watcher when the connection is
+    // back.
+    if (!Services.Reconnect())
+        Services.Information(this, DataStrings::StillNoConnection());
+}
+
+void TForm_Main::setConnectionState(bool ok, const QString &failureText)
 {
     for (QAction *action : DataStoreActions())
         action->setEnabled(ok);
-    Panel_LogonState->setText(ok ? AppStrings::LoggedOn() : AppStrings::LogonFailure());
+    Panel_LogonState->setText(ok ? AppStrings::LoggedOn() : failureText);
     QPalette palette = Panel_LogonState->palette();
     palette.setColor(QPalette::Window, ok ? palette.color(QPalette::Button) : QColor(Qt::red));
     Panel_LogonState->setPalette(palette);
@@ -670,6 +695,10 @@ void TForm_Main::FormDestroy()
 {
     diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.FormDestroy"));
     m_tile = QPixmap();
+    if (m_unwatchConnection) {
+        m_unwatchConnection();
+        m_unwatchConnection = nullptr;
+    }
     // Errors from here on have no main window to report them.
     ApplicationExceptions::SetMainHandler({});
 }
@@ -882,6 +911,18 @@ void TForm_Main::showEvent(QShowEvent *event)
 
 void TForm_Main::closeEvent(QCloseEvent *event)
 {
+    // Changes a lost connection kept from the server go with the program:
+    // the user decides. A failing question must not keep the program open.
+    bool close = true;
+    try {
+        close = !Services.ConfirmClose || Services.ConfirmClose();
+    } catch (...) {
+        ApplicationExceptions::ReportCurrentException();
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
     // A log that cannot be written is reported, and the window closes all the
     // same: the user must always be able to end the program.
     try {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <exception>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -44,6 +45,11 @@ public:
     // The data-store decision; enables the data actions and sets the status
     // panel by its answer, also when it raises (the error then goes on).
     void ApplicationSetConnection();
+    // The connection to the server was found lost (true) or is back
+    // (false): the status panel and the data actions follow it as after
+    // the data-store decision, and while it is lost BitBtn_Reconnect shows.
+    void ConnectionStateChange(bool lost);
+    void BitBtn_ReconnectClick();
     // Reads the background tile; on any error the window has none.
     void SetBackgroundBitMap();
     void EvaluateSplash();
@@ -107,6 +113,7 @@ public:
     QLabel *fcLabel_ByCvnl = nullptr;
     QPushButton *BitBtn_GenerateXML = nullptr;
     QPushButton *BitBtn_ClearDebugWindow = nullptr;
+    QPushButton *BitBtn_Reconnect = nullptr;   // in the status bar, while the connection is lost
     QMenu *PopupMenu1 = nullptr;
 
     // HelpFolder + the program's file name in capitals + "/".
@@ -134,7 +141,7 @@ private:
     void createWorkArea();
     void announce(const QString &text);
     void updateDebugControls();
-    void setConnectionState(bool ok);
+    void setConnectionState(bool ok, const QString &failureText);
     void runFirstActivationDialogues();
     // Opens the action's window through Services.Windows, or says that the
     // window is not part of the program yet.
@@ -143,6 +150,7 @@ private:
 
     QPixmap m_tile;
     QObject *m_insertWatcher = nullptr;
+    std::function<void()> m_unwatchConnection;
     bool m_activated = false;   // the first activation ran
     bool m_shown = false;
 };

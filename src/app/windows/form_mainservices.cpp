@@ -8,8 +8,10 @@
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
 #include "data/installationsettings.h"
+#include "data/pendingchanges.h"
 #include "data/prompt.h"
 #include "data/resretrieve.h"
+#include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
@@ -150,6 +152,23 @@ TForm_MainServices TForm_MainServices::Program()
     };
     s.ShowDemonstrationNotice = showDemonstrationNotice;
     s.ShowConnectionInformation = showConnectionInformation;
+
+    s.WatchConnection = [](std::function<void(bool lost)> watcher) -> std::function<void()> {
+        if (!DataModule_Database)
+            return {};
+        const int id = DataModule_Database->AddConnectionWatcher(std::move(watcher));
+        return [id] {
+            if (DataModule_Database)
+                DataModule_Database->RemoveConnectionWatcher(id);
+        };
+    };
+    s.Reconnect = [] {
+        if (!database().Reconnect())
+            return false;
+        PendingChanges::Apply(TableRegistry::Modules());
+        return true;
+    };
+    s.ConfirmClose = [] { return PendingChanges::ConfirmDiscard(TableRegistry::Modules()); };
 
     s.GenerateXMLDataSets = [] { briefcaseContainer().LocalDataSetGenerate(); };
     s.ShowHelpContents = showHelpContents;

@@ -38,6 +38,17 @@ struct TForm_MainServices {
     std::function<void(QWidget *owner)> ShowDemonstrationNotice;
     std::function<void(QWidget *owner, const QStringList &messages)> ShowConnectionInformation;
 
+    // A lost connection to the server: WatchConnection installs a watcher
+    // told true when the connection is found lost and false when it is
+    // back, and returns what removes it again (empty: nothing to remove).
+    // Reconnect tries to connect again and applies the changes kept
+    // pending; true when the connection is back. ConfirmClose: true when
+    // the program may end (no change is kept pending, or the user agrees
+    // to lose them).
+    std::function<std::function<void()>(std::function<void(bool lost)> watcher)> WatchConnection;
+    std::function<bool()> Reconnect;
+    std::function<bool()> ConfirmClose;
+
     std::function<void()> GenerateXMLDataSets;
     // Opens the contents of the help in `helpFolder`.
     std::function<void(const QString &helpFolder)> ShowHelpContents;

@@ -1,7 +1,10 @@
 #include "data/windows/entityform.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/datamodule_database.h"
 #include "data/datastrings.h"
+#include "data/pendingchanges.h"
+#include "data/prompt.h"
 #include "data/tablemodule.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
@@ -87,8 +90,16 @@ public:
     StateLink &operator=(const StateLink &) = delete;
 
     void activeChanged() override { m_form.UpdateTitleImages(); }
-    void stateChanged() override { m_form.UpdateTitleImages(); }
-    void dataSetChanged() override { m_form.UpdateTitleImages(); }
+    void stateChanged() override
+    {
+        m_form.UpdateTitleImages();
+        m_form.UpdateConnectionStatus();
+    }
+    void dataSetChanged() override
+    {
+        m_form.UpdateTitleImages();
+        m_form.UpdateConnectionStatus();
+    }
     void dataSourceDestroyed() override { m_source = nullptr; }
 
 private:
@@ -152,6 +163,8 @@ TEntityForm::~TEntityForm()
     // open; errors cannot be reported from here any more.
     if (m_module.Window() == this)
         m_module.SetWindow(nullptr);
+    if (m_connectionWatcher)
+        m_module.Database().RemoveConnectionWatcher(m_connectionWatcher);
     if (!m_opened.isEmpty()) {
         try {
             CloseDataSets();
@@ -212,6 +225,9 @@ void TEntityForm::BuildControls()
                                         DataStrings::ClearDebugWindowHint(), &TEntityForm::BitBtn_ClearDebugWindowClick);
     BitBtn_ClearDebugWindow->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     BitBtn_ClearDebugWindow->setVisible(false);
+    BitBtn_Reconnect = addButton(QStringLiteral("BitBtn_Reconnect"), DataStrings::ReconnectCaption(),
+                                 DataStrings::ReconnectHint(), &TEntityForm::BitBtn_ReconnectClick);
+    BitBtn_Reconnect->setVisible(false);
     BitBtn_Help = addButton(QStringLiteral("BitBtn_Help"), DataStrings::HelpCaption(), DataStrings::HelpHint(),
                             &TEntityForm::BitBtn_HelpClick);
     BitBtn_Close = addButton(QStringLiteral("BitBtn_Close"), DataStrings::CloseCaption(), DataStrings::CloseHint(),
@@ -296,6 +312,8 @@ void TEntityForm::FormCreate()
     m_ready = true;
     m_stateLink = std::make_unique<StateLink>(*this, m_module.DataSource());
     m_module.SetWindow(this);
+    m_connectionWatcher = m_module.Database().AddConnectionWatcher([this](bool) { UpdateConnectionStatus(); });
+    UpdateConnectionStatus();
     FormResize();
 }
 
@@ -399,12 +417,17 @@ void TEntityForm::CentreNavigator()
 bool TEntityForm::FormCloseQuery()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormCloseQuery")));
-    return m_module.EvaluateFormClose();
+    // Changes kept pending leave with the datasets the window closes.
+    return m_module.EvaluateFormClose() && PendingChanges::ConfirmDiscard(m_opened);
 }
 
 void TEntityForm::FormClose()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormClose")));
+    if (m_connectionWatcher) {
+        m_module.Database().RemoveConnectionWatcher(m_connectionWatcher);
+        m_connectionWatcher = 0;
+    }
     CloseDataSets();
     m_module.SetWindow(nullptr);
     m_stateLink.reset();
@@ -543,6 +566,31 @@ void TEntityForm::BitBtn_ClearDebugWindowClick()
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_ClearDebugWindowClick")));
     if (DataModule_Debug && DataModule_Debug->qdxDebugBox1)
         DataModule_Debug->qdxDebugBox1->Clear();
+}
+
+void TEntityForm::BitBtn_ReconnectClick()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_ReconnectClick")));
+    if (m_module.Database().Reconnect())
+        PendingChanges::Apply(m_opened);
+    else
+        Prompt::Information(DataStrings::StillNoConnection());
+    UpdateConnectionStatus();
+}
+
+void TEntityForm::UpdateConnectionStatus()
+{
+    if (!m_ready || m_closed)
+        return;
+    const bool lost = m_module.Database().ConnectionLost();
+    const int pending = PendingChanges::Count(m_opened);
+    QString notice;
+    if (lost)
+        notice = pending > 0 ? DataStrings::ConnectionLostNotice().arg(pending) : DataStrings::ConnectionLostNoChanges();
+    else if (pending > 0)
+        notice = DataStrings::PendingNotice().arg(pending);
+    TFrame_ApplicationStatusBar1->SetAlertText(notice);
+    BitBtn_Reconnect->setVisible(!notice.isEmpty());
 }
 
 void TEntityForm::wwIncrementalSearchAfterSearch(widgets::DBSearchEdit &box)

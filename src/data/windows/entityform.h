@@ -132,6 +132,9 @@ public:
     QPushButton *BitBtn_Help = nullptr;
     QPushButton *BitBtn_Close = nullptr;
     QPushButton *BitBtn_ClearDebugWindow = nullptr;
+    // Shown while the connection to the server is lost or changes of the
+    // window wait for it.
+    QPushButton *BitBtn_Reconnect = nullptr;
     TFrame_ApplicationStatusBar *TFrame_ApplicationStatusBar1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *NotePad1 = nullptr;
@@ -195,6 +198,13 @@ protected:
     void DBNavigator1Click();
     void BitBtn_HelpClick();
     void BitBtn_ClearDebugWindowClick();
+    // Connects again and applies the window's changes kept pending; says so
+    // when the server still cannot be reached.
+    void BitBtn_ReconnectClick();
+    // The red notice in the status bar and BitBtn_Reconnect, by the
+    // connection's state and the changes the window's datasets keep
+    // pending.
+    void UpdateConnectionStatus();
     void wwIncrementalSearchAfterSearch(widgets::DBSearchEdit &box);
     // Title marks for the current index and state; none while the window
     // is not the active window.
@@ -239,4 +249,5 @@ private:
     bool m_ready = false;
     bool m_activated = false;   // the first activation has run
     bool m_closed = false;
+    int m_connectionWatcher = 0;  // of the database module; 0: none
 };

@@ -307,7 +307,10 @@ public:
     // Applies the change log through the provider in one apply bracket.
     // At more than maxErrors errors (maxErrors < 0: no limit) the bracket is
     // rolled back and nothing leaves the log. Each error goes to
-    // onReconcileError; returns the number of errors.
+    // onReconcileError; returns the number of errors. A change that could
+    // not reach the store (ProviderError::connectionLost) is no error to
+    // reconcile: the bracket is rolled back, the whole log stays as it was
+    // and the error leaves applyUpdates.
     int applyUpdates(int maxErrors);
 
     // ---- controls

@@ -146,6 +146,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 } catch (const core::EAbort &) {
                     throw;
                 } catch (const core::Exception &e) {
+                    if (isConnectionLost(e))
+                        throw;
                     failures.push_back(Failure{id, copyError(e)});
                     if (maxErrors >= 0 && int(failures.size()) > maxErrors)
                         break;
@@ -182,7 +184,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
             std::optional<QVector<QVariant>> current;
             try {
                 current = m_provider->currentRow(change, fields, keyFields);
-            } catch (const core::Exception &) {
+            } catch (const core::Exception &e) {
+                // Without the store nothing can be reconciled: the refused
+                // change and the ones after it stay in the log.
+                if (isConnectionLost(e))
+                    throw;
                 current.reset();
             }
             ReconcileError error(*f.error, change, fields, current);

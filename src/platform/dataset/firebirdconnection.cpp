@@ -1,9 +1,12 @@
 #include "platform/dataset/firebirdconnection.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+
+#include <ibase.h>
 
 namespace dataset {
 
@@ -20,7 +23,28 @@ QString serverText(const QSqlError &error)
     return text;
 }
 
+QString lostText()
+{
+    return QStringLiteral("The connection to the database server is lost.");
+}
+
 } // namespace
+
+bool FirebirdConnection::IsLostStatusCode(long statusCode)
+{
+    switch (statusCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_shutdown:
+    case isc_att_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isKeyViolation(const QSqlError &error)
 {
@@ -70,7 +94,9 @@ bool FirebirdConnection::IsServerName(const QString &databaseName)
 void FirebirdConnection::Open(const QString &databaseName, const QString &user,
                               const QString &password, const QStringList &options)
 {
-    Close();
+    // A failed open of a lost connection leaves it lost: the program stays
+    // in server mode and tries again later.
+    closeDatabase();
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
@@ -98,26 +124,115 @@ void FirebirdConnection::Open(const QString &databaseName, const QString &user,
                             text, error.nativeErrorCode());
     }
     m_databaseName = databaseName;
+    m_options = options;
     m_generation = ++s_generationCounter;
+    if (m_lost) {
+        m_lost = false;
+        m_lostCode = 0;
+        if (onLostChanged)
+            onLostChanged(false);
+    }
 }
 
-void FirebirdConnection::Close()
+void FirebirdConnection::closeDatabase()
 {
+    const bool inWork = m_workDepth > 0;
+    m_workDepth = 0;
+    m_workFailed = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen()) {
-        if (m_workDepth > 0)
+        // A lost attachment has nothing to roll back: its transaction died
+        // with it.
+        if (inWork && !m_lost)
             db.rollback();
         db.close();
     }
-    m_workDepth = 0;
-    m_workFailed = false;
+}
+
+void FirebirdConnection::Close()
+{
+    closeDatabase();
+    m_lost = false;
+    m_lostCode = 0;
 }
 
 bool FirebirdConnection::Connected() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_lost
+        || (QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen());
+}
+
+bool FirebirdConnection::Reconnect(const QString &user, const QString &password)
+{
+    if (!m_lost)
+        return true;
+    if (m_workDepth > 0)
+        return false;
+    try {
+        Open(m_databaseName, user, password, m_options);
+    } catch (const ProviderError &) {
+        return false;
+    }
+    return !m_lost;
+}
+
+void FirebirdConnection::MarkLost(long statusCode) const
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_lostCode = statusCode;
+    // The unit's transaction died with the attachment: whatever its later
+    // steps do, it cannot commit.
+    if (m_workDepth > 0)
+        m_workFailed = true;
+    if (onLostChanged)
+        onLostChanged(true);
+}
+
+long FirebirdConnection::probeAttachment() const
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return 0;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen() || !db.driver())
+        return 0;
+    const QVariant handleValue = db.driver()->handle();
+    if (!handleValue.isValid())
+        return 0;
+    isc_db_handle handle = handleValue.value<isc_db_handle>();
+    if (!handle)
+        return 0;
+    // One round trip to the server: a live attachment answers, a dead one
+    // reports why in the status vector.
+    ISC_STATUS_ARRAY status{};
+    const ISC_SCHAR items[] = {isc_info_ods_version, isc_info_end};
+    ISC_SCHAR answer[32];
+    if (!isc_database_info(status, &handle, short(sizeof items), items, short(sizeof answer), answer))
+        return 0;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds && IsLostStatusCode(long(*p)))
+            return long(*p);
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return 0;
+}
+
+ProviderError FirebirdConnection::error(const QSqlError &error) const
+{
+    if (!m_lost) {
+        const long code = probeAttachment();
+        if (code)
+            MarkLost(code);
+    }
+    if (!m_lost)
+        return firebirdError(error);
+    const QString text = serverText(error);
+    return ProviderError(text.isEmpty() ? lostText() : lostText() + QLatin1Char('\n') + text, text,
+                         error.nativeErrorCode(), true);
 }
 
 QSqlDatabase FirebirdConnection::database() const
@@ -127,6 +242,13 @@ QSqlDatabase FirebirdConnection::database() const
 
 void FirebirdConnection::checkConnected() const
 {
+    if (m_lost) {
+        // The reconnector reopens this connection through its owner, which
+        // holds the credentials this class keeps nowhere.
+        if (m_workDepth == 0 && reconnector && reconnector() && !m_lost)
+            return;
+        throw ProviderError(lostText(), QString(), QString(), true);
+    }
     if (!Connected())
         throw ProviderError(QStringLiteral("Not connected to a database"));
 }
@@ -137,7 +259,7 @@ void FirebirdConnection::BeginWork()
     if (m_workDepth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw firebirdError(db.lastError());
+            throw error(db.lastError());
         m_workFailed = false;
     }
     ++m_workDepth;
@@ -155,13 +277,16 @@ void FirebirdConnection::CommitWork()
     m_workDepth = 0;
     if (m_workFailed) {
         m_workFailed = false;
+        if (m_lost)
+            throw ProviderError(lostText(), QString(), QString(), true);
         db.rollback();
         throw ProviderError(QStringLiteral("The changes were not saved: a step of the operation failed"));
     }
     if (!db.commit()) {
-        const ProviderError error = firebirdError(db.lastError());
-        db.rollback();
-        throw error;
+        const ProviderError refused = error(db.lastError());
+        if (!m_lost)
+            db.rollback();
+        throw refused;
     }
 }
 
@@ -176,9 +301,11 @@ void FirebirdConnection::RollbackWork()
     }
     m_workDepth = 0;
     m_workFailed = false;
+    if (m_lost)
+        return;   // the transaction died with the attachment
     QSqlDatabase db = database();
     if (!db.rollback())
-        throw firebirdError(db.lastError());
+        throw error(db.lastError());
 }
 
 int FirebirdConnection::DeclaredCharacterLength(const QString &table, const QString &column) const
@@ -197,7 +324,7 @@ int FirebirdConnection::DeclaredCharacterLength(const QString &table, const QStr
         q.addBindValue(t);
         q.addBindValue(c);
         if (!q.exec())
-            throw firebirdError(q.lastError());
+            throw error(q.lastError());
         if (q.next()) {
             const QVariant length = q.value(0);
             const int type = q.value(1).toInt();

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSqlError;
 
@@ -23,6 +24,16 @@ namespace dataset {
 // level marks the whole unit failed; the outermost CommitWork of a failed
 // unit rolls the transaction back and raises. While no unit is open, every
 // statement commits on its own (the driver's automatic commit).
+//
+// A lost connection: when a statement fails, the attachment is asked
+// through the Firebird C API whether it still lives; the status codes of a
+// connection that is gone (LostStatusCodes) mark the connection lost. From
+// then on it still counts as Connected() (the program stays in server
+// mode, nothing falls back to briefcase files), every statement raises a
+// ProviderError with connectionLost() set, a unit of work open at the time
+// is failed, and the first checkConnected() outside a unit of work tries
+// the installed reconnector. A successful Open ends the lost state; Close
+// ends it without reopening.
 class FirebirdConnection {
 public:
     FirebirdConnection();
@@ -36,7 +47,7 @@ public:
     void Open(const QString &databaseName, const QString &user, const QString &password,
               const QStringList &options = {});
     void Close();                    // rolls back an open unit of work
-    bool Connected() const;
+    bool Connected() const;          // open, or lost and not closed since
     const QString &DatabaseName() const { return m_databaseName; }
     static bool IsServerName(const QString &databaseName);   // "host:path", "host/port:path"
 
@@ -60,19 +71,58 @@ public:
     // Changes at every Open, so cached metadata can tell it is stale.
     quint64 generation() const { return m_generation; }
 
-    void checkConnected() const;     // raises ProviderError "Not connected to a database"
+    // Raises ProviderError "Not connected to a database"; while the
+    // connection is lost and no unit of work is open, first tries the
+    // reconnector and raises the connection-lost error when it fails.
+    void checkConnected() const;
+
+    // The error of a failed statement of this connection as the program
+    // sees it: firebirdError(), with connectionLost() set when the
+    // attachment turns out to be gone (the connection is then lost).
+    ProviderError error(const QSqlError &error) const;
+
+    bool ConnectionLost() const { return m_lost; }
+    // The Firebird status code (gdscode) that showed the loss; 0 when the
+    // loss was reported by MarkLost without one.
+    long LostCode() const { return m_lostCode; }
+    // Enters the lost state (once): fails an open unit of work and tells
+    // onLostChanged.
+    void MarkLost(long statusCode = 0) const;
+    // Opens the database again with the same name and options; true when
+    // the connection is no longer lost. Does nothing while a unit of work
+    // is open (its transaction died with the attachment).
+    bool Reconnect(const QString &user, const QString &password);
+    // What checkConnected() runs while the connection is lost; true when it
+    // reconnected. Typically calls Reconnect with the program's credentials.
+    std::function<bool()> reconnector;
+    // Called with true when the connection is found lost, with false when a
+    // reconnect ends the lost state.
+    std::function<void(bool lost)> onLostChanged;
+
+    // The gdscodes Firebird reports for an attachment that is gone:
+    // isc_network_error, isc_net_read_err, isc_net_write_err,
+    // isc_conn_lost, isc_lost_db_connection, isc_shutdown (database shut
+    // down) and isc_att_shutdown (server stopped, attachment killed).
+    static bool IsLostStatusCode(long statusCode);
 
 private:
+    void closeDatabase();
+    long probeAttachment() const;   // 0 while the attachment lives, else the status code
+
     QString m_connectionName;
     QString m_databaseName;
+    QStringList m_options;
     int m_workDepth = 0;
-    bool m_workFailed = false;
+    mutable bool m_workFailed = false;
+    mutable bool m_lost = false;
+    mutable long m_lostCode = 0;
     quint64 m_generation = 0;
 };
 
 // A refusal of the server as the program sees it: a duplicate key becomes
 // "Key violation" + line break + the server's text; every other refusal
-// keeps the server's text unchanged.
+// keeps the server's text unchanged. FirebirdConnection::error() also
+// recognises a lost connection.
 ProviderError firebirdError(const QSqlError &error);
 bool isKeyViolation(const QSqlError &error);
 

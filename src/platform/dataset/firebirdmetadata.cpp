@@ -83,10 +83,10 @@ QSqlQuery runQuery(const FirebirdConnection &connection, const QString &sql, con
     QSqlQuery q(connection.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw firebirdError(q.lastError());
+        throw connection.error(q.lastError());
     q.addBindValue(table);
     if (!q.exec())
-        throw firebirdError(q.lastError());
+        throw connection.error(q.lastError());
     return q;
 }
 

@@ -89,7 +89,7 @@ QSqlQuery FirebirdProvider::prepareStatement(const QString &sql) const
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
-        throw firebirdError(q.lastError());
+        throw m_connection.error(q.lastError());
     return q;
 }
 
@@ -267,7 +267,7 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
-        throw firebirdError(q.lastError());
+        throw m_connection.error(q.lastError());
     if (q.numRowsAffected() < 1)
         throw ProviderError(QStringLiteral("Record not found or changed by another user"));
 }
@@ -301,10 +301,10 @@ std::optional<QVector<QVariant>> FirebirdProvider::currentRow(const Change &chan
     for (int i = 0; i < where.values.size(); ++i)
         q.bindValue(i, where.values[i]);
     if (!q.exec())
-        throw firebirdError(q.lastError());
+        throw m_connection.error(q.lastError());
     if (!q.next()) {
         if (q.lastError().type() != QSqlError::NoError)
-            throw firebirdError(q.lastError());
+            throw m_connection.error(q.lastError());
         return std::nullopt;
     }
     QVector<QVariant> row(fields.size());

@@ -32,7 +32,7 @@ QSqlQuery prepared(const FirebirdConnection &connection, const QString &sql, con
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql)) {
         if (!prepareError)
-            throw firebirdError(q.lastError());
+            throw connection.error(q.lastError());
         *prepareError = q.lastError();
         return q;
     }
@@ -151,7 +151,7 @@ int FirebirdQuery::Execute(const QString &sql, const FirebirdParams &params)
     m_connection.checkConnected();
     QSqlQuery q = prepared(m_connection, sql, params);
     if (!q.exec())
-        throw firebirdError(q.lastError());
+        throw m_connection.error(q.lastError());
     return isDml(sql) ? q.numRowsAffected() : -1;
 }
 
@@ -166,7 +166,7 @@ DataPacket FirebirdQuery::fetchPacket(const FirebirdConnection &connection, cons
     connection.checkConnected();
     QSqlQuery q = prepared(connection, sql, params);
     if (!q.exec())
-        throw firebirdError(q.lastError());
+        throw connection.error(q.lastError());
 
     const QSqlRecord record = q.record();
     const int count = record.count();
@@ -211,7 +211,7 @@ DataPacket FirebirdQuery::fetchPacket(const FirebirdConnection &connection, cons
         QSqlQuery exact = prepared(connection, wrapped, params, &refused);
         if (refused.type() == QSqlError::NoError) {
             if (!exact.exec())
-                throw firebirdError(exact.lastError());
+                throw connection.error(exact.lastError());
             q = std::move(exact);
         }
     }
@@ -239,7 +239,7 @@ DataPacket FirebirdQuery::fetchPacket(const FirebirdConnection &connection, cons
         packet.rows.append(std::move(row));
     }
     if (q.lastError().type() != QSqlError::NoError)
-        throw firebirdError(q.lastError());
+        throw connection.error(q.lastError());
 
     if (table) {
         bool keyComplete = !table->primaryKey.isEmpty();

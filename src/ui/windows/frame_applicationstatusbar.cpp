@@ -79,7 +79,15 @@ TFrame_ApplicationStatusBar::~TFrame_ApplicationStatusBar()
 void TFrame_ApplicationStatusBar::SetMainText(const QString &text)
 {
     m_mainText = text;
-    fcStatusBar1->setPanelText(UiStrings::PanelMainText(), text);
+    fcStatusBar1->setPanelText(UiStrings::PanelMainText(), ShownMainText());
+}
+
+void TFrame_ApplicationStatusBar::SetAlertText(const QString &text)
+{
+    m_alertText = text;
+    fcStatusBar1->setPanelText(UiStrings::PanelMainText(), ShownMainText());
+    fcStatusBar1->setPanelTextColor(UiStrings::PanelMainText(),
+                                    text.isEmpty() ? palette().color(QPalette::WindowText) : QColor(Qt::red));
 }
 
 bool TFrame_ApplicationStatusBar::OverwriteMode()
@@ -123,7 +131,7 @@ bool TFrame_ApplicationStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        fcStatusBar1->setPanelText(UiStrings::PanelMainText(), tip.isEmpty() ? m_mainText : tip);
+        fcStatusBar1->setPanelText(UiStrings::PanelMainText(), tip.isEmpty() ? ShownMainText() : tip);
         return true;
     }
     return QFrame::eventFilter(watched, event);

@@ -28,6 +28,10 @@ public:
     // The main panel's own text; a hint shows over it while it lasts.
     void SetMainText(const QString &text);
     QString MainText() const { return m_mainText; }
+    // A warning that stands in the main panel, in red, instead of the main
+    // text until it is set empty again (hints still show over it).
+    void SetAlertText(const QString &text);
+    QString AlertText() const { return m_alertText; }
 
     static bool OverwriteMode();
     static void SetOverwriteMode(bool overwrite);
@@ -41,7 +45,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString ShownMainText() const { return m_alertText.isEmpty() ? m_mainText : m_alertText; }
+
     QTimer *m_clock;
     QString m_mainText;
+    QString m_alertText;
     QWidget *m_watchedWindow = nullptr;
 };
