@@ -1,6 +1,7 @@
 #include "data/appstartactivity.h"
 
 #include "app/global/applicationglobal.h"
+#include "app/global/localeformats.h"
 #include "data/datamodule_sysuse.h"
 #include "data/prompt.h"
 #include "data/tablestrings.h"
@@ -51,7 +52,8 @@ void DisplaySystemParameters(const QString &programPath, const QString &helpFile
     TraceLine(QStringLiteral("Screen PixelsPerInch: ") + QString::number(screen.pixelsPerInch));
     TraceLine(QStringLiteral("Decimal Character:    ") + ApplicationGlobal::DecimalCharacter);
     TraceLine(QStringLiteral("Base Measure:         ") + ApplicationGlobal::MeasureSystem);
-    TraceLine(QStringLiteral("ShortDateFormat:      ") + ApplicationGlobal::ShortDateFormat);
+    TraceLine(QStringLiteral("ShortDateFormat:      ")
+              + LocaleFormats::ProgramNotation(ApplicationGlobal::ShortDateFormat));
     TraceLine(QStringLiteral("Program Path:         ") + ApplicationGlobal::ApplicationFolder);
     TraceLine(QStringLiteral("Program Data Path:    ") + ApplicationGlobal::DataFolder);
     TraceLine(QStringLiteral("Program Report Path:  ") + ApplicationGlobal::ReportFolder);

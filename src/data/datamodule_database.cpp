@@ -300,7 +300,10 @@ QString TDataModule_Database::CommonSetStatusMessage(int state)
 void TDataModule_Database::DisplayState(int state)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.DisplayState"));
-    AddLine(DataStrings::StateLine() + dataset::dataSetStateName(state));
+    // States without a name (6 to 9) write no line at all.
+    const QString name = dataset::dataSetStateName(state);
+    if (!name.isEmpty())
+        AddLine(DataStrings::StateLine() + name);
 }
 
 void TDataModule_Database::BeforePostBlankError(IFieldFocus *window, const QString &fieldName,

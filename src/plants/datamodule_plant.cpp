@@ -200,6 +200,14 @@ void TDataModule_PLANT::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
     ShowCaption();
 }
 
+void TDataModule_PLANT::ClientDataSetAfterCancel(dataset::ClientDataSet &dataSet)
+{
+    // A cancelled insert is back on the plant it was made on, with no
+    // scroll to name it.
+    TTableModule::ClientDataSetAfterCancel(dataSet);
+    ShowCaption();
+}
+
 void TDataModule_PLANT::ClientDataSetPostError(dataset::ClientDataSet &dataSet, core::Exception &error,
                                                dataset::DataAction &action)
 {

@@ -61,6 +61,7 @@ protected:
     void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetAfterScroll(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetAfterPost(dataset::ClientDataSet &dataSet) override;
+    void ClientDataSetAfterCancel(dataset::ClientDataSet &dataSet) override;
     void ClientDataSetPostError(dataset::ClientDataSet &dataSet, core::Exception &error,
                                 dataset::DataAction &action) override;
 

@@ -1,8 +1,15 @@
 #include "plants/plantdependants.h"
 
+#include "plants/tablerows.h"
+
 namespace {
 PlantDependants::Check g_sourceCheck;
 PlantDependants::Check g_inventoryCheck;
+
+bool HasRows(const QString &table, int plantKey)
+{
+    return TableRows::Exist(table, QStringLiteral("plant_key"), plantKey);
+}
 } // namespace
 
 void PlantDependants::SetSourceCheck(Check check)
@@ -17,10 +24,10 @@ void PlantDependants::SetInventoryCheck(Check check)
 
 bool PlantDependants::HasSources(int plantKey)
 {
-    return g_sourceCheck && g_sourceCheck(plantKey);
+    return g_sourceCheck ? g_sourceCheck(plantKey) : HasRows(QStringLiteral("PLANT_SOURCE"), plantKey);
 }
 
 bool PlantDependants::HasInventory(int plantKey)
 {
-    return g_inventoryCheck && g_inventoryCheck(plantKey);
+    return g_inventoryCheck ? g_inventoryCheck(plantKey) : HasRows(QStringLiteral("PLANT_INVENTORY"), plantKey);
 }

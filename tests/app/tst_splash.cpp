@@ -9,6 +9,7 @@
 #include "data/resretrieve.h"
 #include "diagnostics/datamodule_debug.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void cappedSize_data();
     void cappedSize();
     void informationLine();
+    void stepsAsideForModalWindows();
     void unreadablePicture();
     void fromTheInstallationsResources();
     void missingResource();
@@ -82,6 +84,44 @@ void SplashTest::informationLine()
     QCOMPARE(splash.Label_Information->text(), QStringLiteral("  Database Login..."));
     QCOMPARE(lines.last(), QStringLiteral("*************** Splash Information = Database Login..."));
     DataModule_Debug = nullptr;
+}
+
+// A warning of a start-up step is never under the stay-on-top splash.
+void SplashTest::stepsAsideForModalWindows()
+{
+    TSplashDlg splash(Header, Footer, pictureBytes(200, 100));
+    splash.ShowSplash(0);
+    QVERIFY(splash.isVisible());
+
+    QWidget tool(nullptr, Qt::Tool);
+    tool.show();
+    QVERIFY2(splash.isVisible(), "a modeless window left the splash");
+    tool.hide();
+
+    QDialog first, second;
+    first.setModal(true);
+    second.setModal(true);
+    first.show();
+    QVERIFY(!splash.isVisible());
+    second.show();
+    second.hide();
+    QVERIFY2(!splash.isVisible(), "back while a modal window is still up");
+    first.hide();
+    QVERIFY(splash.isVisible());
+
+    // A modal window that goes without being hidden first.
+    auto *gone = new QDialog;
+    gone->setModal(true);
+    gone->show();
+    QVERIFY(!splash.isVisible());
+    delete gone;
+    QVERIFY(splash.isVisible());
+
+    // Released while a window is up: it does not come back.
+    first.show();
+    splash.hide();
+    first.hide();
+    QVERIFY(!splash.isVisible());
 }
 
 void SplashTest::unreadablePicture()

@@ -9,6 +9,7 @@
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/applicationmodules.h"
 #include "app/windows/form_main.h"
+#include "data/appstartactivity.h"
 #include "diagnostics/callstack.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/windows/reporterror.h"
@@ -128,6 +129,16 @@ void StartupTest::foldersAndFormatsFromTheStartupModule()
     QCOMPARE(DecimalCharacter, QStringLiteral(","));
     QCOMPARE(MeasureSystem, QStringLiteral("Metric"));
     QCOMPARE(MaskDecimal7_4, QStringLiteral("#[#][#][#][#][#][#][;,][#][#][#][#]"));
+    {
+        // The trace names the format in the program's notation.
+        QStringList lines;
+        RecordLines record(&lines);
+        const auto debug = StartDebugModule(true);
+        APPSTARTACTIVITY::DisplaySystemParameters(QStringLiteral("/opt/verdanta/Verdanta"), QString(),
+                                                  {1024, 768, 96});
+        DataModule_Debug = nullptr;
+        QVERIFY2(lines.contains(QStringLiteral("ShortDateFormat:      dd/mm/yyyy")), qPrintable(lines.join('\n')));
+    }
 
     TDataModule_ApplicationStartup us(nullptr, QLocale("en_US"));
     us.DataModuleCreate();

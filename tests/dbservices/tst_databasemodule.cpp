@@ -494,25 +494,26 @@ void DatabaseModuleTest::statusMessage()
 void DatabaseModuleTest::displayState_data()
 {
     QTest::addColumn<int>("state");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("0") << 0 << "       State = dsInactive";
-    QTest::newRow("1") << 1 << "       State = dsBrowse";
-    QTest::newRow("2") << 2 << "       State = dsEdit";
-    QTest::newRow("3") << 3 << "       State = dsInsert";
-    QTest::newRow("4") << 4 << "       State = dsSetKey";
-    QTest::newRow("5") << 5 << "       State = dsCalcFields";
-    QTest::newRow("7 has no name") << 7 << "       State = ";
-    QTest::newRow("10") << 10 << "       State = dsBlockRead";
-    QTest::newRow("11") << 11 << "       State = dsInternalCalc";
-    QTest::newRow("12") << 12 << "       State = dsOpening";
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("0") << 0 << QStringList{"       State = dsInactive"};
+    QTest::newRow("1") << 1 << QStringList{"       State = dsBrowse"};
+    QTest::newRow("2") << 2 << QStringList{"       State = dsEdit"};
+    QTest::newRow("3") << 3 << QStringList{"       State = dsInsert"};
+    QTest::newRow("4") << 4 << QStringList{"       State = dsSetKey"};
+    QTest::newRow("5") << 5 << QStringList{"       State = dsCalcFields"};
+    QTest::newRow("6 has no name") << 6 << QStringList{};
+    QTest::newRow("9 has no name") << 9 << QStringList{};
+    QTest::newRow("10") << 10 << QStringList{"       State = dsBlockRead"};
+    QTest::newRow("11") << 11 << QStringList{"       State = dsInternalCalc"};
+    QTest::newRow("12") << 12 << QStringList{"       State = dsOpening"};
 }
 
 void DatabaseModuleTest::displayState()
 {
     QFETCH(int, state);
-    QFETCH(QString, line);
+    QFETCH(QStringList, lines);
     m_module->DisplayState(state);
-    QCOMPARE(detailLines(), QStringList{line});
+    QCOMPARE(detailLines(), lines);
 }
 
 void DatabaseModuleTest::decimalPlacesFormat_data()

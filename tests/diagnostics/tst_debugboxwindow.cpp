@@ -72,7 +72,9 @@ private slots:
         QCOMPARE(view->windowTitle(), QStringLiteral("Debug Box"));
         QVERIFY(view->Memo()->isReadOnly());
         QCOMPARE(view->Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(QFontInfo(view->Memo()->font()).fixedPitch());
+        const QFontInfo memoFont(view->Memo()->font());
+        QCOMPARE(memoFont.family(), QStringLiteral("Liberation Mono"));
+        QVERIFY(memoFont.fixedPitch());
         QCOMPARE(view->Memo()->font().pointSize(), 7);
 
         DataModule_Debug->qdxDebugBox1->SetVisible(true);

@@ -154,11 +154,12 @@ void FormMainTest::byMode_data()
         << DataStoreConversionOffer << true
         << StartCalls + QStringList{"GetPhysicalSizesForTableCreation", "CheckLastDate"}
         << QStringList{"ConfirmConversion", "PopulateServerTables"} << DataStoreServer << true;
-    // Declined: briefcase from now on, but no notice until the next start.
+    // Declined: briefcase from now on (no Generate XML), but no notice until
+    // the next start.
     QTest::newRow("3 conversion declined")
         << DataStoreConversionOffer << false
         << StartCalls + QStringList{"GetPhysicalSizesForTableCreation", "CheckLastDate"}
-        << QStringList{"ConfirmConversion", "CloseConnection"} << DataStoreBriefcase << true;
+        << QStringList{"ConfirmConversion", "CloseConnection"} << DataStoreBriefcase << false;
 }
 
 void FormMainTest::byMode()

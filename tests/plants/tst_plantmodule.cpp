@@ -83,6 +83,8 @@ private slots:
     void deleteRemovesExactlyThePlantsRows();
     void deleteRefused_data();
     void deleteRefused();
+    void storedSourcesAndInventoryRefuseTheDelete_data();
+    void storedSourcesAndInventoryRefuseTheDelete();
     void lookups();
     void closingDuringAnEditKeepsTheCopies();
     void windowButtonsAndCaption();
@@ -419,6 +421,52 @@ void PlantModuleTest::deleteRefused()
     QCOMPARE(window.focused, QStringList{"plant_latin_name"});
     QCOMPARE(m_fixture.rows("PLANT", {"plant_key"}), (QStringList{"1", "2"}));
     QCOMPARE(m_fixture.rows("PLANT_PRICE", {"plant_key"}), (QStringList{"1", "2"}));
+}
+
+void PlantModuleTest::storedSourcesAndInventoryRefuseTheDelete_data()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::addColumn<bool>("inventory");   // a batch with inventory besides the source
+    for (const bool briefcase : {false, true}) {
+        const char *mode = briefcase ? "briefcase" : "server";
+        QTest::addRow("%s: source", mode) << briefcase << false;
+        QTest::addRow("%s: source with inventory", mode) << briefcase << true;
+    }
+}
+
+// With no source or inventory module to ask, the stored rows answer: the
+// server's foreign key never has to refuse, and no briefcase source row is
+// left without its plant.
+void PlantModuleTest::storedSourcesAndInventoryRefuseTheDelete()
+{
+    QFETCH(bool, briefcase);
+    QFETCH(bool, inventory);
+    QStringList statements = TwoPlantsWithDependants;
+    statements << "insert into plant_source (plant_key, plant_src_key) values (1, 10)";
+    if (inventory)
+        statements << "insert into plant_source_detail (plant_key, plant_src_key, plant_src_det_key) values (1, 10, 100)"
+                   << "insert into plant_inventory (plant_inv_key, plant_key, plant_src_key, plant_src_det_key, "
+                      "plant_inv_count) values (1000, 1, 10, 100, 5)";
+    m_fixture.prepare(briefcase, statements);
+    FakePlantWindow window(&DataModule_PLANT->DataSource());
+    openWindow(window);
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), QStringLiteral("Acer rubrum"));
+    DataModule_PLANT->BtnEnable();
+    QCOMPARE(window.inventory, std::optional<bool>(inventory));
+    QVERIFY(PlantDependants::HasSources(1));
+    QVERIFY(!PlantDependants::HasSources(2));
+    QCOMPARE(PlantDependants::HasInventory(1), inventory);
+    QVERIFY(!PlantDependants::HasInventory(2));
+
+    ScriptedPrompt prompt;
+    QCOMPARE(ErrorOf([] { DataModule_PLANT->ClientDataSet_Plant.deleteRecord(); }), QStringLiteral("<abort>"));
+    QCOMPARE(prompt.texts(ScriptedPrompt::Kind::Information),
+             QStringList{"Plant Acer rubrum cannot be deleted because \"Source\" or \"Inventory\" records are "
+                         "based on it."});
+    QCOMPARE(prompt.texts(ScriptedPrompt::Kind::Error), QStringList{});
+    QCOMPARE(m_fixture.rows("PLANT", {"plant_key"}), (QStringList{"1", "2"}));
+    QCOMPARE(m_fixture.rows("PLANT_SOURCE", {"plant_key", "plant_src_key"}), QStringList{"1|10"});
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY", {"plant_key"}), inventory ? QStringList{"1"} : QStringList{});
 }
 
 void PlantModuleTest::lookups()

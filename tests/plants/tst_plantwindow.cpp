@@ -147,6 +147,8 @@ private slots:
     void openCellEditorIsNotLost_data();
     void openCellEditorIsNotLost();
     void navigatorCancelAsksNothing();
+    void cancelledInsertReturnsToThePlant_data();
+    void cancelledInsertReturnsToThePlant();
     void buttonsFollowTheState();
     void resizeGivesTheExtraHeightInThirds();
     void commonNameSearch_data();
@@ -401,6 +403,45 @@ void PlantWindowTest::navigatorCancelAsksNothing()
     QCOMPARE(prompt.texts(), QStringList{"Do you want to navigate to another plant without posting?"});
     ClickNavigator(*w, DBNavigator::Cancel);
     QVERIFY(w->wwIncrementalSearch_BotanicalName->isEnabled());
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
+}
+
+void PlantWindowTest::cancelledInsertReturnsToThePlant_data()
+{
+    QTest::addColumn<QString>("search");      // typed into the latin-name search box first
+    QTest::addColumn<QString>("typed");       // typed into the new row before the cancel
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<QStringList>("commonNames");
+    const QStringList birch{"Black birch", "River birch"};
+    QTest::newRow("first plant") << "" << "" << "Acer rubrum" << QStringList{"Red maple"};
+    QTest::newRow("second plant") << "bet" << "" << "Betula nigra" << birch;
+    QTest::newRow("second plant, name typed") << "bet" << "Zelkova serrata" << "Betula nigra" << birch;
+}
+
+void PlantWindowTest::cancelledInsertReturnsToThePlant()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, typed);
+    QFETCH(QString, plant);
+    QFETCH(QStringList, commonNames);
+    m_fixture.prepare(false, TwoPlants);
+    ScriptedPrompt prompt;
+    auto w = OpenWindow();
+    if (!search.isEmpty())
+        QTest::keyClicks(w->wwIncrementalSearch_BotanicalName, search);
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), plant);
+    ClickNavigator(*w, DBNavigator::Insert);
+    QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsInsert);
+    if (!typed.isEmpty())
+        TypeIntoGrid(w->wwDBGrid, typed);
+    ClickNavigator(*w, DBNavigator::Cancel);
+    QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsBrowse);
+    QCOMPARE(DataModule_PLANT->GetCurrentPlantName(), plant);
+    QCOMPARE(w->windowTitle(), "Plant - " + plant);
+    QCOMPARE(GridTexts(w->wwDBGrid_PlantCommonName), commonNames);
+    const QModelIndex current = w->wwDBGrid->currentIndex();
+    QCOMPARE(w->wwDBGrid->model()->index(current.row(), 0).data().toString(), plant);
+    QCOMPARE(prompt.texts(), QStringList{});
     QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tapecalc/tapelist.h"
 #include "tapecalc/tc_consts.h"
+#include "tapecalc/windows/calculatordisplay.h"
 #include "tapecalc/windows/tapeform.h"
 #include "tapecalc/windows/tapelistview.h"
 
@@ -61,6 +62,18 @@ QList<Stroke> Strokes(const QString &keys)
         strokes.append({key, modifiers});
     }
     return strokes;
+}
+
+// The keys with each number of several digits typed one digit at a time.
+QString DigitByDigit(const QString &keys)
+{
+    QString typed;
+    for (const QString &token : keys.split(u' ', Qt::SkipEmptyParts)) {
+        const bool number = token.size() > 1 && std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+        typed += number ? QStringList(token.split(QString(), Qt::SkipEmptyParts)).join(u' ') : token;
+        typed += u' ';
+    }
+    return typed;
 }
 
 void Type(QWidget *widget, const QString &keys)
@@ -125,15 +138,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, display);
         QFETCH(QString, tape);
-        // Digits in the data are typed one key at a time.
-        QString typed;
-        for (const QString &token : keys.split(u' ', Qt::SkipEmptyParts)) {
-            const bool number = token.size() > 1 && std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
-            typed += number ? QStringList(token.split(QString(), Qt::SkipEmptyParts)).join(u' ') : token;
-            typed += u' ';
-        }
         auto calculator = m_fixture->NewCalculator();
-        Type(calculator.get(), typed);
+        Type(calculator.get(), DigitByDigit(keys));
         QCOMPARE(calculator->DisplayText(), display);
         QCOMPARE(TapeLines(*calculator), tape);
     }
@@ -267,6 +273,49 @@ private slots:
         Type(calculator.get(), QStringLiteral("3"));
         QCOMPARE(calculator->DisplayText(), QStringLiteral("123"));
         QCOMPARE(TapeLines(*calculator), QStringLiteral("$12.00 + | $3.00 = | $15.00 T"));
+    }
+
+    void longNumbersKeepTheirSign_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("four decimals") << 3 << "-123,456,789,012,345,678.0000";
+        QTest::newRow("currency") << 4 << "($123,456,789,012,345,678.00)";
+    }
+
+    // A number wider than the display at its normal size is shown whole,
+    // sign first, in a smaller font.
+    void longNumbersKeepTheirSign()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, display);
+        auto calculator = m_fixture->NewCalculator();
+        calculator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(calculator.get()));
+        calculator->SetDisplayModeCommand(mode);
+        Type(calculator.get(), DigitByDigit(QStringLiteral("0 - 123456789012345678 Enter")));
+        QCOMPARE(calculator->DisplayText(), display);
+        const auto *shown = calculator->findChild<TCalculatorDisplay *>();
+        QVERIFY(shown);
+        QCOMPARE(shown->ShownText(), display);
+        QVERIFY(QFontMetrics(shown->ShownFont()).horizontalAdvance(display) <= shown->contentsRect().width());
+        QVERIFY2(shown->ShownFont().pixelSize() < shown->font().pixelSize(), "the number fitted at full size");
+    }
+
+    // Too wide even at the smallest size: the start stays, an ellipsis
+    // marks the cut, the tool tip has the whole number.
+    void numberTooWideForAnySizeShowsItsStart()
+    {
+        TCalculatorDisplay shown;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(19);
+        shown.setFont(font);
+        shown.resize(60, 28);
+        shown.setText(QStringLiteral("(123,456,789,012,345,678.00)"));
+        QCOMPARE(shown.ShownFont().pixelSize(), TCalculatorDisplay::MinimumPixelSize);
+        QVERIFY2(shown.ShownText().startsWith(QStringLiteral("(1")), qPrintable(shown.ShownText()));
+        QVERIFY(shown.ShownText().endsWith(QChar(0x2026)));
+        QCOMPARE(shown.text(), QStringLiteral("(123,456,789,012,345,678.00)"));
     }
 
     void keysWaitForTheFirstShowing()

@@ -86,10 +86,10 @@ private slots:
     {
         WriteIni(m_fixture->SettingsFile(),
                  "[Conversion]\nCategory=weight\nFrom=kilograms\nTo=grams\nFactor=1000\nSpecial=0\nOperator=11\n"
-                 "[Tape Settings]\nFont name=DejaVu Sans Mono\nFont Size=12\n");
+                 "[Tape Settings]\nFont name=Liberation Mono\nFont Size=12\n");
         auto calculator = m_fixture->NewCalculator();
         QCOMPARE(calculator->KeyAction(100)->toolTip(), QStringLiteral("weight: kilograms to grams"));
-        QCOMPARE(calculator->TapeForm()->TapeFont().family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(calculator->TapeForm()->TapeFont().family(), QStringLiteral("Liberation Mono"));
         QCOMPARE(calculator->TapeForm()->TapeFont().pointSize(), 12);
         PressKeys(*calculator, QStringLiteral("2.5"));
         calculator->Convert();
@@ -107,7 +107,7 @@ private slots:
             calculator->SetTapeVisible(false);
             calculator->InvertConversion();
             QFont font = calculator->TapeForm()->TapeFont();
-            font.setFamily(QStringLiteral("DejaVu Sans"));
+            font.setFamily(QStringLiteral("Liberation Serif"));
             font.setPointSize(10);
             calculator->TapeForm()->SetTapeFont(font);
             calculator->SaveSettings();
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(ini.readString("Conversion", "Special"), QStringLiteral("0"));
         QCOMPARE(ini.readString("Conversion", "Operator"), QStringLiteral("10"));
         QCOMPARE(ini.readSection("Tape Settings"), (QStringList{"Font name", "Font Size"}));
-        QCOMPARE(ini.readString("Tape Settings", "Font name"), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(ini.readString("Tape Settings", "Font name"), QStringLiteral("Liberation Serif"));
         QCOMPARE(ini.readString("Tape Settings", "Font Size"), QStringLiteral("10"));
         QCOMPARE(ini.readSection("MainTapeCalculatorForm Settings"),
                  (QStringList{"Left", "Top", "MinX", "MinY", "MaxX", "MaxY", "ShowCmd", "flags"}));

@@ -221,6 +221,18 @@ void DBGridTest::currentRowInStepBothWays()
     QCOMPARE(f.currentName(), QStringLiteral("Clover"));
     QCOMPARE(f.grid.currentIndex().row(), f.ds->viewRow());
     QCOMPARE(f.grid.currentIndex().data().toString(), QStringLiteral("Clover"));
+
+    // A cancelled insert returns to the record it was made on, first row or
+    // any other: the row the grid drops moves the view's current index, not
+    // the dataset.
+    for (const QString name : {QStringLiteral("Aster"), QStringLiteral("Hosta")}) {
+        f.ds->setIndexName(QStringLiteral("IX_NAME"));
+        QVERIFY(f.ds->locate(QStringLiteral("NAME"), name));
+        f.ds->insert();
+        f.ds->cancel();
+        QCOMPARE(f.currentName(), name);
+        QCOMPARE(f.cell(f.grid.currentIndex().row(), QStringLiteral("NAME")).data().toString(), name);
+    }
 }
 
 void DBGridTest::clickWhileInsertingPostsAndGoesToTheClickedRecord()

@@ -157,7 +157,11 @@ void ExampleWindowTest::searchBoxesStayUnderTheirColumns()
     const int priceColumn = grid->columnOfField(QStringLiteral("PRICE"));
     DBSearchEdit *price = w->searchBar->search(QStringLiteral("PRICE"));
     QVERIFY(price->isVisible());
-    QCOMPARE(boxLeftInGrid("PRICE"), grid->columnViewportPosition(priceColumn));
+    // Whether the column's start is still in view depends on the font's
+    // widths; a box of a column partly out of view is cut at the grid's edge.
+    const int priceLeft = grid->columnViewportPosition(priceColumn);
+    QCOMPARE(boxLeftInGrid("PRICE"), qMax(priceLeft, 0));
+    QCOMPARE(boxLeftInGrid("PRICE") + price->width(), priceLeft + grid->columnWidth(priceColumn) - 1);
     QVERIFY(!w->searchBar->search(QStringLiteral("CODE"))->isVisible());
 }
 

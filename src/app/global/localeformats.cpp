@@ -84,6 +84,19 @@ QString LocaleFormats::ShortDateFormatFor(const QString &localeShortDateFormat)
     return result + pending;
 }
 
+QString LocaleFormats::ProgramNotation(const QString &dateFormat)
+{
+    QString result = dateFormat;
+    bool quoted = false;
+    for (QChar &c : result) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('M'))
+            c = QLatin1Char('m');
+    }
+    return result;
+}
+
 LocaleFormats LocaleFormats::FromLocale(const QLocale &locale)
 {
     LocaleFormats f;

@@ -29,6 +29,11 @@ struct LocaleFormats {
     // other order the locale's own format with "/" between its parts.
     static QString ShortDateFormatFor(const QString &localeShortDateFormat);
 
+    // A QDate format in the program's own notation, the one the old Windows
+    // formats use and the trace shows: day, month and year all in lower-case
+    // letters ("dd/MM/yyyy" is "dd/mm/yyyy"); quoted text is kept.
+    static QString ProgramNotation(const QString &dateFormat);
+
     // Copies the values into the ApplicationGlobal variables.
     void Apply() const;
 };

@@ -651,6 +651,8 @@ void TForm_Main::ActivateConversionMode()
     } else {
         DataStoreMode = DataStoreBriefcase;
         Services.CloseConnection();
+        // No server to write the briefcase files from.
+        BitBtn_GenerateXML->setVisible(false);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "diagnostics/debugbox.h"
 #include "platform/core/exception.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -77,6 +78,7 @@ TSplashDlg::TSplashDlg(const QString &headerHtml, const QString &footerHtml, con
     layout->addWidget(RichEdit_Footer);
 
     setMaximumSize(ApplicationGlobal::SplashMaxWidth, ApplicationGlobal::SplashMaxHeight);
+    qApp->installEventFilter(this);
     fitToPicture(pixmap);
 }
 
@@ -84,6 +86,50 @@ TSplashDlg::~TSplashDlg()
 {
     if (SplashDlg == this)
         SplashDlg = nullptr;
+}
+
+bool TSplashDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
+        return false;
+    auto *window = static_cast<QWidget *>(watched);
+    if (window == this || !window->isWindow())
+        return false;
+    if (type == QEvent::Show && window->isModal() && (isVisible() || m_steppedAside)) {
+        if (!m_modalWindows.contains(window)) {
+            m_modalWindows.append(window);
+            connect(window, &QObject::destroyed, this, [this, window] { modalWindowGone(window); });
+        }
+        if (isVisible()) {
+            m_steppedAside = true;
+            m_steppingAside = true;
+            hide();
+            m_steppingAside = false;
+        }
+    } else if (type == QEvent::Hide && m_modalWindows.contains(window)) {
+        disconnect(window, &QObject::destroyed, this, nullptr);
+        modalWindowGone(window);
+    }
+    return false;
+}
+
+void TSplashDlg::setVisible(bool visible)
+{
+    // Hidden by anyone else (released at the main window's activation), it
+    // stays hidden, also when it was hidden already.
+    if (!visible && !m_steppingAside)
+        m_steppedAside = false;
+    QWidget::setVisible(visible);
+}
+
+void TSplashDlg::modalWindowGone(QWidget *window)
+{
+    m_modalWindows.removeAll(window);
+    if (m_modalWindows.isEmpty() && m_steppedAside) {
+        m_steppedAside = false;
+        show();
+    }
 }
 
 void TSplashDlg::fitToPicture(const QPixmap &picture)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,9 @@ class QLabel;
 // information line and the footer text, never larger than SplashMaxWidth x
 // SplashMaxHeight (a larger picture is scaled down to fit). The main window
 // announces each start-up step in it and releases it on its first activation.
+// A start-up step may ask or warn (backup age, screen resolution, a failed
+// login): while any modal window is shown the splash is hidden, so the
+// question is never under it, and it comes back when the last one closes.
 class TSplashDlg : public QWidget {
     Q_OBJECT
 public:
@@ -37,8 +41,24 @@ public:
     QLabel *Label_Information = nullptr;
     QLabel *RichEdit_Footer = nullptr;
 
+    // A hide by anyone but the splash itself (its release) ends stepping
+    // aside: no closing window shows it again.
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fitToPicture(const QPixmap &picture);
+    // Shows the splash again when it stepped aside and no modal window is
+    // left.
+    void modalWindowGone(QWidget *window);
+
+    // The modal windows shown while the splash was up; while any is
+    // visible the splash has stepped aside (is hidden until they close).
+    QList<QWidget *> m_modalWindows;
+    bool m_steppedAside = false;
+    bool m_steppingAside = false;
 };
 
 // The one splash window: set while it is shown, null once it is released.

@@ -3,7 +3,7 @@
 #include "diagnostics/debugbox.h"
 #include "diagnostics/windows/debugboxhighlighter.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -22,8 +22,12 @@ TqdxDebugBoxWindow::TqdxDebugBoxWindow(QWidget *parent)
     m_memo->setReadOnly(true);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setUndoRedoEnabled(false);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(7);
+    // Named rather than the platform's fixed font, which is proportional on
+    // some platforms (the offscreen one among them); scripts/setup.sh
+    // installs the family.
+    QFont font(QStringLiteral("Liberation Mono"), 7);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     m_memo->setFont(font);
 
     auto *layout = new QVBoxLayout(this);

@@ -342,7 +342,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         m_column = current.column();
-    if (m_syncing || !current.isValid() || current.row() == previous.row())
+    if (m_syncing || m_model->removingRow() || !current.isValid() || current.row() == previous.row())
         return;
     moveDataSetTo(current.row());
 }

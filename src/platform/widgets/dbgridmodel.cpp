@@ -5,6 +5,7 @@
 #include "platform/widgets/drawnicons.h"
 
 #include <QBrush>
+#include <QScopedValueRollback>
 
 namespace widgets {
 
@@ -384,6 +385,7 @@ void DBGridModel::stateChanged()
         m_editRow = current;
     } else if (old == dataset::dsInsert && now != dataset::dsInsert && rows == m_rowCount - 1
                && m_editRow >= 0 && m_editRow < m_rowCount) {
+        QScopedValueRollback<bool> removing(m_removingRow, true);
         beginRemoveRows(QModelIndex(), m_editRow, m_editRow);
         m_rowCount = rows;
         m_indicatorRow = -1;

@@ -86,6 +86,10 @@ public:
 
     // The dataset's current record as a view row; -1 when none.
     int currentRow() const;
+    // While the model drops the row of a cancelled insert: a view's current
+    // index then moves to a neighbour by itself, which is no move of the
+    // dataset (currentRowChanged follows with the dataset's row).
+    bool removingRow() const { return m_removingRow; }
 
 signals:
     // The dataset's current record may be at another view row.
@@ -121,6 +125,7 @@ private:
     int m_rowCount = 0;              // rows announced to the views
     int m_state = 0;                 // dataset state as last seen
     int m_editRow = -1;              // view row of the record in edit/insert as last seen
+    bool m_removingRow = false;
     int m_indicatorRow = -1;         // view row the indicator shows
     bool m_editable = false;
     QList<QIcon> m_titleImages;

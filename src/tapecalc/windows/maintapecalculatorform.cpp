@@ -6,6 +6,7 @@
 #include "tapecalc/convertlist.h"
 #include "tapecalc/tapelist.h"
 #include "tapecalc/tc_consts.h"
+#include "tapecalc/windows/calculatordisplay.h"
 #include "tapecalc/windows/convform.h"
 #include "tapecalc/windows/optform.h"
 #include "tapecalc/windows/tapecalcicons.h"
@@ -314,8 +315,7 @@ QWidget *TMainTapeCalculatorForm::CreateKeypad()
     m_led = new QLabel(displayPanel);
     m_led->setToolTip(strings::LedHint());
     displayRow->addWidget(m_led);
-    m_display = new QLabel(displayPanel);
-    m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_display = new TCalculatorDisplay(displayPanel);
     QFont displayFont(QStringLiteral("Liberation Sans"));
     displayFont.setPixelSize(19);
     displayFont.setBold(true);

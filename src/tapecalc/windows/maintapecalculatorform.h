@@ -17,6 +17,7 @@ class QActionGroup;
 class QLabel;
 class QMimeData;
 class QToolButton;
+class TCalculatorDisplay;
 class TConvertList;
 class TTapeForm;
 class TTapeList;
@@ -204,7 +205,7 @@ private:
     QString m_saveFileName;
 
     // Widgets.
-    QLabel *m_display = nullptr;
+    TCalculatorDisplay *m_display = nullptr;
     QLabel *m_led = nullptr;
     QLabel *m_memoryIndicator = nullptr;
     TTapeForm *m_tapeForm = nullptr;
