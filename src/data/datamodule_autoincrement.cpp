@@ -7,6 +7,9 @@
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 #include <limits>
 
 TDataModule_AUTOINCREMENT *DataModule_AUTOINCREMENT = nullptr;
@@ -15,7 +18,16 @@ namespace {
 
 // How often a counter is tried again after another program changed it
 // first; each attempt waits for the other program's transaction to end.
-constexpr int MaxAttempts = 50;
+constexpr int MaxAttempts = 200;
+
+// A program that takes many keys in a row would otherwise win the row again
+// the moment it commits, every time: a short random wait, longer with each
+// attempt, lets the other program in.
+void BackOff(int attempt)
+{
+    const int longest = std::min(5 * attempt, 100);
+    QThread::msleep(QRandomGenerator::global()->bounded(1, longest + 1));
+}
 
 // Another program changed or locked the row since this transaction began
 // (Firebird's update conflict, SQLCODE -913), or created the same new
@@ -68,6 +80,7 @@ int TDataModule_AUTOINCREMENT::AutoIncrement(int primeInt, const QString &keyStr
                 throw;
             if (attempt >= MaxAttempts)
                 throw core::Exception(TableStrings::CounterBusy().arg(keyStr));
+            BackOff(attempt);
         } catch (...) {
             AbandonAttempt();
             throw;

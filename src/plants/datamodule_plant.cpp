@@ -7,6 +7,7 @@
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
+#include "platform/dataset/provider.h"
 #include "plants/datamodule_plantalias.h"
 #include "plants/iplantwindow.h"
 #include "plants/plantdependants.h"
@@ -138,7 +139,16 @@ void TDataModule_PLANT::BtnEnable()
     if (!window)
         return;
     const bool source = ClientDataSet_Plant.state() == dataset::dsBrowse && HasRows();
-    const bool inventory = source && PlantDependants::HasInventory(GetCurrentPlantId());
+    bool inventory = false;
+    try {
+        inventory = source && PlantDependants::HasInventory(GetCurrentPlantId());
+    } catch (const dataset::ProviderError &error) {
+        // The buttons follow every state change, also the one that ends a
+        // post whose apply then finds the server gone: that apply, not the
+        // button, reports the loss and keeps the change pending.
+        if (!error.connectionLost())
+            throw;
+    }
     window->EnablePlantButtons(source, inventory, source);
 }
 
