@@ -1,6 +1,7 @@
 #include "parties/datamodule_vendor.h"
 
 #include "app/global/applicationglobal.h"
+#include "diagnostics/traceroutine.h"
 
 TDataModule_VENDOR *DataModule_VENDOR = nullptr;
 
@@ -24,4 +25,25 @@ TDataModule_VENDOR::TDataModule_VENDOR()
                     .duplicateMessage = QStringLiteral("Duplicate name value"),
                     .cascades = {QStringLiteral("VENDOR_ADDRESS"), QStringLiteral("VENDOR_USER")}})
 {
+}
+
+void TDataModule_VENDOR::PopulateList()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateList")));
+    StringList_Vendor.clear();
+    DataSetOpen();
+    try {
+        dataset::ClientDataSet &vendors = ClientDataSet();
+        // Key order, whatever the list was sorted by.
+        dataset::ClientDataSet cursor;
+        cursor.cloneCursor(vendors);
+        cursor.setIndexName(SortIndexName(QStringLiteral("vndr_key"), 1));
+        const dataset::Field *name = cursor.fieldByName(QStringLiteral("vndr_business_name"));
+        for (cursor.first(); !cursor.eof(); cursor.next())
+            StringList_Vendor << name->asString();
+    } catch (...) {
+        DataSetClose();
+        throw;
+    }
+    DataSetClose();
 }
