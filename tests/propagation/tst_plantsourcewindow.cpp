@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -314,7 +315,12 @@ void PlantSourceWindowTest::resizeGivesTheExtraHeightInThirds()
 {
     m_fixture.prepare(false, WithSources);
     auto w = OpenOverFirstPlant();
-    QCOMPARE(w->size(), QSize(790, 590));
+    // As wide as the list needs, no narrower than 790.
+    QCOMPARE(w->height(), 590);
+    QVERIFY(w->width() >= 790);
+    QCOMPARE(w->GroupBox_List->width(), w->wwDBGrid_Lot->width() + 16);
+    QVERIFY(w->GroupBox_List->geometry().right() < w->width());
+    QCOMPARE(w->wwDBGrid_Lot->horizontalScrollBar()->isVisible(), false);
     const QRect origin = w->GroupBox_List->geometry();
     const QRect user = w->GroupBox_UserDefinedFields->geometry();
     const QRect notes = w->GroupBox_Notes->geometry();
@@ -322,7 +328,7 @@ void PlantSourceWindowTest::resizeGivesTheExtraHeightInThirds()
     QCOMPARE(notes.top(), user.bottom() + 9);
 
     // 47 more pixels: a third is 15.67, so 16 to each box.
-    w->resize(790, 590 + 47);
+    w->resize(w->width(), 590 + 47);
     QCoreApplication::processEvents();
     QCOMPARE(w->GroupBox_List->geometry(), origin.adjusted(0, 0, 0, 16));
     QCOMPARE(w->GroupBox_UserDefinedFields->geometry(), user.adjusted(0, 16, 0, 32));

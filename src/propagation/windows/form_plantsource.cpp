@@ -245,10 +245,13 @@ void TForm_PlantSource::FormPositioning()
     AlterGridWidth(*wwDBGrid, false, 0);
     AlterGridWidth(*wwDBGrid_PlantSourceUserFields, false, 0);
     // The Origin box fits the list with its margins, the user fields the
-    // same width; the notes span the window.
-    const int room = WindowWidth - 2 * BoxMargin;
-    const int boxWidth = std::min(room, wwDBGrid->width() + 2 * GridMargin);
-    wwDBGrid->setGeometry(GridMargin, wwDBGrid->y(), boxWidth - 2 * GridMargin, wwDBGrid->height());
+    // same width; the window widens when the list needs it, and the notes
+    // span the window.
+    const int boxWidth = wwDBGrid->width() + 2 * GridMargin;
+    if (boxWidth + 2 * BoxMargin > width())
+        resize(boxWidth + 2 * BoxMargin, height());
+    const int room = width() - 2 * BoxMargin;
+    wwDBGrid->move(GridMargin, wwDBGrid->y());
     const auto place = [](QGroupBox *box, int width) {
         QRect r = box->geometry();
         r.setWidth(width);
