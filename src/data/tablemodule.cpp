@@ -263,6 +263,13 @@ void TTableModule::SearchClearoutEvaluation()
         m_window->ClearSearchBoxes();
 }
 
+void TTableModule::GridSetFocus()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("GridSetFocus")));
+    if (m_window)
+        m_window->FocusGrid();
+}
+
 void TTableModule::SelectSortIndex(const QString &column, int direction)
 {
     const QString name = SortIndexName(column, direction);

@@ -134,6 +134,8 @@ public:
     bool EvaluateFormClose();
     void SearchActivate(int state);
     void SearchClearoutEvaluation();
+    // Focus to the open window's list grid.
+    void GridSetFocus();
 
     // "X" + direction + column in capitals.
     static QString SortIndexName(const QString &column, int direction);

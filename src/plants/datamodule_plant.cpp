@@ -152,13 +152,6 @@ void TDataModule_PLANT::BtnEnable()
     window->EnablePlantButtons(source, inventory, source);
 }
 
-void TDataModule_PLANT::GridSetFocus()
-{
-    diagnostics::TraceRoutine t(TraceName(QStringLiteral("GridSetFocus")));
-    if (Window())
-        Window()->FocusGrid();
-}
-
 void TDataModule_PLANT::SetCommonSettings(dataset::ClientDataSet &dataSet)
 {
     // The search boxes' activation also switches the common-name Search

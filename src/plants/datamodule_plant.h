@@ -48,7 +48,6 @@ public:
     // browsing rows, Inventory when besides the current plant has
     // inventory.
     void BtnEnable();
-    void GridSetFocus();
     void SetCommonSettings(dataset::ClientDataSet &dataSet) override;
 
     // The open plant window, or nullptr.

@@ -1,6 +1,8 @@
 #include "propagation/datamodule_plantsourcedetail.h"
 
 #include "app/global/applicationglobal.h"
+#include "diagnostics/traceroutine.h"
+#include "plants/tablerows.h"
 
 TDataModule_PLANTSOURCEDETAIL *DataModule_PLANTSOURCEDETAIL = nullptr;
 
@@ -24,4 +26,10 @@ TDataModule_PLANTSOURCEDETAIL::TDataModule_PLANTSOURCEDETAIL()
                         QStringLiteral("PLANT_SOURCE_DETAIL_STRATIFY"),
                         QStringLiteral("PLANT_SOURCE_DETAIL_USER")}})
 {
+}
+
+bool TDataModule_PLANTSOURCEDETAIL::CheckForDependants(int plantKey, int sourceKey)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CheckForDependants")));
+    return TableRows::Exist(TableName(), QStringLiteral("plant_key;plant_src_key"), QVariantList{plantKey, sourceKey});
 }

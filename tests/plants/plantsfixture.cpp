@@ -31,13 +31,25 @@ void PlantsFixture::prepare(bool briefcase, const QStringList &statements)
     for (const QString &sql : statements)
         m_database.execute(sql);
     m_briefcase = briefcase;
+    start(true);
+}
+
+void PlantsFixture::reopen()
+{
+    finish();
+    start(false);
+}
+
+void PlantsFixture::start(bool generateBriefcase)
+{
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
     m_modules = std::make_unique<tablemodules::AllTableModules>();
     m_database.connect();
     TDataModule_BRIEFCASECONTAINER container;
     container.SetPhysicalSizeVariables();
-    if (briefcase) {
-        container.LocalDataSetGenerate();
+    if (m_briefcase) {
+        if (generateBriefcase)
+            container.LocalDataSetGenerate();
         m_database.disconnect();
     }
 }

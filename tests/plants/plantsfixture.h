@@ -26,6 +26,9 @@ public:
     void prepare(bool briefcase, const QStringList &statements);
     // Destroys the table modules (briefcase datasets write their files).
     void finish();
+    // The program started again on what the store holds now: the table
+    // modules created anew, in the same data store.
+    void reopen();
     bool briefcase() const { return m_briefcase; }
 
     // The store's rows of `table` (the server's table, or the briefcase
@@ -35,6 +38,11 @@ public:
     QStringList rows(const QString &table, const QStringList &columns);
 
 private:
+    // The table modules created and the widths measured; in briefcase mode
+    // the connection closed afterwards (the files written from the server's
+    // tables first when asked).
+    void start(bool generateBriefcase);
+
     tablemodules::DatabaseFixture m_database;
     std::unique_ptr<tablemodules::AllTableModules> m_modules;
     bool m_briefcase = false;

@@ -17,6 +17,7 @@
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
+#include "propagation/windows/form_plantsource.h"
 #include "ui/windows/commonformplacement.h"
 
 #include <QAction>
@@ -177,6 +178,10 @@ TForm_MainServices TForm_MainServices::Program()
     };
 
     s.Windows[QStringLiteral("Action_FormPlant")] = [](QWidget *owner) { TForm_Plant::Execute(owner); };
+    // The plant window's Source button: the current plant's sources.
+    TForm_Plant::RegisterSourceOpener([](QWidget *owner, const QString &latinName, const QString &) {
+        TForm_PlantSource::Execute(owner, latinName);
+    });
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
     // Action_FormCustomer TForm_Customer,

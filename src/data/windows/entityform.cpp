@@ -42,6 +42,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -406,6 +407,17 @@ void TEntityForm::FormResize()
         m_groupBoxes[i]->setGeometry(placed[i]);
 }
 
+bool TEntityForm::ExtraHeightThird(int &third)
+{
+    if (!m_ready)
+        return false;
+    CentreNavigator();
+    if (height() < minimumHeight())
+        return false;
+    third = int(std::lrint((height() - minimumHeight()) / 3.0));
+    return true;
+}
+
 void TEntityForm::CentreNavigator()
 {
     DBNavigator1->adjustSize();
@@ -499,7 +511,7 @@ bool TEntityForm::eventFilter(QObject *watched, QEvent *event)
 void TEntityForm::wwDBGridTitleButtonClick(dataset::Field &field)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("wwDBGridTitleButtonClick")));
-    const QString column = field.fieldName();
+    const QString column = m_declaration.sortColumnInCapitals ? field.fieldName().toUpper() : field.fieldName();
     const bool sameColumn = column == m_sortColumn;
     const int direction = sameColumn ? -m_sortDirection : m_sortDirection;
     // A column without its pair of sort indexes does not sort: the order
@@ -665,6 +677,18 @@ void TEntityForm::ClearSearchBoxes()
 void TEntityForm::FocusGrid()
 {
     wwDBGrid->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEntityForm::FocusGridColumn(widgets::DBGrid &grid, const QString &fieldName)
+{
+    const int column = grid.columnOfField(fieldName);
+    if (column < 0)
+        return false;
+    grid.setFocus(Qt::OtherFocusReason);
+    const QModelIndex current = grid.currentIndex();
+    if (current.isValid() && current.column() != column)
+        grid.setCurrentIndex(current.siblingAtColumn(column));
+    return true;
 }
 
 void TEntityForm::FocusField(const QString &fieldName)

@@ -56,6 +56,9 @@ struct EntityFormDeclaration {
     QString gridName{};       // "wwDBGrid_Vendor"
     QString listCaption{};    // title of the list's group box
     bool titleSorting = true; // titles are buttons that sort, with sort marks
+    // A clicked column is remembered by its field name in capitals, so the
+    // sort follows the column whatever case the data store names it in.
+    bool sortColumnInCapitals = false;
     bool showTitles = true;
     // Grid columns in order; empty: the module's grid columns.
     QStringList gridFields{};
@@ -191,6 +194,27 @@ protected:
     const QVector<QRect> &BaseGroupBoxGeometry() const { return m_baseGeometry; }
     bool Ready() const { return m_ready; }
 
+    // For windows whose boxes grow by thirds: once the window is ready the
+    // navigator is centred; then, when the window is at least its minimum
+    // height, `third` is a third of the height above it (rounded, halves to
+    // even) and the result true.
+    bool ExtraHeightThird(int &third);
+
+    // Shows the window modally with `instance` pointing at it while it is
+    // shown, however the showing ends.
+    template <typename Window>
+    static void ExecWithInstance(Window &window, Window *&instance)
+    {
+        instance = &window;
+        try {
+            window.exec();
+        } catch (...) {
+            instance = nullptr;
+            throw;
+        }
+        instance = nullptr;
+    }
+
     // Handlers.
     void wwDBGridTitleButtonClick(dataset::Field &field);
     void DBNavigator1BeforeAction();
@@ -212,6 +236,9 @@ protected:
     // Enabled boxes take the window colour, disabled ones the button face.
     void SetSearchColor(widgets::DBSearchEdit &box);
     void CentreNavigator();
+    // Focus to the grid's cell of the field in the current row; false when
+    // the grid does not show the field.
+    static bool FocusGridColumn(widgets::DBGrid &grid, const QString &fieldName);
 
     void done(int result) override;
     void showEvent(QShowEvent *event) override;

@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/tableregistry.h"
+#include "data/windows/entitylayout.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
@@ -26,22 +27,19 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cmath>
 #include <memory>
 
 TForm_Plant *Form_Plant = nullptr;
 
 namespace {
 
+using EntityLayout::BoxMargin;
+using EntityLayout::BoxTitle;
+using EntityLayout::GridMargin;
 constexpr int HelpContextPlant = 1030;
 constexpr int WindowWidth = 790;
 constexpr int MinimumHeight = 590;
-// The client area at the minimum height: less the bottom panel (41) and
-// the status bar (20).
-constexpr int ClientHeight = MinimumHeight - 41 - 20;
-constexpr int BoxMargin = 8;    // between the boxes and the window's edges, and between boxes
-constexpr int GridMargin = 8;   // a grid's left margin in its box
-constexpr int BoxTitle = 18;    // a box's title above its contents
+constexpr int ClientHeight = EntityLayout::ClientHeight(MinimumHeight);
 constexpr int ButtonGap = 4;
 
 QString LatinNameField() { return QStringLiteral("plant_latin_name"); }
@@ -161,14 +159,7 @@ void TForm_Plant::Execute(QWidget *owner)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Plant.Execute"));
     auto window = std::make_unique<TForm_Plant>(owner);
-    Form_Plant = window.get();
-    try {
-        window->exec();
-    } catch (...) {
-        Form_Plant = nullptr;
-        throw;
-    }
-    Form_Plant = nullptr;
+    ExecWithInstance(*window, Form_Plant);
 }
 
 void TForm_Plant::RegisterSourceOpener(PlantWindowOpener opener) { SourceOpener() = std::move(opener); }
@@ -377,14 +368,11 @@ void TForm_Plant::BindEditFields()
 
 void TForm_Plant::FormResize()
 {
-    if (!Ready())
-        return;
-    CentreNavigator();
-    if (height() < minimumHeight())
-        return;
     // A third of the extra height, halves to even: twice to the plants,
     // once to each of the other growing boxes.
-    const int third = int(std::lrint((height() - minimumHeight()) / 3.0));
+    int third = 0;
+    if (!ExtraHeightThird(third))
+        return;
     QRect list, common, category, user, properties, notes;
     const QVector<QGroupBox *> &boxes = ResizedGroupBoxes();
     for (int i = 0; i < boxes.size(); ++i) {
