@@ -4,6 +4,7 @@
 #include "app/global/localeformats.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/dataset/displayformat.h"
+#include "platform/dataset/field.h"
 
 #include <QDir>
 
@@ -31,6 +32,8 @@ void TDataModule_ApplicationStartup::DataModuleCreate()
     HelpFolder = ApplicationFolder + QStringLiteral("HELP/");
     TempFolder = WithTrailingSlash(QDir::tempPath());
     LocaleFormats::FromLocale(m_locale).Apply();
+    // Dates in grids and edits read as the program writes them everywhere.
+    dataset::Field::setDefaultDateFormat(ApplicationGlobal::ShortDateFormat);
     // Numbers in grids and edits show the locale's decimal character.
     dataset::displayformat::Separators separators;
     if (!ApplicationGlobal::DecimalCharacter.isEmpty())

@@ -25,6 +25,7 @@ private slots:
     void conversions_data();
     void conversions();
     void nullIsNotEmpty();
+    void datesShowInTheProgramsFormat();
     void lookupAndDefinitions();
     void requiredAndReadOnly();
     void validateAndChange();
@@ -116,6 +117,28 @@ void TestFields::nullIsNotEmpty()
     ds->edit();
     s->setAsString(QStringLiteral("x"));
     QVERIFY_THROWS_EXCEPTION(ConversionError, s->asInteger());
+}
+
+// A date shown in a grid and typed in its editor must read the same way as
+// everywhere else in the program, not in the storage notation.
+void TestFields::datesShowInTheProgramsFormat()
+{
+    auto ds = typed();
+    Field *d = ds->fieldByName(QStringLiteral("D"));
+    ds->edit();
+    d->setAsDateTime(QDateTime(QDate(2026, 3, 7), QTime()));
+    ds->post();
+    const QString before = Field::defaultDateFormat();
+    Field::setDefaultDateFormat(QStringLiteral("dd/MM/yyyy"));
+    const QString shown = d->displayText();
+    const QString edited = d->asString();
+    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    const QString own = d->displayText();
+    Field::setDefaultDateFormat(before);
+    QCOMPARE(shown, QStringLiteral("07/03/2026"));
+    QCOMPARE(own, QStringLiteral("2026.03.07"));
+    // The stored notation is unchanged for everything that is not display.
+    QCOMPARE(edited, QStringLiteral("2026-03-07"));
 }
 
 void TestFields::lookupAndDefinitions()

@@ -5,6 +5,8 @@
 #include "platform/dataset/displayformat.h"
 #include "platform/dataset/fieldvalue.h"
 
+#include <QLocale>
+
 namespace dataset {
 
 Field::Field(ClientDataSet *dataSet, const FieldDef &def, FieldKind kind)
@@ -228,7 +230,37 @@ QString Field::valueText(const QVariant &v, bool display) const
     }
     if (display && m_def.type == FieldType::Blob)
         return QStringLiteral("(BLOB)");
+    if (display && m_def.type == FieldType::Date)
+        return v.toDate().toString(dateFormat());
     return fieldvalue::toText(v, m_def.type);
+}
+
+namespace {
+QString &defaultDateFormatSetting()
+{
+    static QString format;
+    return format;
+}
+} // namespace
+
+QString Field::defaultDateFormat()
+{
+    if (!defaultDateFormatSetting().isEmpty())
+        return defaultDateFormatSetting();
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+void Field::setDefaultDateFormat(const QString &format)
+{
+    defaultDateFormatSetting() = format;
+}
+
+QString Field::dateFormat() const
+{
+    return m_displayFormat.isEmpty() ? defaultDateFormat() : m_displayFormat;
 }
 
 QString Field::displayText() const

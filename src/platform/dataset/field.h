@@ -61,6 +61,14 @@ public:
     // QDateTime format ("dd.MM.yyyy"). Empty: the plain text.
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format);
+    // The format in which date fields without a display format of their own
+    // are shown and edited: the program's short date format, set once at
+    // start-up. Empty (the default): the locale's short date format with
+    // four-digit years.
+    static QString defaultDateFormat();
+    static void setDefaultDateFormat(const QString &format);
+    // The display format of a date field: its own, else the default.
+    QString dateFormat() const;
     const QString &editMask() const { return m_editMask; }
     void setEditMask(const QString &mask) { m_editMask = mask; }
     bool isRequired() const { return m_required; }

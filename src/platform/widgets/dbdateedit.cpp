@@ -19,10 +19,7 @@ const QDate emptyDate(100, 1, 1);
 
 DBDateEdit::DBDateEdit(QWidget *parent) : BoundControl(parent)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    setDisplayFormat(format);
+    setDisplayFormat(dataset::Field::defaultDateFormat());
     setMinimumDate(emptyDate);
     setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
@@ -63,8 +60,8 @@ void DBDateEdit::showValue()
 {
     QScopedValueRollback<bool> loading(m_loading, true);
     const dataset::Field *f = m_link->field();
-    if (f && !f->displayFormat().isEmpty() && f->displayFormat() != displayFormat())
-        setDisplayFormat(f->displayFormat());
+    if (f && f->dateFormat() != displayFormat())
+        setDisplayFormat(f->dateFormat());
     setDate(f && !f->isNull() ? f->asDate() : emptyDate);
 }
 

@@ -103,8 +103,7 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     case FieldType::Date: {
         auto *edit = new QDateEdit(parent);
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(f->displayFormat().isEmpty() ? fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat))
-                                                            : f->displayFormat());
+        edit->setDisplayFormat(f->dateFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { markChanged(edit); });
         editor = edit;
         break;
