@@ -15,6 +15,7 @@
 #include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
+#include "inventory/windows/form_plantinventory.h"
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
 #include "ui/windows/commonformplacement.h"
@@ -177,6 +178,8 @@ TForm_MainServices TForm_MainServices::Program()
     };
 
     s.Windows[QStringLiteral("Action_FormPlant")] = [](QWidget *owner) { TForm_Plant::Execute(owner); };
+    // The plant window's own buttons open these.
+    TForm_PlantInventory::RegisterWithPlantWindow();
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
     // Action_FormCustomer TForm_Customer,
