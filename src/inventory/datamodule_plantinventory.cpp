@@ -62,7 +62,10 @@ TDataModule_PLANTINVENTORY::TDataModule_PLANTINVENTORY()
     : TTableModule({.table = QStringLiteral("PLANT_INVENTORY"),
                     .keyColumn = KeyField(),
                     .sortColumns = {SourceKeyField(), BatchKeyField(), DatePlantField(), LocationField(), CountField()},
-                    .sortLeadingFields = ClassKeyFields(),
+                    // Class mode is the plant's range with a filter on the
+                    // class texts, so the plant leads every sort: a class
+                    // key in front would part NULL texts from "" ones.
+                    .sortLeadingFields = PlantKeyField(),
                     .screenCode = ApplicationGlobal::ScreenCodeInventory,
                     .counter = QStringLiteral("PLANT_INVENTORY"),
                     .gridColumns = {{.field = SourceKeyField(), .caption = InventoryStrings::CaptionSourceId()},
