@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -186,6 +187,16 @@ void InventoryWindowTest::titlesShareOneSortStateAndToggleTheDetail()
     QVERIFY(!w->BitBtn_Shrink->isEnabled());
     QCOMPARE(w->InventorySortColumn(), QStringLiteral("PLANT_SRC_KEY"));
     QCOMPARE(w->wwDBGrid_MasterInventory->titleImage("proxy_calc"), 4);
+    // The summary's columns share the window's width: no sideways scrolling,
+    // and each still shows its title.
+    widgets::DBGrid *summaryGrid = w->wwDBGrid_MasterInventory;
+    QVERIFY(!summaryGrid->horizontalScrollBar()->isVisible());
+    for (const char *field : {"plant_inv_size", "plant_inv_source_region", "plant_inv_grade", "plant_inv_age",
+                              "plant_inv_count"}) {
+        const int column = summaryGrid->columnOfField(field);
+        const QString title = summaryGrid->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(summaryGrid->columnWidth(column) > summaryGrid->fontMetrics().horizontalAdvance(title), field);
+    }
 
     // The expand column's title expands the detail.
     ClickTitle(w->wwDBGrid_MasterInventory, "proxy_calc");

@@ -15,6 +15,7 @@
 #include "platform/widgets/dbsearchbar.h"
 #include "platform/widgets/dbsearchedit.h"
 #include "plants/windows/form_plant.h"
+#include "ui/windows/altergrid.h"
 
 #include <QAction>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 TForm_PlantInventory *Form_PlantInventory = nullptr;
@@ -283,8 +285,10 @@ void TForm_PlantInventory::FormPositioning()
 // part while it is expanded, the detail and its search boxes below.
 void TForm_PlantInventory::LayoutInventoryBox()
 {
-    if (!GroupBox_Inventory || !wwDBGrid_MasterInventory)
+    // Sizing the columns tells the grids' followers again.
+    if (!GroupBox_Inventory || !wwDBGrid_MasterInventory || m_layingOut)
         return;
+    const QScopedValueRollback<bool> guard(m_layingOut, true);
     QWidget *area = ClientArea();
     const int areaWidth = std::max(area->width(), MinimumWidth - 2 * BoxMargin);
     const int areaHeight = std::max(area->height(), 200);
@@ -293,22 +297,25 @@ void TForm_PlantInventory::LayoutInventoryBox()
         GroupBox_Inventory->setGeometry(box);
     const int inner = box.width() - 2 * GridInset;
     const int height = box.height() - BoxTitle - GridInset;
-    const auto centred = [inner](widgets::DBGrid *grid) {
+    // Each grid as wide as its columns at their own widths, at most the
+    // box's; narrower, the columns share the width.
+    const auto place = [inner](widgets::DBGrid *grid, int top, int height) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (const dataset::Field *field = grid->columnField(c))
+                grid->setColumnWidth(c, grid->columnWidthFor(*field));
         const int width = std::min(grid->fittingWidth(), inner);
-        return GridInset + (inner - width) / 2;
+        grid->setGeometry(GridInset + (inner - width) / 2, top, width, height);
+        FitGridColumns(*grid);
     };
     const bool expanded = DetailExpanded();
     const int summaryHeight = expanded ? std::max(80, height * 2 / 5) : height;
-    const int summaryWidth = std::min(wwDBGrid_MasterInventory->fittingWidth(), inner);
-    wwDBGrid_MasterInventory->setGeometry(centred(wwDBGrid_MasterInventory), BoxTitle, summaryWidth, summaryHeight);
+    place(wwDBGrid_MasterInventory, BoxTitle, summaryHeight);
     if (expanded) {
         const int searchHeight = SearchBar->sizeHint().height();
         const int top = BoxTitle + summaryHeight + GridGap;
-        const int detailWidth = std::min(wwDBGrid_Inventory->fittingWidth(), inner);
-        const int detailHeight = std::max(40, height - summaryHeight - GridGap - searchHeight - 2);
-        wwDBGrid_Inventory->setGeometry(centred(wwDBGrid_Inventory), top, detailWidth, detailHeight);
-        SearchBar->setGeometry(wwDBGrid_Inventory->x(), wwDBGrid_Inventory->geometry().bottom() + 2, detailWidth,
-                               searchHeight);
+        place(wwDBGrid_Inventory, top, std::max(40, height - summaryHeight - GridGap - searchHeight - 2));
+        SearchBar->setGeometry(wwDBGrid_Inventory->x(), wwDBGrid_Inventory->geometry().bottom() + 2,
+                               wwDBGrid_Inventory->width(), searchHeight);
         SearchBar->relayout();
     }
     PlaceExpandButton();

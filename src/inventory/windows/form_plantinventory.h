@@ -103,4 +103,5 @@ private:
     QString m_plantName;
     QString m_sortColumn;
     int m_sortDirection = 1;
+    bool m_layingOut = false;
 };
