@@ -1,6 +1,7 @@
 #include "inventory/datamodule_plantinventory.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
 #include "data/ientitywindow.h"
 #include "data/prompt.h"
@@ -10,6 +11,7 @@
 #include "inventory/iinventorywindow.h"
 #include "inventory/inventorystrings.h"
 #include "platform/core/exception.h"
+#include "platform/dataset/firebirdprovider.h"
 #include "platform/dataset/firebirdquery.h"
 #include "plants/plantdependants.h"
 
@@ -83,7 +85,8 @@ TDataModule_PLANTINVENTORY::TDataModule_PLANTINVENTORY()
       DataSetProvider_PlantInventory(DataSetProvider()),
       ClientDataSet_PlantInventory(ClientDataSet()),
       DataSource_PlantInventory(DataSource()),
-      ClientDataSet_PlantInventoryMaster(QStringLiteral("ClientDataSet_PlantInventoryMaster"))
+      ClientDataSet_PlantInventoryMaster(QStringLiteral("ClientDataSet_PlantInventoryMaster")),
+      ClientDataSet_PlantInventoryClone(QStringLiteral("ClientDataSet_PlantInventoryClone"))
 {
     ClientDataSet_PlantInventory.addIndex(PlantIndexName(), PlantKeyField());
     ClientDataSet_PlantInventory.addIndex(ClassIndexName(), ClassKeyFields());
@@ -91,6 +94,13 @@ TDataModule_PLANTINVENTORY::TDataModule_PLANTINVENTORY()
     ClientDataSet_PlantInventoryMaster.afterScroll = [this](dataset::ClientDataSet &ds) {
         ClientDataSet_PlantInventoryMasterAfterScroll(ds);
     };
+    dataset::ClientDataSet &clone = ClientDataSet_PlantInventoryClone;
+    clone.setProvider(&DataSetProvider_PlantInventory);
+    DataSource_PlantInventoryClone.setDataSet(&clone);
+    clone.beforePost = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneBeforePost(ds); };
+    clone.afterPost = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneAfterApply(ds); };
+    clone.afterDelete = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneAfterApply(ds); };
+    clone.onReconcileError = &TDataModule_Database::ReconcileErrorHandler;
     // The plant window's Inventory button and the plant delete guard ask
     // this module while it exists.
     PlantDependants::SetInventoryCheck([this](int plantKey) { return CheckForDependants(plantKey); });
@@ -105,6 +115,7 @@ TDataModule_PLANTINVENTORY::~TDataModule_PLANTINVENTORY()
         ClientDataSet_PlantInventory.setMasterSource(nullptr);
         ClientDataSet_PlantInventoryMaster.afterScroll = nullptr;
         ClientDataSet_PlantInventoryMaster.close();
+        ClientDataSet_PlantInventoryClone.close();
     } catch (...) {
     }
 }
@@ -403,23 +414,50 @@ void TDataModule_PLANTINVENTORY::CheckRowRules(dataset::ClientDataSet &dataSet)
     }
 }
 
+void TDataModule_PLANTINVENTORY::StampRow(dataset::ClientDataSet &dataSet)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (dataSet.state() == dataset::dsInsert) {
+        if (!DataModule_AUTOINCREMENT)
+            throw core::Exception(QStringLiteral("The key counter module does not exist"));
+        dataSet.fieldByName(KeyField())->setAsInteger(DataModule_AUTOINCREMENT->AutoIncrement(1, Rules().counter));
+        dataSet.fieldByName(DateEntryField())->setAsDateTime(now);
+    }
+    dataSet.fieldByName(DateModifyField())->setAsDateTime(now);
+}
+
 void TDataModule_PLANTINVENTORY::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
 {
+    diagnostics::TraceRoutineAlways t(HandlerTraceName(QStringLiteral("BeforePost")));
     // Refused before a key is taken from the counter.
     CheckRowRules(dataSet);
-    // Trims and blank tests (only while the window is open), the key of a
-    // new row.
-    TTableModule::ClientDataSetBeforePost(dataSet);
+    // Trims and blank tests (only while the window is open).
+    CheckRequiredTexts(dataSet);
     // Class texts are stored as "", never NULL.
     for (const QString &field : ClassTextFields()) {
         dataset::Field *text = dataSet.fieldByName(field);
         if (text->isNull())
             text->setAsString(QString());
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    if (dataSet.state() == dataset::dsInsert)
-        dataSet.fieldByName(DateEntryField())->setAsDateTime(now);
-    dataSet.fieldByName(DateModifyField())->setAsDateTime(now);
+    StampRow(dataSet);
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
+{
+    TTableModule::ClientDataSetAfterDelete(dataSet);
+    GridSetFocus();
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutineAlways t(TraceName(QStringLiteral("ClientDataSet_PlantInventoryCloneBeforePost")));
+    StampRow(dataSet);
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ClientDataSet_PlantInventoryCloneApply")));
+    Database().ApplyUpdateToDataset(dataSet);
 }
 
 void TDataModule_PLANTINVENTORY::CheckBeforeDelete(dataset::ClientDataSet &dataSet)

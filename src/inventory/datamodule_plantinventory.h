@@ -34,6 +34,11 @@ public:
     // The class summary (no provider, never stored).
     dataset::ClientDataSet ClientDataSet_PlantInventoryMaster;
     dataset::DataSource DataSource_PlantInventoryMaster;
+    // A second dataset on the same provider, the target promotion merges
+    // into: a new row takes its key and times, and every post and delete is
+    // applied at once. Opened by its user with OpenClientDataSet.
+    dataset::ClientDataSet ClientDataSet_PlantInventoryClone;
+    dataset::DataSource DataSource_PlantInventoryClone;
 
     static QString PlantIndexName() { return QStringLiteral("CDSPlantIndex"); }
     static QString ClassIndexName() { return QStringLiteral("CDSIndex"); }
@@ -86,6 +91,7 @@ public:
 
 protected:
     void ClientDataSetBeforePost(dataset::ClientDataSet &dataSet) override;
+    void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
     void CheckBeforeDelete(dataset::ClientDataSet &dataSet) override;
     bool WindowShowsTable() const override;
 
@@ -95,6 +101,11 @@ private:
     QString ClassFilter() const;
     void ClientDataSet_PlantInventoryMasterAfterScroll(dataset::ClientDataSet &dataSet);
     void CheckRowRules(dataset::ClientDataSet &dataSet);
+    // Key of a new row, entry and modify times: what every post of a row
+    // needs, the clone's included.
+    void StampRow(dataset::ClientDataSet &dataSet);
+    void ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet);
+    void ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet);
 
     int m_mode = PlantMode;
     InventoryClassTotals m_totals;

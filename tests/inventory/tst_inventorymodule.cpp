@@ -103,6 +103,8 @@ private slots:
     void deleteAsksAndRespectsPromotion_data();
     void deleteAsksAndRespectsPromotion();
     void briefcaseSaveWritesEveryRowWhateverTheRange();
+    void cloneStampsAndAppliesAtOnce_data();
+    void cloneStampsAndAppliesAtOnce();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -457,6 +459,38 @@ void InventoryModuleTest::briefcaseSaveWritesEveryRowWhateverTheRange()
         keys << file.fieldByName("plant_inv_key")->asString();
     keys.sort();
     QCOMPARE(keys, (QStringList{"1", "2"}));
+}
+
+void InventoryModuleTest::cloneStampsAndAppliesAtOnce_data()
+{
+    AddDataStoreRows();
+}
+
+void InventoryModuleTest::cloneStampsAndAppliesAtOnce()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Plants() + QStringList{Insert({.key = 1, .count = 4, .size = "1 Gal"})});
+    TDataModule_PLANTINVENTORY &inventory = *DataModule_PLANTINVENTORY;
+    dataset::ClientDataSet &clone = inventory.ClientDataSet_PlantInventoryClone;
+    inventory.Database().OpenClientDataSet(clone, "PLANT_INVENTORY");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // Rows from promotion: no blank test, a key and the times.
+    clone.append();
+    clone.fieldByName("plant_key")->setAsInteger(1);
+    clone.fieldByName("plant_src_key")->setAsInteger(11);
+    clone.fieldByName("plant_src_det_key")->setAsInteger(2);
+    clone.fieldByName("plant_inv_count")->setAsInteger(3);
+    clone.fieldByName("plant_inv_size")->setAsString("3 Gal");
+    clone.post();
+    QCOMPARE(clone.fieldByName("plant_inv_key")->asInteger(), 100);
+    QVERIFY(clone.fieldByName("plant_inv_date_entry")->asDateTime() >= before);
+    QVERIFY(!clone.fieldByName("plant_inv_date_modify")->isNull());
+    QVERIFY(clone.locate("plant_inv_key", 1));
+    clone.deleteRecord();
+    QCOMPARE(clone.changeCount(), 0);
+    clone.close();
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_inv_size", "plant_inv_count"}),
+             QStringList{"100|3 Gal|3"});
 }
 
 int runInventoryModuleTests(int argc, char **argv)

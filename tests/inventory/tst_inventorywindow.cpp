@@ -9,6 +9,7 @@
 #include "app/global/applicationglobal.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "inventory/windows/form_plantinventory.h"
+#include "inventory/windows/frame_plantinventorycommonstatus.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbsearchedit.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -89,6 +92,7 @@ private slots:
 
     void inventoryButtonOpensThePlantsRowsAndSummary();
     void titlesShareOneSortStateAndToggleTheDetail();
+    void statusFrameShowsTheCurrentRow();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -246,6 +250,41 @@ void InventoryWindowTest::titlesShareOneSortStateAndToggleTheDetail()
     QTest::mouseClick(w->CloseBtn, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QVERIFY(!rows.isActive());
+}
+
+void InventoryWindowTest::statusFrameShowsTheCurrentRow()
+{
+    m_fixture.prepare(false, WindowRows());
+    DataModule_PLANT->DataSetOpen();
+    QVERIFY(DataModule_PLANT->SetCurrentPlantRecordByPlantKey(2));
+    TDataModule_PLANTINVENTORY &inventory = *DataModule_PLANTINVENTORY;
+    inventory.DataSetOpen(TDataModule_PLANTINVENTORY::PlantMode);
+    QVERIFY(inventory.ClientDataSet_PlantInventory.locate("plant_inv_key", 2));
+    TFrame_PlantInventoryCommonStatus frame;
+    frame.show();
+    frame.PopulateFields();
+    QCOMPARE((QStringList{frame.wwDBEdit_SourceId->text(), frame.wwDBEdit_BatchId->text(),
+                          frame.wwDBEdit_Location->text(), frame.wwDBEdit_Count->text(),
+                          frame.wwDBEdit_Container->text(), frame.wwDBEdit_Grade->text()}),
+             (QStringList{"12", "2", "Bed B", "6", "1 Gal", ""}));
+    QVERIFY(frame.wwDBEdit_Date->isReadOnly());
+    // Nothing to give back: the pair stays hidden.
+    frame.EnableReturnToInventory();
+    QVERIFY(!frame.wwDBEdit_ReturnToInventory->isVisible());
+    QVERIFY(!frame.Label_ReturnToInventory->isVisible());
+    QList<int> keys;
+    TFrame_PlantInventoryCommonStatus::SetReApplyCount([&keys](int plant, int row, int source, int batch) {
+        keys = {plant, row, source, batch};
+        return 5;
+    });
+    frame.EnableReturnToInventory();
+    TFrame_PlantInventoryCommonStatus::SetReApplyCount({});
+    QCOMPARE(keys, (QList<int>{2, 2, 12, 2}));
+    QVERIFY(frame.wwDBEdit_ReturnToInventory->isVisible());
+    QCOMPARE(frame.wwDBEdit_ReturnToInventory->text(), QStringLiteral("5"));
+    // The boxes keep their texts when the row moves on.
+    QVERIFY(inventory.ClientDataSet_PlantInventory.locate("plant_inv_key", 3));
+    QCOMPARE(frame.wwDBEdit_Location->text(), QStringLiteral("Bed B"));
 }
 
 int runInventoryWindowTests(int argc, char **argv)
