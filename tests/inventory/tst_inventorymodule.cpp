@@ -317,14 +317,15 @@ void InventoryModuleTest::newRowTakesKeyAndTimesAndRoundTrips()
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     PostRow([](dataset::ClientDataSet &ds) {
         ds.fieldByName("plant_inv_size")->setAsString("  Größe 'XL'  ");
-        ds.fieldByName("plant_inv_source_region")->setAsString(Long40);
+        // Two letters more than the column holds are cut as they are set.
+        ds.fieldByName("plant_inv_source_region")->setAsString(Long40 + "yz");
         ds.fieldByName("plant_inv_location")->setAsString(" O'Brien's Bed – Süd ");
     });
     dataset::ClientDataSet &ds = DataModule_PLANTINVENTORY->ClientDataSet_PlantInventory;
     QVERIFY(ds.fieldByName("plant_inv_date_entry")->asDateTime() >= before);
     QCOMPARE(ds.fieldByName("plant_inv_date_modify")->asDateTime(), ds.fieldByName("plant_inv_date_entry")->asDateTime());
-    // Size and location are trimmed; a class text of the column's full width
-    // stays whole; grade and age are stored as "".
+    // Size and location are trimmed; a class text is kept to the column's
+    // width; grade and age are stored as "".
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_key", "plant_inv_size",
                                                 "plant_inv_source_region", "plant_inv_location"}),
              QStringList{"100|1|Größe 'XL'|" + Long40 + "|O'Brien's Bed – Süd"});
