@@ -1,13 +1,476 @@
 #include "inventory/datamodule_plantinventory.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/datamodule_autoincrement.h"
+#include "data/datamodule_database.h"
+#include "data/ientitywindow.h"
+#include "data/prompt.h"
+#include "data/tableregistry.h"
+#include "data/traceline.h"
+#include "diagnostics/traceroutine.h"
+#include "inventory/iinventorywindow.h"
+#include "inventory/inventorystrings.h"
+#include "platform/core/exception.h"
+#include "platform/dataset/firebirdprovider.h"
+#include "platform/dataset/firebirdquery.h"
+#include "plants/plantdependants.h"
+
+#include <QDateTime>
 
 TDataModule_PLANTINVENTORY *DataModule_PLANTINVENTORY = nullptr;
 
+namespace {
+
+using dataset::FieldDef;
+using dataset::FieldType;
+
+QString KeyField() { return QStringLiteral("plant_inv_key"); }
+QString PlantKeyField() { return QStringLiteral("plant_key"); }
+QString SourceKeyField() { return QStringLiteral("plant_src_key"); }
+QString BatchKeyField() { return QStringLiteral("plant_src_det_key"); }
+QString CountField() { return QStringLiteral("plant_inv_count"); }
+QString SizeField() { return QStringLiteral("plant_inv_size"); }
+QString SourceRegionField() { return QStringLiteral("plant_inv_source_region"); }
+QString GradeField() { return QStringLiteral("plant_inv_grade"); }
+QString AgeField() { return QStringLiteral("plant_inv_age"); }
+QString DatePlantField() { return QStringLiteral("plant_inv_date_plant"); }
+QString LocationField() { return QStringLiteral("plant_inv_location"); }
+QString DateEntryField() { return QStringLiteral("plant_inv_date_entry"); }
+QString DateModifyField() { return QStringLiteral("plant_inv_date_modify"); }
+QString ExpandField() { return QStringLiteral("proxy_calc"); }
+
+// The four texts of a class, in class-key order.
+QStringList ClassTextFields() { return {SizeField(), SourceRegionField(), GradeField(), AgeField()}; }
+
+TDataModule_PLANTINVENTORY::PromotionCheck &InstalledPromotionCheck()
+{
+    static TDataModule_PLANTINVENTORY::PromotionCheck check;
+    return check;
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString TDataModule_PLANTINVENTORY::ClassKeyFields()
+{
+    return PlantKeyField() + QLatin1Char(';') + ClassTextFields().join(QLatin1Char(';'));
+}
+
 TDataModule_PLANTINVENTORY::TDataModule_PLANTINVENTORY()
     : TTableModule({.table = QStringLiteral("PLANT_INVENTORY"),
-                    .keyColumn = QStringLiteral("plant_inv_key"),
+                    .keyColumn = KeyField(),
+                    .sortColumns = {SourceKeyField(), BatchKeyField(), DatePlantField(), LocationField(), CountField()},
+                    // Class mode is the plant's range with a filter on the
+                    // class texts, so the plant leads every sort: a class
+                    // key in front would part NULL texts from "" ones.
+                    .sortLeadingFields = PlantKeyField(),
                     .screenCode = ApplicationGlobal::ScreenCodeInventory,
-                    .counter = QStringLiteral("PLANT_INVENTORY")})
+                    .counter = QStringLiteral("PLANT_INVENTORY"),
+                    .gridColumns = {{.field = SourceKeyField(), .caption = InventoryStrings::CaptionSourceId()},
+                                    {.field = BatchKeyField(), .caption = InventoryStrings::CaptionBatchId()},
+                                    {.field = DatePlantField(), .caption = InventoryStrings::CaptionDatePlanted(),
+                                     .width = 14},
+                                    {.field = LocationField(), .caption = InventoryStrings::CaptionLocation(),
+                                     .width = 20},
+                                    {.field = CountField(), .caption = InventoryStrings::CaptionCount(), .width = 10}},
+                    .requiredTexts = {{CountField(), InventoryStrings::CaptionCount()},
+                                      {SizeField(), InventoryStrings::CaptionSize()},
+                                      {DatePlantField(), InventoryStrings::CaptionDatePlanted()},
+                                      {LocationField(), InventoryStrings::CaptionLocation()}},
+                    .navigateQuestion = InventoryStrings::NavigateWithoutPosting()}),
+      DataSetProvider_PlantInventory(DataSetProvider()),
+      ClientDataSet_PlantInventory(ClientDataSet()),
+      DataSource_PlantInventory(DataSource()),
+      ClientDataSet_PlantInventoryMaster(QStringLiteral("ClientDataSet_PlantInventoryMaster")),
+      ClientDataSet_PlantInventoryClone(QStringLiteral("ClientDataSet_PlantInventoryClone"))
 {
+    ClientDataSet_PlantInventory.addIndex(PlantIndexName(), PlantKeyField());
+    ClientDataSet_PlantInventory.addIndex(ClassIndexName(), ClassKeyFields());
+    DataSource_PlantInventoryMaster.setDataSet(&ClientDataSet_PlantInventoryMaster);
+    ClientDataSet_PlantInventoryMaster.afterScroll = [this](dataset::ClientDataSet &ds) {
+        ClientDataSet_PlantInventoryMasterAfterScroll(ds);
+    };
+    dataset::ClientDataSet &clone = ClientDataSet_PlantInventoryClone;
+    clone.setProvider(&DataSetProvider_PlantInventory);
+    DataSource_PlantInventoryClone.setDataSet(&clone);
+    clone.beforePost = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneBeforePost(ds); };
+    clone.afterPost = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneAfterApply(ds); };
+    clone.afterDelete = [this](dataset::ClientDataSet &ds) { ClientDataSet_PlantInventoryCloneAfterApply(ds); };
+    clone.onReconcileError = &TDataModule_Database::ReconcileErrorHandler;
+    // The plant window's Inventory button and the plant delete guard ask
+    // this module while it exists.
+    PlantDependants::SetInventoryCheck([this](int plantKey) { return CheckForDependants(plantKey); });
+}
+
+TDataModule_PLANTINVENTORY::~TDataModule_PLANTINVENTORY()
+{
+    PlantDependants::SetInventoryCheck({});
+    // The class link must not reach the summary as it goes.
+    try {
+        ClientDataSet_PlantInventory.close();
+        ClientDataSet_PlantInventory.setMasterSource(nullptr);
+        ClientDataSet_PlantInventoryMaster.afterScroll = nullptr;
+        ClientDataSet_PlantInventoryMaster.close();
+        ClientDataSet_PlantInventoryClone.close();
+    } catch (...) {
+    }
+}
+
+IInventoryWindow *TDataModule_PLANTINVENTORY::InventoryWindow() const
+{
+    return dynamic_cast<IInventoryWindow *>(Window());
+}
+
+void TDataModule_PLANTINVENTORY::SetPromotionCheck(PromotionCheck check)
+{
+    InstalledPromotionCheck() = std::move(check);
+}
+
+// ---- opening
+
+bool TDataModule_PLANTINVENTORY::DataSetOpen(int mode)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetOpen")));
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    // A mode is chosen on a closed dataset: nothing of the last mode's
+    // index, link or filter stays.
+    if (ds.isActive()) {
+        Closing = true;
+        ds.close();
+    }
+    ds.setIndexName(QString());
+    ds.setMasterFields(QString());
+    ds.setMasterSource(nullptr);
+    ds.setFiltered(false);
+    ds.setFilter(QString());
+    if (mode == PlantMode) {
+        ds.setIndexName(PlantIndexName());
+        ds.setMasterFields(PlantKeyField());
+        ds.setMasterSource(&TableRegistry::Get(QStringLiteral("PLANT")).DataSource());
+    } else if (mode == ClassMode) {
+        // The plant's range on the class index; the filter keeps the class,
+        // comparing exactly with NULL as "" (a master link would tell them
+        // apart).
+        ds.setIndexName(ClassIndexName());
+        ds.setMasterFields(PlantKeyField());
+        ds.setMasterSource(&DataSource_PlantInventoryMaster);
+        ds.setFilter(ClassFilter());
+        ds.setFiltered(true);
+    } else {
+        ds.setIndexName(PlantIndexName());
+    }
+    m_mode = mode;
+    Closing = false;
+    return Database().OpenClientDataSet(ds, TableName());
+}
+
+void TDataModule_PLANTINVENTORY::DataSetSaveLocal()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetSaveLocal")));
+    DataSetOpen(PlantMode);
+    // The engine writes every row whatever the range shows.
+    ClientDataSet_PlantInventory.saveToFile(GetXMLTableName());
+    DataSetClose();
+}
+
+QString TDataModule_PLANTINVENTORY::ClassFilter() const
+{
+    const dataset::ClientDataSet &master = ClientDataSet_PlantInventoryMaster;
+    QStringList terms;
+    for (const QString &field : ClassTextFields()) {
+        const QString value = master.isActive() && !master.isEmpty()
+            ? InventoryClass::Text(master.fieldByName(field)->value()) : QString();
+        terms << (value.isEmpty() ? QStringLiteral("(%1 = '' or %1 is null)").arg(field)
+                                  : field + QStringLiteral(" = ") + Quoted(value));
+    }
+    return terms.join(QStringLiteral(" and "));
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryMasterAfterScroll(dataset::ClientDataSet &)
+{
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (m_mode == ClassMode && ds.isActive())
+        ds.setFilter(ClassFilter());
+}
+
+bool TDataModule_PLANTINVENTORY::WindowShowsTable() const
+{
+    return m_mode == ClassMode && TTableModule::WindowShowsTable();
+}
+
+// ---- queries
+
+bool TDataModule_PLANTINVENTORY::CheckForDependants(int plantKey)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CheckForDependants")));
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (!ds.isActive() && Connected()) {
+        dataset::FirebirdQuery query(Database().Connection());
+        const dataset::DataPacket rows = query.Fetch(
+            QStringLiteral("select first 1 plant_inv_key from plant_inventory where plant_key = ?"), {plantKey});
+        return !rows.rows.isEmpty();
+    }
+    const bool wasOpen = ds.isActive();
+    if (!wasOpen)
+        DataSetOpen(AllRows);
+    bool found = false;
+    try {
+        // A second cursor: whatever the window shows stays as it is.
+        dataset::ClientDataSet cursor;
+        cursor.cloneCursor(ds, true);
+        found = cursor.locate(PlantKeyField(), plantKey);
+    } catch (...) {
+        if (!wasOpen)
+            DataSetClose();
+        throw;
+    }
+    if (!wasOpen)
+        DataSetClose();
+    return found;
+}
+
+// ---- the class summary
+
+void TDataModule_PLANTINVENTORY::CreateMasterStructure()
+{
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    const auto add = [&m](const QString &name, FieldType type, int size) {
+        FieldDef def;
+        def.name = name;
+        def.type = type;
+        def.size = size;
+        m.fieldDefs().add(def);
+    };
+    m.fieldDefs().clear();
+    add(PlantKeyField(), FieldType::Integer, 0);
+    add(SizeField(), FieldType::String, ApplicationGlobal::dbpwPlantSize);
+    add(SourceRegionField(), FieldType::String, ApplicationGlobal::dbpwPlantSourceRegion);
+    add(GradeField(), FieldType::String, ApplicationGlobal::dbpwPlantGrade);
+    add(AgeField(), FieldType::String, ApplicationGlobal::dbpwPlantAge);
+    // A class's total may pass what one row can hold.
+    add(CountField(), FieldType::Largeint, 0);
+    FieldDef expand;
+    expand.name = ExpandField();
+    expand.type = FieldType::String;
+    expand.size = 10;
+    m.addField(expand, dataset::FieldKind::Calculated);
+    m.indexDefs().clear();
+    m.addIndex(SummaryIndexName(), ClassKeyFields(), dataset::ixPrimary | dataset::ixUnique);
+    // A title click sorts by its column; the class key orders equal values.
+    for (const QString &field : ClassTextFields() + QStringList{CountField()}) {
+        const QString fields = field + QLatin1Char(';') + ClassKeyFields();
+        m.addIndex(SortIndexName(field, 1), fields);
+        m.addIndex(SortIndexName(field, -1), fields, dataset::ixDescending);
+    }
+    m.createDataSet();
+    m.setTag(1);
+}
+
+void TDataModule_PLANTINVENTORY::OpenAndPopulateMasterProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("OpenAndPopulateMasterProxy")));
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    if (m.tag() == 0) {
+        CreateMasterStructure();
+    } else {
+        if (!m.isActive())
+            m.open();
+        if (!m.isEmpty())
+            m.emptyDataSet();
+    }
+    m.setIndexName(SummaryIndexName());
+
+    // One pass over the rows shown, totalled by exact class in memory.
+    const dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    m_totals.Clear();
+    if (ds.isActive()) {
+        const int plant = ds.fieldByName(PlantKeyField())->index();
+        const int size = ds.fieldByName(SizeField())->index();
+        const int region = ds.fieldByName(SourceRegionField())->index();
+        const int grade = ds.fieldByName(GradeField())->index();
+        const int age = ds.fieldByName(AgeField())->index();
+        const int count = ds.fieldByName(CountField())->index();
+        const int rows = ds.viewRowCount();
+        for (int row = 0; row < rows; ++row) {
+            const InventoryClass itemClass{ds.viewValue(row, plant).toInt(), InventoryClass::Text(ds.viewValue(row, size)),
+                                           InventoryClass::Text(ds.viewValue(row, region)),
+                                           InventoryClass::Text(ds.viewValue(row, grade)),
+                                           InventoryClass::Text(ds.viewValue(row, age))};
+            const bool found = m_totals.Add(itemClass, ds.viewValue(row, count).toLongLong());
+            TraceLine(found ? InventoryStrings::SummaryFound() : InventoryStrings::SummaryNotFound());
+        }
+    }
+
+    m.disableControls();
+    try {
+        for (const InventoryClassTotals::Total &total : m_totals.Totals()) {
+            m.append();
+            m.fieldByName(PlantKeyField())->setAsInteger(total.itemClass.plantKey);
+            m.fieldByName(SizeField())->setAsString(total.itemClass.size);
+            m.fieldByName(SourceRegionField())->setAsString(total.itemClass.sourceRegion);
+            m.fieldByName(GradeField())->setAsString(total.itemClass.grade);
+            m.fieldByName(AgeField())->setAsString(total.itemClass.age);
+            m.fieldByName(CountField())->setAsLargeInt(total.count);
+            m.post();
+        }
+    } catch (...) {
+        if (m.state() == dataset::dsInsert)
+            m.cancel();
+        m.enableControls();
+        throw;
+    }
+    m_totals.Clear();
+    // Captions only while the inventory window is in front.
+    const bool shown = ApplicationGlobal::ActiveScreenCode == ApplicationGlobal::ScreenCodeInventory;
+    Database().SetFieldVisible(m, false);
+    if (shown) {
+        const struct {
+            QString field;
+            QString caption;
+            int width;
+        } columns[] = {{ExpandField(), InventoryStrings::CaptionExpand(), 3},
+                       {SizeField(), InventoryStrings::CaptionSize(), 20},
+                       {SourceRegionField(), InventoryStrings::CaptionSourceRegion(), 30},
+                       {GradeField(), InventoryStrings::CaptionGrade(), 20},
+                       {AgeField(), InventoryStrings::CaptionAge(), 12},
+                       {CountField(), InventoryStrings::CaptionCount(), 10}};
+        for (const auto &column : columns) {
+            m.fieldByName(column.field)->setVisible(true);
+            Database().SetFieldDisplayName(m, column.field, column.caption);
+            Database().SetFieldDisplayWidth(m, column.field, column.width);
+        }
+    }
+    m.enableControls();
+    m.first();
+}
+
+void TDataModule_PLANTINVENTORY::CloseMasterProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CloseMasterProxy")));
+    if (ClientDataSet_PlantInventoryMaster.isActive())
+        ClientDataSet_PlantInventoryMaster.close();
+}
+
+void TDataModule_PLANTINVENTORY::ExpandDetailAfterMasterPost()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ExpandDetailAfterMasterPost")));
+    if (IInventoryWindow *window = InventoryWindow(); window && !window->DetailExpanded())
+        window->ExpandDetail();
+}
+
+// ---- window services
+
+void TDataModule_PLANTINVENTORY::BtnEnable()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("BtnEnable")));
+    IInventoryWindow *window = InventoryWindow();
+    if (!window)
+        return;
+    const dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    window->EnableInventoryButtons(ds.state() == dataset::dsBrowse && !ds.isEmpty());
+}
+
+void TDataModule_PLANTINVENTORY::SetCommonSettings(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("SetCommonSettings")));
+    if (!Window())
+        return;
+    // The window has no navigator: status text, search boxes, buttons.
+    Window()->ShowStatusText(Database().CommonSetStatusMessage(dataSet.state()));
+    SearchActivate(dataSet.state());
+    BtnEnable();
+}
+
+void TDataModule_PLANTINVENTORY::GridSetFocus()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("GridSetFocus")));
+    if (Window())
+        Window()->FocusGrid();
+}
+
+// ---- handlers
+
+void TDataModule_PLANTINVENTORY::CheckRowRules(dataset::ClientDataSet &dataSet)
+{
+    const dataset::Field *count = dataSet.fieldByName(CountField());
+    if (!count->isNull() && count->asLargeInt() < 0) {
+        if (Window())
+            Window()->FocusField(CountField());
+        throw core::Exception(InventoryStrings::CountNegative());
+    }
+    // The store keeps dates of the years 1 to 9999.
+    const dataset::Field *planted = dataSet.fieldByName(DatePlantField());
+    if (!planted->isNull()) {
+        const QDate date = planted->asDate();
+        if (date < QDate(1, 1, 1) || date > QDate(9999, 12, 31)) {
+            if (Window())
+                Window()->FocusField(DatePlantField());
+            throw core::Exception(InventoryStrings::DateOutOfRange().arg(InventoryStrings::CaptionDatePlanted()));
+        }
+    }
+}
+
+void TDataModule_PLANTINVENTORY::StampRow(dataset::ClientDataSet &dataSet)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (dataSet.state() == dataset::dsInsert) {
+        if (!DataModule_AUTOINCREMENT)
+            throw core::Exception(QStringLiteral("The key counter module does not exist"));
+        dataSet.fieldByName(KeyField())->setAsInteger(DataModule_AUTOINCREMENT->AutoIncrement(1, Rules().counter));
+        dataSet.fieldByName(DateEntryField())->setAsDateTime(now);
+    }
+    dataSet.fieldByName(DateModifyField())->setAsDateTime(now);
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutineAlways t(HandlerTraceName(QStringLiteral("BeforePost")));
+    // Refused before a key is taken from the counter.
+    CheckRowRules(dataSet);
+    // Trims and blank tests (only while the window is open).
+    CheckRequiredTexts(dataSet);
+    // Class texts are stored as "", never NULL.
+    for (const QString &field : ClassTextFields()) {
+        dataset::Field *text = dataSet.fieldByName(field);
+        if (text->isNull())
+            text->setAsString(QString());
+    }
+    StampRow(dataSet);
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
+{
+    TTableModule::ClientDataSetAfterDelete(dataSet);
+    GridSetFocus();
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutineAlways t(TraceName(QStringLiteral("ClientDataSet_PlantInventoryCloneBeforePost")));
+    StampRow(dataSet);
+}
+
+void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ClientDataSet_PlantInventoryCloneApply")));
+    Database().ApplyUpdateToDataset(dataSet);
+}
+
+void TDataModule_PLANTINVENTORY::CheckBeforeDelete(dataset::ClientDataSet &dataSet)
+{
+    const PromotionCheck &promoted = InstalledPromotionCheck();
+    if (promoted
+        && promoted(dataSet.fieldByName(PlantKeyField())->asInteger(), dataSet.fieldByName(SourceKeyField())->asInteger(),
+                    dataSet.fieldByName(BatchKeyField())->asInteger())) {
+        Prompt::Information(InventoryStrings::PromoteRecordsExist());
+        if (Window())
+            Window()->FocusField(CountField());
+        core::Abort();
+    }
+    if (!PromotionDelete && !Prompt::ConfirmOkCancel(InventoryStrings::DeleteInventory()))
+        core::Abort();
 }

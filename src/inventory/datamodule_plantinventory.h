@@ -1,11 +1,114 @@
 #pragma once
 
 #include "data/tablemodule.h"
+#include "inventory/inventoryclass.h"
 
-// The inventory rows: one per batch, date planted, location and item class.
+#include <functional>
+
+class IInventoryWindow;
+
+// The inventory rows: one per batch, date planted, location and item class,
+// with its count of plants. The dataset opens in plant mode (the plant
+// module's current plant) or class mode (the class of the current row of
+// the class summary); the summary, one row per class of the plant with the
+// summed count, lives in memory while the inventory window is open.
+//
+// Classes compare exactly, letter case and blanks included, and a NULL
+// class text is the empty text (new rows store ""). So class mode is the
+// plant's range on the index with a filter on the four class texts, which
+// also finds the rows whose texts are NULL.
+//
+// Rules of every post: a count is never negative and a date planted lies in
+// the years 1 to 9999; while the window is open count, size, date planted
+// and location may not be blank.
 class TDataModule_PLANTINVENTORY : public TTableModule {
 public:
     TDataModule_PLANTINVENTORY();
+    ~TDataModule_PLANTINVENTORY() override;
+
+    enum Mode { PlantMode = 0, ClassMode = 1, AllRows = 2 };
+
+    dataset::FirebirdProvider &DataSetProvider_PlantInventory;
+    dataset::ClientDataSet &ClientDataSet_PlantInventory;
+    dataset::DataSource &DataSource_PlantInventory;
+    // The class summary (no provider, never stored).
+    dataset::ClientDataSet ClientDataSet_PlantInventoryMaster;
+    dataset::DataSource DataSource_PlantInventoryMaster;
+    // A second dataset on the same provider, the target promotion merges
+    // into: a new row takes its key and times, and every post and delete is
+    // applied at once. Opened by its user with OpenClientDataSet.
+    dataset::ClientDataSet ClientDataSet_PlantInventoryClone;
+    dataset::DataSource DataSource_PlantInventoryClone;
+
+    static QString PlantIndexName() { return QStringLiteral("CDSPlantIndex"); }
+    static QString ClassIndexName() { return QStringLiteral("CDSIndex"); }
+    static QString SummaryIndexName() { return QStringLiteral("IndexField"); }
+    // plant_key;plant_inv_size;plant_inv_source_region;plant_inv_grade;plant_inv_age
+    static QString ClassKeyFields();
+
+    // Mode 0: the rows of the plant module's current plant; 1: the rows of
+    // the summary's current class; any other: every row. The sort indexes
+    // are defined in every mode. Errors propagate.
+    bool DataSetOpen(int mode);
+    // Every row: what the data services (width measurement, briefcase
+    // files, row look-ups) open.
+    bool DataSetOpen() override { return DataSetOpen(AllRows); }
+    int Mode() const { return m_mode; }
+    // Open in plant mode, write the whole table (whatever the range), close.
+    void DataSetSaveLocal() override;
+
+    // Whether a row names the plant. Reads the rows an open dataset holds
+    // (its range untouched), or else the store: the server with one keyed
+    // query, the briefcase file otherwise.
+    bool CheckForDependants(int plantKey);
+
+    // Builds the summary the first time, empties it later, and fills it
+    // from the rows the dataset shows (plant mode): one row per class, in
+    // the order the classes are first met, then on its first row in class
+    // order.
+    void OpenAndPopulateMasterProxy();
+    void CloseMasterProxy();
+    // When the window is open with the detail collapsed, expands it.
+    void ExpandDetailAfterMasterPost();
+
+    // ---- window services (nothing while the window is closed)
+    // Promote and Shrink: the dataset browses rows.
+    void BtnEnable();
+    void SetCommonSettings(dataset::ClientDataSet &dataSet) override;
+    void GridSetFocus();
+    // The open inventory window, or nullptr.
+    IInventoryWindow *InventoryWindow() const;
+
+    // Whether promotion classes are based on a batch (plant, source,
+    // batch); the promotion module installs its check. None installed: none
+    // exist.
+    using PromotionCheck = std::function<bool(int plantKey, int sourceKey, int batchKey)>;
+    static void SetPromotionCheck(PromotionCheck check);
+
+    // True while promotion deletes a row whose plants were all promoted: no
+    // delete question.
+    bool PromotionDelete = false;
+
+protected:
+    void ClientDataSetBeforePost(dataset::ClientDataSet &dataSet) override;
+    void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
+    void CheckBeforeDelete(dataset::ClientDataSet &dataSet) override;
+    bool WindowShowsTable() const override;
+
+private:
+    void CreateMasterStructure();
+    // The filter that keeps the summary's current class in class mode.
+    QString ClassFilter() const;
+    void ClientDataSet_PlantInventoryMasterAfterScroll(dataset::ClientDataSet &dataSet);
+    void CheckRowRules(dataset::ClientDataSet &dataSet);
+    // Key of a new row, entry and modify times: what every post of a row
+    // needs, the clone's included.
+    void StampRow(dataset::ClientDataSet &dataSet);
+    void ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet);
+    void ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet);
+
+    int m_mode = PlantMode;
+    InventoryClassTotals m_totals;
 };
 
 // The program's one instance, created at start-up.

@@ -15,6 +15,7 @@
 #include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
+#include "inventory/windows/form_plantinventory.h"
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
 #include "propagation/windows/form_plantsource.h"
@@ -182,6 +183,8 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_Plant::RegisterSourceOpener([](QWidget *owner, const QString &latinName, const QString &) {
         TForm_PlantSource::Execute(owner, latinName);
     });
+    // The plant window's Inventory button (and the inventory window's own).
+    TForm_PlantInventory::RegisterWithPlantWindow();
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
     // Action_FormCustomer TForm_Customer,

@@ -289,6 +289,12 @@ void TEntityForm::AddDetailModule(TTableModule &module)
     m_details.append(&module);
 }
 
+void TEntityForm::OpenedDataSet(TTableModule &module)
+{
+    if (!m_opened.contains(&module))
+        m_opened.append(&module);
+}
+
 void TEntityForm::FormCreate()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormCreate")));

@@ -159,6 +159,10 @@ protected:
     // A module whose dataset the window opens after its own module's and
     // closes before it; details close in the order added.
     void AddDetailModule(TTableModule &module);
+    // A dataset the window opened itself rather than through
+    // TEntityForm::OpenDataSets: it closes with the window's (CloseDataSets)
+    // and its pending changes count as the window's.
+    void OpenedDataSet(TTableModule &module);
 
     // Creation: help context, placement, title images, datasets opened,
     // controls bound, layout, initial sort, Clear Debug Window button; then

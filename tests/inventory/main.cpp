@@ -1,0 +1,13 @@
+#include "inventorytests.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    failures += runInventoryModuleTests(argc, argv);
+    failures += runPlantRequestTests(argc, argv);
+    failures += runInventoryWindowTests(argc, argv);
+    return failures;
+}
