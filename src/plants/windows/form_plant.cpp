@@ -86,30 +86,6 @@ EntityFormDeclaration PlantDeclaration()
     return d;
 }
 
-// The window's width is fixed: a grid narrower than its columns (room kept
-// for the vertical scroll bar, or less room on the right-hand side) shares
-// its width out among the columns in proportion, rather than scrolling
-// sideways; the last column takes what is left.
-void FitColumns(widgets::DBGrid &grid)
-{
-    const int columns = grid.model() ? grid.model()->columnCount() : 0;
-    const int room = grid.width() - 2 * grid.frameWidth()
-        - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
-        - grid.verticalScrollBar()->sizeHint().width();
-    int total = 0;
-    for (int c = 0; c < columns; ++c)
-        total += grid.columnWidth(c);
-    if (columns == 0 || total <= room || room <= 0)
-        return;
-    int used = 0;
-    for (int c = 0; c + 1 < columns; ++c) {
-        const int width = grid.columnWidth(c) * room / total;
-        grid.setColumnWidth(c, width);
-        used += width;
-    }
-    grid.setColumnWidth(columns - 1, room - used);
-}
-
 TDataModule_PLANT &RequiredPlants()
 {
     if (!DataModule_PLANT || !DataModule_PLANTALIAS)
@@ -360,10 +336,8 @@ void TForm_Plant::FormActivate()
     // Shown now, the grids know their indicator widths; the indicator
     // widens with the first row.
     for (widgets::DBGrid *grid : {wwDBGrid, wwDBGrid_PlantCommonName, wwDBGrid_PlantUserFields,
-                                  wwDBGrid_PlantProperties}) {
-        FitColumns(*grid);
-        connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, grid, [grid] { FitColumns(*grid); });
-    }
+                                  wwDBGrid_PlantProperties})
+        KeepGridColumnsFitted(*grid);
     ShowPlantCaption(plants.PlantWindowCaption());
     DataModule_PLANTALIAS->AliasDeleteButtonEnabler();
     FocusField(LatinNameField());

@@ -27,3 +27,30 @@ void AlterGridWidth(widgets::DBGrid &grid, bool centre, int centringWidth)
     if (centre)
         grid.move(CentredGridLeft(centringWidth, grid.width()), grid.y());
 }
+
+void FitGridColumns(widgets::DBGrid &grid)
+{
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
+    const int room = grid.width() - 2 * grid.frameWidth()
+        - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
+        - grid.verticalScrollBar()->sizeHint().width();
+    int total = 0;
+    for (int c = 0; c < columns; ++c)
+        total += grid.columnWidth(c);
+    if (columns == 0 || total <= room || room <= 0)
+        return;
+    int used = 0;
+    for (int c = 0; c + 1 < columns; ++c) {
+        const int width = grid.columnWidth(c) * room / total;
+        grid.setColumnWidth(c, width);
+        used += width;
+    }
+    grid.setColumnWidth(columns - 1, room - used);
+}
+
+void KeepGridColumnsFitted(widgets::DBGrid &grid)
+{
+    FitGridColumns(grid);
+    QObject::connect(grid.verticalHeader(), &QHeaderView::geometriesChanged, &grid,
+                     [&grid] { FitGridColumns(grid); });
+}
