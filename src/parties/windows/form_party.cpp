@@ -29,11 +29,11 @@ constexpr int ClientHeight = MinimumHeight - 41 - 20;
 constexpr int BoxMargin = 8;    // between the boxes and the window's edges, and between boxes
 constexpr int GridMargin = 8;   // a grid's margin in its box
 constexpr int BoxTitle = 18;    // a box's title above its contents
-constexpr int ListWidth = 472;
+constexpr int ListWidth = 430;
 constexpr int ListHeight = 330;
 constexpr int RightLeft = BoxMargin + ListWidth + BoxMargin;
 constexpr int RightWidth = WindowWidth - RightLeft - BoxMargin;
-constexpr int LabelWidth = 88;
+constexpr int LabelWidth = 100;
 constexpr int EditHeight = 21;
 constexpr int EditPitch = 26;
 constexpr int AddressTop = BoxMargin + 3 * EditPitch + 2;
@@ -108,7 +108,10 @@ void TForm_Party::BuildControls(const QString &userGridName)
     TabControl_Address = new QTabBar(Panel_Address);
     TabControl_Address->setObjectName(QStringLiteral("TabControl_Address"));
     TabControl_Address->setDrawBase(true);
-    TabControl_Address->setExpanding(false);
+    // The three tabs share the width, all of them in sight.
+    TabControl_Address->setExpanding(true);
+    TabControl_Address->setUsesScrollButtons(false);
+    TabControl_Address->setElideMode(Qt::ElideRight);
     for (const QString &tab : {PartiesStrings::MailingAddress(), PartiesStrings::ShippingAddress(),
                                PartiesStrings::OtherAddress()})
         TabControl_Address->addTab(tab);
