@@ -6,6 +6,8 @@
 namespace DataStrings {
 
 // The connection as the program names it.
+// A unit of work whose changes the store did not all take.
+inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }
 inline QString ConnectionName() { return QStringLiteral("InterbaseConnection"); }
 inline QString DriverName() { return QStringLiteral("Interbase"); }
 inline QString DriverFunction() { return QStringLiteral("getSQLDriverINTERBASE"); }

@@ -13,6 +13,8 @@
 #include "platform/core/exception.h"
 #include "platform/dataset/firebirdprovider.h"
 
+#include <exception>
+
 namespace {
 
 // "VENDOR_ADDRESS" -> "VendorAddress".
@@ -219,6 +221,74 @@ void TTableModule::OpenKeyed(const QString &column, const QString &value, const 
     m_clientDataSet.open();
 }
 
+void TTableModule::WriteRowsAsOneUnit(const std::function<void()> &writeRows)
+{
+    dataset::ClientDataSet &rows = m_clientDataSet;
+    if (!Connected() && rows.changeCount() > 0)
+        rows.mergeChangeLog();
+    m_unitRefusal.clear();
+    m_writingUnit = true;
+    try {
+        Database().BeginWork();
+        writeRows();
+        Database().ApplyUpdateToDataset(rows);
+        if (!m_unitRefusal.isEmpty())
+            throw core::Exception(m_unitRefusal);
+        if (rows.changeCount() > 0)
+            throw core::Exception(DataStrings::ChangesNotApplied());
+        m_writingUnit = false;
+        Database().CommitWork();
+    } catch (...) {
+        m_writingUnit = false;
+        // The cleanup never hides the failure that caused it.
+        try {
+            if (Editing(rows.state()))
+                rows.cancel();
+        } catch (...) {
+        }
+        try {
+            Database().RollbackWork();
+        } catch (...) {
+        }
+        // What is still in the log never reached the store.
+        try {
+            if (rows.isActive())
+                rows.cancelUpdates();
+        } catch (...) {
+        }
+        // The server rolled back rows the apply had already taken out of
+        // the log.
+        if (Connected()) {
+            try {
+                ReloadAfterRefusedUnit();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void TTableModule::RunEachRaisingFirstFailure(const QList<std::function<void()>> &steps)
+{
+    std::exception_ptr first;
+    for (const std::function<void()> &step : steps) {
+        try {
+            step();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void TTableModule::ReloadAfterRefusedUnit()
+{
+    DataSetClose();
+    DataSetOpen();
+}
+
 void TTableModule::SetCommonSettings(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("SetCommonSettings")));
@@ -400,6 +470,8 @@ void TTableModule::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
 void TTableModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterPost")));
+    if (m_writingUnit)
+        return;
     m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
     if (m_lastApplyErrors == 0)
         WriteDependentCopies(dataSet);
@@ -425,6 +497,8 @@ void TTableModule::ClientDataSetBeforeDelete(dataset::ClientDataSet &dataSet)
 void TTableModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterDelete")));
+    if (m_writingUnit)
+        return;
     m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
     SetCommonSettings(dataSet);
     if (m_window)
@@ -481,6 +555,14 @@ void TTableModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, 
                                                dataset::UpdateKind kind, dataset::ReconcileAction &action)
 {
     diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
+    if (m_writingUnit) {
+        // A refusal fails the whole unit of work.
+        TraceLine(error.message());
+        if (m_unitRefusal.isEmpty())
+            m_unitRefusal = error.message();
+        action = dataset::ReconcileAction::Skip;
+        return;
+    }
     if (!HandleOwnReconcileError(dataSet, error, kind, action))
         Database().HandleReconcileError(dataSet, error, kind, action);
 }

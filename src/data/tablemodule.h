@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class IEntityWindow;
@@ -212,6 +213,27 @@ protected:
     // Trims each required text, writes it back and refuses a blank one.
     void CheckRequiredTexts(dataset::ClientDataSet &dataSet);
 
+    // Writes rows of this module's dataset as one unit of work: `writeRows`
+    // deletes, inserts and posts rows, which stay in the change log (the
+    // handlers apply nothing meanwhile); then every change is applied
+    // together inside one unit of work, so the store takes all of them or
+    // none. Earlier briefcase changes are merged first, so that the log
+    // holds only the unit's. On any failure (a post refused in memory, a
+    // refusal of the server) the pending edit is cancelled, the unit rolled
+    // back, the change log undone and, in server mode, the rows read again
+    // (ReloadAfterRefusedUnit); the failure is raised again, a refusal with
+    // the server's text. The reconcile window is not shown: no answer could
+    // save part of the unit.
+    void WriteRowsAsOneUnit(const std::function<void()> &writeRows);
+    // Runs every step, also after one failed; then raises the first
+    // failure. For dependent copies written each as a unit of its own: a
+    // refused one does not keep the others from being written.
+    static void RunEachRaisingFirstFailure(const QList<std::function<void()>> &steps);
+    // Server mode, after a refused unit: the dataset as the server holds it
+    // (by default closed and opened again).
+    virtual void ReloadAfterRefusedUnit();
+    bool WritingUnit() const { return m_writingUnit; }
+
     // Opens the rows of one key value: with the connection, the bound
     // `serverSelect` (the value as its one parameter) or, for an empty value,
     // "select * from <table>"; without it, the briefcase file filtered on
@@ -223,6 +245,11 @@ protected:
     IEntityWindow *m_window = nullptr;
     bool m_cascading = false;   // deleting rows for a master: no question
     int m_lastApplyErrors = 0;
+
+private:
+    bool m_writingUnit = false;  // WriteRowsAsOneUnit: the rows are applied together at its end
+    QString m_unitRefusal;       // the first refusal of that apply
+protected:
 
 private:
     void AddSortIndexes();

@@ -2,29 +2,30 @@
 
 #include "app/global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
+#include "parties/partiesstrings.h"
+#include "settings/datamodule_vendoruser.h"
 
 TDataModule_VENDOR *DataModule_VENDOR = nullptr;
 
 TDataModule_VENDOR::TDataModule_VENDOR()
-    : TTableModule({.table = QStringLiteral("VENDOR"),
-                    .keyColumn = QStringLiteral("vndr_key"),
-                    .sortColumns = {
-                        QStringLiteral("vndr_key"),
-                        QStringLiteral("vndr_business_name"),
-                        QStringLiteral("vndr_last_name"),
-                        QStringLiteral("vndr_first_name")},
+    : TPartyModule({.table = QStringLiteral("VENDOR"),
+                    .prefix = QStringLiteral("vndr"),
                     .screenCode = ApplicationGlobal::ScreenCodeVendor,
                     .counter = QStringLiteral("VENDOR"),
-                    .gridColumns = {
-                        {.field = QStringLiteral("vndr_key"), .caption = QStringLiteral("Vendor Id"), .width = 10},
-                        {.field = QStringLiteral("vndr_business_name"), .caption = QStringLiteral("Business Name"), .width = 24},
-                        {.field = QStringLiteral("vndr_last_name"), .caption = QStringLiteral("Last Name"), .width = 18},
-                        {.field = QStringLiteral("vndr_first_name"), .caption = QStringLiteral("First Name"), .width = 11}},
-                    .deleteQuestion = QStringLiteral("Delete Vendor?"),
-                    .navigateQuestion = QStringLiteral("Do you want to navigate to another vendor without posting?"),
-                    .duplicateMessage = QStringLiteral("Duplicate name value"),
-                    .cascades = {QStringLiteral("VENDOR_ADDRESS"), QStringLiteral("VENDOR_USER")}})
+                    .idCaption = PartiesStrings::VendorId(),
+                    .deleteQuestion = PartiesStrings::DeleteVendor(),
+                    .navigateQuestion = PartiesStrings::NavigateVendor(),
+                    .foreignKeyWarning = PartiesStrings::VendorForeignKey(),
+                    .userTable = QStringLiteral("VENDOR_USER"),
+                    .addressTable = QStringLiteral("VENDOR_ADDRESS"),
+                    .hideFieldsAtEveryOpen = true})
 {
+}
+
+void TDataModule_VENDOR::SettleUserFieldCopy()
+{
+    if (DataModule_VENDORUSER)
+        DataModule_VENDORUSER->EvaluateProxyState();
 }
 
 void TDataModule_VENDOR::PopulateList()

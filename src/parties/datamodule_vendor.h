@@ -1,9 +1,11 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "parties/partymodule.h"
 
-// The vendors.
-class TDataModule_VENDOR : public TTableModule {
+// The vendors: the parties plants are bought from. The plant sources name
+// their vendor by business name, from the list PopulateList fills; deleting
+// a vendor leaves those names as they are.
+class TDataModule_VENDOR : public TPartyModule {
 public:
     TDataModule_VENDOR();
 
@@ -13,6 +15,11 @@ public:
     // Opens the table, lists it and closes it again, whether or not it was
     // open before.
     void PopulateList();
+
+    void VendorGridSetFocus() { GridSetFocus(); }
+
+protected:
+    void SettleUserFieldCopy() override;
 };
 
 // The program's one instance, created at start-up.

@@ -1,12 +1,18 @@
 #include "parties/datamodule_vendoraddress.h"
 
+#include "app/global/applicationglobal.h"
+
 TDataModule_VENDORADDRESS *DataModule_VENDORADDRESS = nullptr;
 
 TDataModule_VENDORADDRESS::TDataModule_VENDORADDRESS()
-    : TTableModule({.table = QStringLiteral("VENDOR_ADDRESS"),
-                    .keyColumn = QStringLiteral("vndr_address_id_key"),
-                    .keyFields = QStringLiteral("vndr_key;vndr_address_id_key"),
-                    .masterTable = QStringLiteral("VENDOR"),
-                    .masterFields = QStringLiteral("vndr_key")})
+    : TPartyAddressModule({.table = QStringLiteral("VENDOR_ADDRESS"),
+                           .masterTable = QStringLiteral("VENDOR"),
+                           .prefix = QStringLiteral("vndr"),
+                           .proxyName = QStringLiteral("kbmMemTable_VendorAddressProxy"),
+                           .screenCode = ApplicationGlobal::ScreenCodeVendor,
+                           .copyOpenedWithModule = true,
+                           .synchronizeName = QStringLiteral("SyncronizeFormAddressTab")}),
+      kbmMemTable_VendorAddressProxy(Proxy()),
+      DataSource_VendorAddressProxy(ProxyDataSource())
 {
 }

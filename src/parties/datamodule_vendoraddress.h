@@ -1,11 +1,14 @@
 #pragma once
 
-#include "data/tablemodule.h"
+#include "parties/partyaddressmodule.h"
 
-// The addresses of a vendor, one per kind.
-class TDataModule_VENDORADDRESS : public TTableModule {
+// The addresses of the vendors, with the copy the vendor window edits.
+class TDataModule_VENDORADDRESS : public TPartyAddressModule {
 public:
     TDataModule_VENDORADDRESS();
+
+    dataset::ClientDataSet &kbmMemTable_VendorAddressProxy;
+    dataset::DataSource &DataSource_VendorAddressProxy;
 };
 
 // The program's one instance, created at start-up.

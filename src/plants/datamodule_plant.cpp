@@ -12,11 +12,10 @@
 #include "plants/iplantwindow.h"
 #include "plants/plantdependants.h"
 #include "plants/plantsstrings.h"
-#include "plants/tablerows.h"
+#include "data/tablerows.h"
 #include "settings/datamodule_plantproperties.h"
 #include "settings/datamodule_plantuser.h"
 
-#include <exception>
 
 TDataModule_PLANT *DataModule_PLANT = nullptr;
 
@@ -269,25 +268,15 @@ void TDataModule_PLANT::SettleDependentCopies(dataset::ClientDataSet &)
 void TDataModule_PLANT::WriteDependentCopies(dataset::ClientDataSet &)
 {
     // Each copy is written as a unit of its own; a refused one keeps the
-    // user's rows in its copy and does not keep the others from being
-    // written. The first refusal is reported afterwards.
-    std::exception_ptr first;
-    auto write = [&first](auto &&step) {
-        try {
-            step();
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-    };
+    // user's rows in its copy.
+    QList<std::function<void()>> steps;
     if (DataModule_PLANTALIAS)
-        write([] { DataModule_PLANTALIAS->UpdatePhysicalFromProxy(); });
+        steps << [] { DataModule_PLANTALIAS->UpdatePhysicalFromProxy(); };
     if (DataModule_PLANTUSER)
-        write([] { DataModule_PLANTUSER->UpdatePhysicalFromProxy(); });
+        steps << [] { DataModule_PLANTUSER->UpdatePhysicalFromProxy(); };
     if (DataModule_PLANTPROPERTIES)
-        write([] { DataModule_PLANTPROPERTIES->UpdatePhysicalFromProxy(); });
-    if (first)
-        std::rethrow_exception(first);
+        steps << [] { DataModule_PLANTPROPERTIES->UpdatePhysicalFromProxy(); };
+    RunEachRaisingFirstFailure(steps);
 }
 
 void TDataModule_PLANT::CancelDependentCopies(dataset::ClientDataSet &)

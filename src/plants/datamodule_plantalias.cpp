@@ -11,7 +11,7 @@
 #include "plants/datamodule_plant.h"
 #include "plants/iplantwindow.h"
 #include "plants/plantsstrings.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 
 TDataModule_PLANTALIAS *DataModule_PLANTALIAS = nullptr;
 

@@ -1,6 +1,6 @@
 #include "plants/plantdependants.h"
 
-#include "plants/tablerows.h"
+#include "data/tablerows.h"
 
 namespace {
 PlantDependants::Check g_sourceCheck;

@@ -7,7 +7,7 @@
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
 #include "plants/datamodule_plant.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 #include "pricing/datamodule_pricecategorybreak.h"
 #include "pricing/pricingstrings.h"
 

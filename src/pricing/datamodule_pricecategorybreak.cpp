@@ -5,7 +5,7 @@
 #include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 #include "pricing/datamodule_pricecategorylevel.h"
 #include "pricing/pricingstrings.h"
 

@@ -6,7 +6,7 @@
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
 #include "plants/plantdependants.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 #include "propagation/datamodule_plantsourcedetail.h"
 #include "propagation/iplantsourcewindow.h"
 #include "propagation/propagationstrings.h"

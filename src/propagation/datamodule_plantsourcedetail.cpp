@@ -2,7 +2,7 @@
 
 #include "app/global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
-#include "plants/tablerows.h"
+#include "data/tablerows.h"
 
 TDataModule_PLANTSOURCEDETAIL *DataModule_PLANTSOURCEDETAIL = nullptr;
 

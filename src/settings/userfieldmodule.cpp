@@ -307,17 +307,7 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
 
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
-    // Rows accepted earlier belong to the store already; only the
-    // write-back's own changes may stay in the log.
-    if (!Connected() && table.changeCount() > 0)
-        table.mergeChangeLog();
-
-    // Every row goes to the store in one apply at the end, inside one unit
-    // of work, so the store takes the whole write-back or none of it.
-    m_refusal.clear();
-    m_writingBack = true;
-    Database().BeginWork();
-    try {
+    WriteRowsAsOneUnit([&] {
         table.last();
         while (!table.isEmpty()) {
             TraceDeleteRow(table);
@@ -335,79 +325,13 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
             TraceInsertRow(table);
             table.post();
         }
-        Database().ApplyUpdateToDataset(table);
-        if (!m_refusal.isEmpty())
-            throw core::Exception(m_refusal);
-        if (table.changeCount() > 0)
-            throw core::Exception(SettingsStrings::ChangesNotApplied());
-        m_writingBack = false;
-        Database().CommitWork();
-    } catch (...) {
-        m_writingBack = false;
-        std::exception_ptr failure = std::current_exception();
-        Keeping(failure, [&] {
-            if (Pending(table))
-                table.cancel();
-        });
-        Keeping(failure, [&] { Database().RollbackWork(); });
-        RestoreTable(table);
-        std::rethrow_exception(failure);
-    }
+    });
 }
 
-void TUserFieldModule::RestoreTable(dataset::ClientDataSet &table)
+void TUserFieldModule::ReloadAfterRefusedUnit()
 {
-    // What is still in the log never reached the store.
-    try {
-        if (table.isActive())
-            table.cancelUpdates();
-    } catch (...) {
-    }
-    if (!Connected())
-        return;
-    // The server rolled back rows that the apply had already taken out of
-    // the log: read the record's rows again.
-    try {
-        CloseTable();
-        OpenTableOnly();
-    } catch (...) {
-        // The write-back's own error is the one to report.
-    }
-}
-
-void TUserFieldModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
-{
-    if (!m_writingBack) {
-        TTableModule::ClientDataSetAfterPost(dataSet);
-        return;
-    }
-    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterPost")));
-}
-
-void TUserFieldModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
-{
-    if (!m_writingBack) {
-        TTableModule::ClientDataSetAfterDelete(dataSet);
-        return;
-    }
-    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterDelete")));
-}
-
-void TUserFieldModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
-                                                   dataset::UpdateKind kind, dataset::ReconcileAction &action)
-{
-    if (!m_writingBack) {
-        TTableModule::ClientDataSetReconcileError(dataSet, error, kind, action);
-        return;
-    }
-    // A refusal fails the whole unit of work: nothing of it can be corrected
-    // or merged into the store any more, so the reconcile window has no
-    // choice to offer. The write-back rolls back and reports the refusal.
-    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
-    TraceLine(error.message());
-    if (m_refusal.isEmpty())
-        m_refusal = error.message();
-    action = dataset::ReconcileAction::Skip;
+    CloseTable();
+    OpenTableOnly();
 }
 
 // ---------------------------------------------------------------- reporting copy

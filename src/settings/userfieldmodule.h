@@ -140,10 +140,7 @@ protected:
     QString StoredValue(dataset::ClientDataSet &table) const;
 
     void ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetAfterPost(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
-                                     dataset::UpdateKind kind, dataset::ReconcileAction &action) override;
+    void ReloadAfterRefusedUnit() override;
 
 private:
     // Cancels a pending edit or insert of the copy and of the table.
@@ -153,8 +150,6 @@ private:
     QString ProxyTraceName(const QString &event) const;
     // The deletes and inserts of the write-back, applied as one unit.
     void ReplaceStoredRows(dataset::ClientDataSet &table);
-    // After a failed write-back: the table as the store holds it.
-    void RestoreTable(dataset::ClientDataSet &table);
 
     UserFieldRules m_userRules;
     dataset::ClientDataSet m_proxy;
@@ -163,6 +158,4 @@ private:
     std::unique_ptr<dataset::DataSource> m_reportSource;
     bool m_populating = false;    // the copy is being filled: its insert events are not the user's
     bool m_keepProxy = false;     // the table is (re)opened under the write-back: the copy stays
-    bool m_writingBack = false;   // the write-back's rows are applied together at its end
-    QString m_refusal;            // the first refusal of the write-back's apply
 };

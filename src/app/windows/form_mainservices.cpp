@@ -16,6 +16,8 @@
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "inventory/windows/form_plantinventory.h"
+#include "parties/windows/form_customer.h"
+#include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
 #include "propagation/windows/form_plantsource.h"
@@ -185,10 +187,11 @@ TForm_MainServices TForm_MainServices::Program()
     });
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
+    s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
+    s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
-    // Action_FormCustomer TForm_Customer,
-    // Action_FormVendor TForm_Vendor, Action_FormPreferences TForm_Preferences,
+    // Action_FormPreferences TForm_Preferences,
     // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
     // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
     // Action_HelpAbout TForm_About, Action_ReportPlantSummary

@@ -327,10 +327,8 @@ void TForm_Plant::FormActivate()
     // Shown now, the grids know their indicator widths; the indicator
     // widens with the first row.
     for (widgets::DBGrid *grid : {wwDBGrid, wwDBGrid_PlantCommonName, wwDBGrid_PlantUserFields,
-                                  wwDBGrid_PlantProperties}) {
-        FitGridColumns(*grid);
-        connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, grid, [grid] { FitGridColumns(*grid); });
-    }
+                                  wwDBGrid_PlantProperties})
+        KeepGridColumnsFitted(*grid);
     ShowPlantCaption(plants.PlantWindowCaption());
     DataModule_PLANTALIAS->AliasDeleteButtonEnabler();
     FocusField(LatinNameField());

@@ -698,6 +698,11 @@ void ClientDataSet::setFieldValue(Field *field, const QVariant &value)
     if (slot < 0)
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field->fieldName()));
     const FieldDef &def = field->def();
+    if (m_refuseLongTexts && def.type == FieldType::String && def.size > 0 && value.typeId() == QMetaType::QString
+        && fieldvalue::textLength(value.toString()) > def.size)
+        throw DatabaseError(QStringLiteral("%1 cannot be longer than %2 characters.")
+                                .arg(field->displayLabel())
+                                .arg(def.size));
     QVariant v = fieldvalue::convert(value, def.type, def.size, def.name);
     if (m_context) {
         if (field->fieldKind() == FieldKind::Data)

@@ -206,6 +206,11 @@ public:
     bool canModify() const { return !m_readOnly; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // A text longer than its String field's declared size is refused with
+    // DatabaseError ("<display label> cannot be longer than <size>
+    // characters.") instead of being cut; off by default.
+    bool refuseLongTexts() const { return m_refuseLongTexts; }
+    void setRefuseLongTexts(bool refuse) { m_refuseLongTexts = refuse; }
     // Calculated fields are recomputed after every change of a data field.
     bool autoCalcFields() const { return m_autoCalcFields; }
     void setAutoCalcFields(bool on) { m_autoCalcFields = on; }
@@ -425,6 +430,7 @@ private:
     Provider *m_provider = nullptr;
     QString m_fileName;
     bool m_readOnly = false;
+    bool m_refuseLongTexts = false;
     bool m_autoCalcFields = true;
 
     std::shared_ptr<RowStore> m_store;     // the rows; shared with clones

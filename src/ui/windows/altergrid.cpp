@@ -47,3 +47,10 @@ void FitGridColumns(widgets::DBGrid &grid)
     }
     grid.setColumnWidth(columns - 1, room - used);
 }
+
+void KeepGridColumnsFitted(widgets::DBGrid &grid)
+{
+    FitGridColumns(grid);
+    QObject::connect(grid.verticalHeader(), &QHeaderView::geometriesChanged, &grid,
+                     [&grid] { FitGridColumns(grid); });
+}

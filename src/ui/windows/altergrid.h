@@ -9,8 +9,11 @@ class DBGrid;
 // the grid is centred in `centringWidth`.
 void AlterGridWidth(widgets::DBGrid &grid, bool centre, int centringWidth);
 
-// For a grid whose window cannot grow wider: when its columns need more
-// than its width (room kept for the vertical scroll bar), the width is
-// shared out among the columns in proportion, rather than scrolling
-// sideways; the last column takes what is left.
+// For a grid in a window of fixed width: a grid narrower than its columns
+// (room kept for the vertical scroll bar) shares its width out among the
+// columns in proportion, rather than scrolling sideways; the last column
+// takes what is left. A grid wide enough stays as it is.
 void FitGridColumns(widgets::DBGrid &grid);
+// FitGridColumns now and whenever the grid's indicator changes its width
+// (it widens with the first row).
+void KeepGridColumnsFitted(widgets::DBGrid &grid);

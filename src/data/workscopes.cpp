@@ -1,4 +1,4 @@
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 
 #include "data/tablemodule.h"
 #include "platform/dataset/clientdataset.h"

@@ -6,7 +6,7 @@ namespace dataset {
 class ClientDataSet;
 }
 
-// Scopes for the work of the catalogue and pricing modules, so that a
+// Scopes for the work of the table modules, so that a
 // refusal part-way leaves the controls and flags as they were.
 
 // The dataset's controls are disabled while it lives.

@@ -1,10 +1,10 @@
-#include "plants/tablerows.h"
+#include "data/tablerows.h"
 
 #include "data/datamodule_database.h"
 #include "data/tablemodule.h"
 #include "data/tableregistry.h"
 #include "diagnostics/traceroutine.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 
 bool TableRows::Exist(const QString &table, const QString &column, const QVariant &value, bool caseInsensitive)
 {
