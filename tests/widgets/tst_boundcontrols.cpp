@@ -4,6 +4,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/widgets/dbcheckbox.h"
 #include "platform/widgets/dbcombobox.h"
+#include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbdateedit.h"
 #include "platform/widgets/dbedit.h"
 #include "platform/widgets/dbmemo.h"
@@ -89,6 +90,8 @@ private slots:
     void radioGroupStoresItemText();
     void comboBoxListOnlyAndEditable();
     void dateEditAllowsEmpty();
+    void dateTypedWithSeparators_data();
+    void dateTypedWithSeparators();
     void richEditStoresHtml();
     void memoWritesOnFocusOut();
     void pendingChangeWritesOnlyIntoItsRecord_data();
@@ -311,6 +314,32 @@ void BoundControlTest::dateEditAllowsEmpty()
     date->setDate(QDate(2025, 1, 31));
     f.ds.post();
     QCOMPARE(f.field("WHEN")->asDate(), QDate(2025, 1, 31));
+}
+
+void BoundControlTest::dateTypedWithSeparators_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    // A full day moves on by itself; the slash typed next must not skip
+    // the month.
+    QTest::newRow("two-digit parts") << QStringLiteral("15/03/2026") << QDate(2026, 3, 15);
+    QTest::newRow("one-digit parts") << QStringLiteral("5/3/2026") << QDate(2026, 3, 5);
+    QTest::newRow("no separators") << QStringLiteral("15032026") << QDate(2026, 3, 15);
+}
+
+void BoundControlTest::dateTypedWithSeparators()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    DateEdit edit;
+    edit.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit.setDate(QDate(2024, 3, 9));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    edit.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(edit.date(), stored);
 }
 
 void BoundControlTest::richEditStoresHtml()

@@ -89,7 +89,7 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         startFromToday();
     if (!isReadOnly() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
         startFromToday();
-    QDateEdit::keyPressEvent(event);
+    DateEdit::keyPressEvent(event);
 }
 
 bool DBDateEdit::eventFilter(QObject *object, QEvent *event)

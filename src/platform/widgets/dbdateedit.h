@@ -2,7 +2,7 @@
 
 #include "platform/widgets/boundcontrol.h"
 
-#include <QDateEdit>
+#include "platform/widgets/dateedit.h"
 
 namespace widgets {
 
@@ -11,7 +11,7 @@ namespace widgets {
 // when the field has none). It can
 // show an empty value (NULL): the first change of an empty edit starts from
 // today; Ctrl+Delete, or Delete with the whole text selected, empties it.
-class DBDateEdit : public BoundControl<QDateEdit> {
+class DBDateEdit : public BoundControl<DateEdit> {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/widgets/dbgriddelegate.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/inputkeys.h"
 #include "platform/widgets/picturemaskvalidator.h"
@@ -101,7 +102,7 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     QWidget *editor = nullptr;
     switch (f->dataType()) {
     case FieldType::Date: {
-        auto *edit = new QDateEdit(parent);
+        auto *edit = new DateEdit(parent);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(f->dateFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { markChanged(edit); });
