@@ -44,6 +44,7 @@
 
 using namespace graduationtests;
 using testsupport::ChooseFromList;
+using testsupport::ClickGridTitle;
 using testsupport::ComboItems;
 using testsupport::GridTexts;
 using testsupport::OpenCellEditor;
@@ -118,6 +119,7 @@ private slots:
     void captionAndHeaderFollowTheBatch_data();
     void captionAndHeaderFollowTheBatch();
     void applyWithoutAGrowCountOrCancelledChangesNothing();
+    void titleClicksSortTheBatchsClasses();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -128,8 +130,10 @@ void GraduateWindowTest::initTestCase()
     QString reason;
     if (!m_fixture.ready(&reason))
         QSKIP(qPrintable(reason));
-    // As at start-up: the locale's formats and masks.
+    // As at start-up: the locale's formats and masks, dates shown in the
+    // short date format.
     LocaleFormats::FromLocale(QLocale()).Apply();
+    dataset::Field::setDefaultDateFormat(ApplicationGlobal::ShortDateFormat);
 }
 
 void GraduateWindowTest::cleanup()
@@ -243,18 +247,14 @@ void GraduateWindowTest::captionAndHeaderFollowTheBatch()
     m_fixture.prepare(false, TwoClasses());
     OpenBatch(plant, batch);
     DataModule_PLANTSOURCEDETAILGRADUATE->DataSetClose();
-    const dataset::ClientDataSet &batches = TableRegistry::Get("PLANT_SOURCE_DETAIL").ClientDataSet();
-    const QString planted = batches.fieldByName("plant_src_det_date_planted")->asString();
-    QString dateText = dateValue.isValid() ? batches.fieldByName(dateLabel == "Root Date" ? "plant_src_det_ct_rt_date"
-                                                                                            : "plant_src_det_sd_germ_date")
-                                                 ->asString()
-                                           : QString();
+    // Dates in the program's short date format, as the grids show them.
+    const QString format = ApplicationGlobal::ShortDateFormat;
+    const QString planted = (plant == 1 ? QDate(2024, 3, 1) : QDate(2024, 4, 1)).toString(format);
+    const QString dateText = dateValue.isValid() ? dateValue.toString(format) : QString();
     WithGraduateWindow([&](TForm_PlantSourceDetailGraduate &w) {
         QCOMPARE(w.windowTitle(), caption);
         QCOMPARE(w.oxLabel_Type->text(), dateLabel);
         QCOMPARE(w.wwDBEdit_DateType->text(), dateText);
-        if (dateValue.isValid())
-            QVERIFY(!dateText.isEmpty());
         QCOMPARE(w.wwDBEdit_BatchId->text(), QString::number(batch));
         QCOMPARE(w.wwDBEdit_Location->text(), QStringLiteral("Mist House"));
         QCOMPARE(w.wwDBEdit_DateStruck->text(), planted);
@@ -301,6 +301,34 @@ void GraduateWindowTest::applyWithoutAGrowCountOrCancelledChangesNothing()
     QCOMPARE(m_fixture.rows("PLANT_SOURCE_DETAIL_GRADUATE", {"plant_src_det_grd_count"}),
              (QStringList{"20", "30", "7"}));
     QCOMPARE(m_fixture.rows("PLANT_SOURCE_DETAIL", {"plant_src_det_tray_result"}), (QStringList{"", "", ""}));
+}
+
+void GraduateWindowTest::titleClicksSortTheBatchsClasses()
+{
+    m_fixture.prepare(false, TwoClasses());
+    OpenBatch(1, 1);
+    DataModule_PLANTSOURCEDETAILGRADUATE->DataSetClose();
+    WithGraduateWindow([&](TForm_PlantSourceDetailGraduate &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_Graduate;
+        const dataset::ClientDataSet &classes = DataModule_PLANTSOURCEDETAILGRADUATE->ClientDataSet();
+        QCOMPARE(classes.indexName(), QStringLiteral("X1PLANT_SRC_DET_GRD_COUNT"));
+        QCOMPARE(grid->titleImage("plant_src_det_grd_count"), 0);
+        // The count is the sort column already: its first click reverses.
+        ClickGridTitle(grid, "plant_src_det_grd_count");
+        QCOMPARE(classes.indexName(), QStringLiteral("X-1PLANT_SRC_DET_GRD_COUNT"));
+        QCOMPARE(GridTexts(grid, "plant_src_det_grd_count"), (QStringList{"30", "20"}));
+        QCOMPARE(grid->titleImage("plant_src_det_grd_count"), 2);
+        // Another column keeps the direction; a second click reverses it.
+        ClickGridTitle(grid, "plant_src_det_grd_location");
+        QCOMPARE(classes.indexName(), QStringLiteral("X-1PLANT_SRC_DET_GRD_LOCATION"));
+        QCOMPARE(GridTexts(grid, "plant_src_det_grd_location"), (QStringList{"Bed B", "Bed A"}));
+        ClickGridTitle(grid, "plant_src_det_grd_location");
+        QCOMPARE(GridTexts(grid, "plant_src_det_grd_location"), (QStringList{"Bed A", "Bed B"}));
+        QCOMPARE(grid->titleImage("plant_src_det_grd_location"), 0);
+        QCOMPARE(grid->titleImage("plant_src_det_grd_count"), -1);
+        // Only this batch's classes, whatever the order.
+        QCOMPARE(grid->model()->rowCount(), 2);
+    });
 }
 
 int runGraduateWindowTests(int argc, char **argv)

@@ -38,6 +38,7 @@
 
 using namespace plantstests;
 using testsupport::ChooseFromList;
+using testsupport::ClickGridTitle;
 using testsupport::CurrentRowCell;
 using testsupport::ComboItems;
 using testsupport::GridTexts;
@@ -75,14 +76,6 @@ const QStringList WithSources = TwoPlants + QStringList{
 void ClickNavigator(TForm_PlantSource &w, DBNavigator::Button button)
 {
     testsupport::ClickNavigatorButton(w.DBNavigator1, button);
-}
-
-void ClickTitle(widgets::DBGrid *grid, const QString &field)
-{
-    QHeaderView *header = grid->horizontalHeader();
-    const int column = grid->columnOfField(field);
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 // While the plant window's Source button shows the source window, `act`
@@ -228,19 +221,19 @@ void PlantSourceWindowTest::titleClicksSort()
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), 0);
 
     // The key is already the sort column: its first click reverses it.
-    ClickTitle(grid, "plant_src_key");
+    ClickGridTitle(grid, "plant_src_key");
     QCOMPARE(sources.indexName(), QStringLiteral("X-1PLANT_SRC_KEY"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"12", "11", "10"}));
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), 2);
 
     // Another column keeps the direction: the latest collection first.
-    ClickTitle(grid, "plant_src_date_collect");
+    ClickGridTitle(grid, "plant_src_date_collect");
     QCOMPARE(sources.indexName(), QStringLiteral("X-1PLANT_SRC_DATE_COLLECT"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"12", "10", "11"}));
     QCOMPARE(grid->titleImage("PLANT_SRC_DATE_COLLECT"), 2);
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), -1);
 
-    ClickTitle(grid, "plant_src_date_collect");
+    ClickGridTitle(grid, "plant_src_date_collect");
     QCOMPARE(sources.indexName(), QStringLiteral("X1PLANT_SRC_DATE_COLLECT"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"11", "10", "12"}));
 

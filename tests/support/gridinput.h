@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -58,6 +59,16 @@ inline void ChooseFromList(QComboBox *combo, const QString &item)
     const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(combo->currentText(), item);
+}
+
+// Clicks the title of the field's column.
+inline void ClickGridTitle(widgets::DBGrid *grid, const QString &field)
+{
+    QHeaderView *titles = grid->horizontalHeader();
+    const int column = grid->columnOfField(field);
+    QVERIFY2(column >= 0, qPrintable(field));
+    const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The texts the grid shows in the field's column, top to bottom.

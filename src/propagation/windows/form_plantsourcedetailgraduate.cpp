@@ -105,6 +105,12 @@ QString FieldText(const dataset::ClientDataSet &dataSet, const QString &field)
     return dataSet.isActive() && !dataSet.isEmpty() ? dataSet.fieldByName(field)->asString() : QString();
 }
 
+// A date as the grids show it, in the program's short date format.
+QString DateText(const dataset::ClientDataSet &dataSet, const QString &field)
+{
+    return dataSet.isActive() && !dataSet.isEmpty() ? dataSet.fieldByName(field)->displayText() : QString();
+}
+
 } // namespace
 
 TForm_PlantSourceDetailGraduate::TForm_PlantSourceDetailGraduate(QWidget *owner)
@@ -144,13 +150,13 @@ void TForm_PlantSourceDetailGraduate::PopulateBatchHeader()
 
     wwDBEdit_BatchId->setText(FieldText(batch, QStringLiteral("plant_src_det_key")));
     wwDBEdit_Location->setText(FieldText(batch, QStringLiteral("plant_src_det_location")));
-    wwDBEdit_DateStruck->setText(FieldText(batch, QStringLiteral("plant_src_det_date_planted")));
+    wwDBEdit_DateStruck->setText(DateText(batch, QStringLiteral("plant_src_det_date_planted")));
     if (sourceType == PropagationStrings::TypeCutting()) {
         oxLabel_Type->setText(PropagationStrings::LabelRootDate());
-        wwDBEdit_DateType->setText(FieldText(batch, QStringLiteral("plant_src_det_ct_rt_date")));
+        wwDBEdit_DateType->setText(DateText(batch, QStringLiteral("plant_src_det_ct_rt_date")));
     } else if (sourceType == PropagationStrings::TypeSeed()) {
         oxLabel_Type->setText(PropagationStrings::LabelGerminationDate());
-        wwDBEdit_DateType->setText(FieldText(batch, QStringLiteral("plant_src_det_sd_germ_date")));
+        wwDBEdit_DateType->setText(DateText(batch, QStringLiteral("plant_src_det_sd_germ_date")));
     } else {
         wwDBEdit_DateType->setText(PropagationStrings::DateTypeNotApplicable());
     }
