@@ -145,6 +145,10 @@ int TDataModule_Database::ApplyUpdateToDataset(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.ApplyUpdateToDataset"));
     AddLine(DataStrings::ApplyingToDataset() + dataSet.name());
+    if (AppliesHeld(dataSet)) {
+        AddLine(DataStrings::AppliesHeld());
+        return 0;
+    }
     if (Connected()) {
         int errors = 0;
         try {
@@ -380,6 +384,16 @@ void TDataModule_Database::RollbackWork()
     diagnostics::TraceRoutine t(QStringLiteral("TDataModule_Database.RollbackWork"));
     if (Connected())
         Connection().RollbackWork();
+}
+
+void TDataModule_Database::HoldApplies(const dataset::ClientDataSet &dataSet)
+{
+    m_heldApplies.insert(&dataSet);
+}
+
+void TDataModule_Database::ReleaseApplies(const dataset::ClientDataSet &dataSet)
+{
+    m_heldApplies.remove(&dataSet);
 }
 
 void TDataModule_Database::SQLConnection_ApplicationAfterConnect()

@@ -4,6 +4,7 @@
 #include "data/sqlconnection.h"
 #include "platform/dataset/clientdataset.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -120,6 +121,14 @@ public:
     void CommitWork();
     void RollbackWork();
 
+    // A held dataset keeps its posts and deletes in its change log:
+    // ApplyUpdateToDataset leaves them there and reports no refusal, so the
+    // unit of work that holds it (TUnitOfWork) can apply them with its other
+    // tables, or cancel them, at its end.
+    void HoldApplies(const dataset::ClientDataSet &dataSet);
+    void ReleaseApplies(const dataset::ClientDataSet &dataSet);
+    bool AppliesHeld(const dataset::ClientDataSet &dataSet) const { return m_heldApplies.contains(&dataSet); }
+
     // ---- Field/value copies (datamodule_database_copies.cpp)
     // A field/value copy is an in-memory table of one master record's
     // user-defined fields: "fieldid" (required text, ApplicationGlobal
@@ -185,6 +194,7 @@ private:
 
     IReconcileErrorDialog *m_reconcileErrorDialog = nullptr;
     bool m_mergePending = false;   // a refused change was merged during the running apply
+    QSet<const dataset::ClientDataSet *> m_heldApplies;
     std::map<int, std::function<void(bool)>> m_connectionWatchers;
     int m_nextWatcherId = 1;
 };

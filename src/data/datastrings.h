@@ -71,6 +71,10 @@ inline QString ReconnectHint() { return QStringLiteral("Connect to the database 
 inline QString ApplyingToDataset() { return QStringLiteral("Applying to Dataset= "); }
 inline QString ApplyResult() { return QStringLiteral("Result= "); }
 inline QString ChangeLogMerged() { return QStringLiteral("ChangeLog Delta values merged"); }
+inline QString AppliesHeld() { return QStringLiteral("Held for the unit of work"); }
+// A unit of work that cannot finish; %1 the dataset.
+inline QString UnitRecordPending() { return QStringLiteral("%1 still has a record being edited; nothing was saved."); }
+inline QString UnitNotApplied() { return QStringLiteral("The changes of %1 did not reach the database; nothing was saved."); }
 
 inline QString OpenStep(int step) { return QStringLiteral("------ %1").arg(step); }
 inline QString OpenDataSetName() { return QStringLiteral("       DataSet Name=>"); }

@@ -7,6 +7,7 @@
 #include "data/prompt.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
+#include "data/unitofwork.h"
 #include "diagnostics/traceroutine.h"
 #include "inventory/iinventorywindow.h"
 #include "inventory/inventorystrings.h"
@@ -14,8 +15,12 @@
 #include "platform/dataset/firebirdprovider.h"
 #include "platform/dataset/firebirdquery.h"
 #include "plants/plantdependants.h"
+#include "plants/workscopes.h"
+#include "propagation/datamodule_plantsource.h"
+#include "propagation/datamodule_plantsourcedetailgraduate.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 TDataModule_PLANTINVENTORY *DataModule_PLANTINVENTORY = nullptr;
 
@@ -458,6 +463,82 @@ void TDataModule_PLANTINVENTORY::ClientDataSet_PlantInventoryCloneAfterApply(dat
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("ClientDataSet_PlantInventoryCloneApply")));
     Database().ApplyUpdateToDataset(dataSet);
+}
+
+// ---- graduation
+
+void TDataModule_PLANTINVENTORY::InventoryGraduate(const std::function<void()> &finish)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryGraduate")));
+    if (!DataModule_PLANTSOURCEDETAILGRADUATE)
+        throw core::Exception(QStringLiteral("The graduation module does not exist"));
+    TDataModule_PLANTSOURCEDETAILGRADUATE &graduate = *DataModule_PLANTSOURCEDETAILGRADUATE;
+    TTableModule &batches = TableRegistry::Get(QStringLiteral("PLANT_SOURCE_DETAIL"));
+    dataset::ClientDataSet &classes = graduate.ClientDataSet_PlantSourceDetailGraduate;
+    const bool classesOpen = classes.isActive();
+    if (!classesOpen)
+        graduate.DataSetOpen();
+
+    // The batch's plant is normally the plant module's current plant.
+    const dataset::ClientDataSet &plants = TableRegistry::Get(QStringLiteral("PLANT")).ClientDataSet();
+    const dataset::ClientDataSet &batch = batches.ClientDataSet();
+    const bool batchPlant = plants.isActive() && !plants.isEmpty() && batch.isActive() && !batch.isEmpty()
+        && plants.fieldByName(PlantKeyField())->asInteger() == batch.fieldByName(PlantKeyField())->asInteger();
+    DataSetOpen(batchPlant ? PlantMode : AllRows);
+    // However it ends: the total and Apply follow the classes left, and the
+    // dataset closes (writing a briefcase file only after the unit
+    // committed; a refused unit leaves nothing to write).
+    auto settle = qScopeGuard([&] {
+        try {
+            graduate.ComputeCountSum();
+            graduate.BtnEnable();
+            if (!classesOpen)
+                graduate.DataSetClose();
+        } catch (...) {
+        }
+    });
+    try {
+        TUnitOfWork work({this, &graduate, &batches});
+        {
+            ControlsDisabledScope disabled(classes);
+            FlagScope bulk(graduate.BulkOperation);
+            // Last to first: after a delete the cursor is on the row before.
+            for (classes.last(); !classes.isEmpty(); classes.last()) {
+                AppendGraduatedRow(classes);
+                classes.deleteRecord();
+            }
+        }
+        if (finish)
+            finish();
+        work.Commit();
+    } catch (...) {
+        try {
+            DataSetClose();
+        } catch (...) {
+        }
+        throw;
+    }
+    DataSetClose();
+}
+
+void TDataModule_PLANTINVENTORY::AppendGraduatedRow(const dataset::ClientDataSet &classes)
+{
+    const int plantKey = classes.fieldByName(PlantKeyField())->asInteger();
+    const int sourceKey = classes.fieldByName(SourceKeyField())->asInteger();
+    const QString region = DataModule_PLANTSOURCE ? DataModule_PLANTSOURCE->GetSourceRegion(plantKey, sourceKey) : QString();
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    ds.append();
+    ds.fieldByName(PlantKeyField())->setAsInteger(plantKey);
+    ds.fieldByName(SourceKeyField())->setAsInteger(sourceKey);
+    ds.fieldByName(BatchKeyField())->setValue(classes.fieldByName(BatchKeyField())->value());
+    ds.fieldByName(CountField())->setValue(classes.fieldByName(QStringLiteral("plant_src_det_grd_count"))->value());
+    ds.fieldByName(DatePlantField())->setValue(classes.fieldByName(QStringLiteral("plant_src_det_grd_date_plant"))->value());
+    ds.fieldByName(LocationField())->setAsString(classes.fieldByName(QStringLiteral("plant_src_det_grd_location"))->asString());
+    ds.fieldByName(SizeField())->setAsString(classes.fieldByName(QStringLiteral("plant_src_det_grd_size"))->asString());
+    ds.fieldByName(SourceRegionField())->setAsString(region);
+    ds.fieldByName(GradeField())->setAsString(QString());
+    ds.fieldByName(AgeField())->setAsString(QString());
+    ds.post();
 }
 
 void TDataModule_PLANTINVENTORY::CheckBeforeDelete(dataset::ClientDataSet &dataSet)

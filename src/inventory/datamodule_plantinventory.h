@@ -79,6 +79,21 @@ public:
     // The open inventory window, or nullptr.
     IInventoryWindow *InventoryWindow() const;
 
+    // ---- bulk operations
+    // Moves every class of the graduation module's current batch into
+    // inventory, from the last class to the first: each becomes a row of its
+    // own (never merged with another) with the class's batch keys, count,
+    // date planted, location and size, the source region of its plant source
+    // ("" when there is none) and an empty grade and age; it takes its key
+    // and times as every new row does, and the class is deleted without a
+    // question. `finish` runs after the last class (the batch's tray result).
+    // The rows, the deleted classes and whatever `finish` writes are one unit
+    // of work: a refusal anywhere leaves inventory, the classes and the batch
+    // as they were and raises. The dataset is open in plant mode while it
+    // works (every row when the plant module is on another plant) and closed
+    // afterwards.
+    void InventoryGraduate(const std::function<void()> &finish = {});
+
     // Whether promotion classes are based on a batch (plant, source,
     // batch); the promotion module installs its check. None installed: none
     // exist.
@@ -106,6 +121,8 @@ private:
     void StampRow(dataset::ClientDataSet &dataSet);
     void ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet);
     void ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet);
+    // A new row from the graduation class the dataset is on, posted.
+    void AppendGraduatedRow(const dataset::ClientDataSet &classes);
 
     int m_mode = PlantMode;
     InventoryClassTotals m_totals;

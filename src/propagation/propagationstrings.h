@@ -31,6 +31,76 @@ inline QString RegionSection() { return QStringLiteral("PricePlantSourceRegion")
 inline QString CaptionJoin() { return QStringLiteral(" - "); }
 inline QString FromSuffix() { return QStringLiteral(" from "); }
 
+// Graduation classes.
+inline QString CaptionCount() { return QStringLiteral("Count"); }
+inline QString CaptionProductSize() { return QStringLiteral("Product Size"); }
+inline QString CaptionDatePlanted() { return QStringLiteral("Date Planted"); }
+inline QString CaptionProductLocation() { return QStringLiteral("Product Location"); }
+inline QString CaptionDateReady() { return QStringLiteral("Date Ready"); }
+inline QString DeleteClass() { return QStringLiteral("Delete Class?"); }
+inline QString NavigateClassWithoutPosting()
+{
+    return QStringLiteral("Do you want to navigate to another Class without posting?");
+}
+inline QString DuplicateRecord() { return QStringLiteral("This is a duplicate of a previously entered record"); }
+inline QString PostErrorLine() { return QStringLiteral("e.message ******************"); }
+inline QString ClassBeforeBatchPlanted()
+{
+    return QStringLiteral("Date Planted must be later than Date Planted the displays on Plant Detail screen.");
+}
+inline QString ClassBeforeRootDate() { return QStringLiteral("Date Planted must be later than Root Date."); }
+inline QString ClassBeforeGermination() { return QStringLiteral("Date Planted must be later than Germination Date."); }
+inline QString ReadyBeforePlanted() { return QStringLiteral("Date Ready must be later than Date Planted."); }
+// A class counts plants: never fewer than none.
+inline QString ClassCountNegative() { return QStringLiteral("Count cannot be negative."); }
+// %1 the caption ("Date Ready").
+inline QString ClassDateOutOfRange() { return QStringLiteral("%1 must lie between the years 1 and 9999."); }
+inline QString CountSumRule() { return QStringLiteral("------------------------------------------------"); }
+inline QString CountSumLine() { return QStringLiteral("------- CountSum = "); }
+// The Apply question: grow count, class total, tray result percent; "\n\r"
+// is line feed then carriage return.
+inline QString GraduateQuestion()
+{
+    return QStringLiteral("Are you sure you want to graduate this class to inventory?\n\r   Grow count is %1\n\r"
+                          "   Class count is %2\n\r   Tray result percent is %3");
+}
+inline QString NoGrowCount()
+{
+    return QStringLiteral("The grow count must be a whole number greater than 0 to compute the tray result "
+                          "percent. Nothing was graduated.");
+}
+inline QString TrayResultNotStored() { return QStringLiteral("The tray result %1 could not be stored."); }
+// %1 what the data store answered.
+inline QString NotGraduated() { return QStringLiteral("Nothing was graduated:\n\r%1"); }
+
+// The graduation window.
+inline QString FormGraduateName() { return QStringLiteral("Form_PlantSourceDetailGraduate"); }
+inline QString GraduateCaption() { return QStringLiteral("Plant Source Detail Graduate"); }
+inline QString BoxBatch() { return QStringLiteral("Batch"); }
+inline QString BoxClass() { return QStringLiteral("Class"); }
+inline QString LabelBatchId() { return QStringLiteral("Id."); }
+inline QString LabelLocation() { return QStringLiteral("Location"); }
+inline QString LabelDateStruck() { return QStringLiteral("Date Struck"); }
+inline QString LabelDateType() { return QStringLiteral("Date Type"); }
+inline QString LabelRootDate() { return QStringLiteral("Root Date"); }
+inline QString LabelGerminationDate() { return QStringLiteral("Germination Date"); }
+inline QString LabelTrayCount() { return QStringLiteral("Tray Count"); }
+inline QString LabelTrayConfiguration() { return QStringLiteral("Tray Configuration"); }
+inline QString LabelGrowCount() { return QStringLiteral("Grow Count"); }
+// The date-type value of a batch that is neither cutting nor seed.
+inline QString DateTypeNotApplicable() { return QStringLiteral("N/A"); }
+inline QString ApplyCaption() { return QStringLiteral("&Apply"); }
+inline QString ApplyHint() { return QStringLiteral("Apply graduated plants to inventory"); }
+inline QString CountSearchHint() { return QStringLiteral("Number of Plants Lookup - type here to search"); }
+inline QString ContainerSearchHint() { return QStringLiteral("Container Lookup - type here to search"); }
+inline QString DatePlantSearchHint() { return QStringLiteral("Date Planted Lookup - type here to search"); }
+inline QString LocationSearchHint() { return QStringLiteral("Location Lookup - type here to search"); }
+inline QString DateReadySearchHint() { return QStringLiteral("Date Ready Lookup - type here to search"); }
+// The application-field sections of the two drop-downs.
+inline QString ProductLocationSection() { return QStringLiteral("ControlLocationProduct"); }
+inline QString ProductSizeSection() { return QStringLiteral("PricePlantSize"); }
+inline QString ClickedFieldLine() { return QStringLiteral("Clicked field = "); }
+
 // The plant source window.
 inline QString FormPlantSourceName() { return QStringLiteral("Form_PlantSource"); }
 inline QString PlantSourceCaption() { return QStringLiteral("Plant Source"); }

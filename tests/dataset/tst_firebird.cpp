@@ -71,6 +71,7 @@ private slots:
     void fetchWithParameters();
     void applyInsertUpdateDelete();
     void updateWritesOnlyChangedFields();
+    void emptyTextIsNeverNull();
     void duplicateRefused_data();
     void duplicateRefused();
     void foreignKeyRefusalKeepsServerText();
@@ -383,6 +384,25 @@ void TestFirebird::applyInsertUpdateDelete()
     provider.applyChange(remove, fields, {});   // the table's primary key is used
     provider.commitApply();
     QCOMPARE(provider.fetch().rows.size(), 0);
+}
+
+// A text the dataset holds as "" reaches the server as "", also when it was
+// made from a null QString (which the SQL driver would bind as NULL); only
+// a NULL value is NULL.
+void TestFirebird::emptyTextIsNeverNull()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    provider.beginApply();
+    insertKind(provider, 1, "null string", QString());
+    Change insert;
+    insert.kind = UpdateKind::Insert;
+    insert.newValues = kindsRow(3, "no value", QString());
+    insert.newValues[2] = QVariant();
+    provider.applyChange(insert, m_kindsFields, {"ID"});
+    provider.commitApply();
+    QCOMPARE(countKinds(m_db, "NAME = '' and ID = 1"), 1);
+    QCOMPARE(countKinds(m_db, "NAME is null"), 1);
+    QCOMPARE(countKinds(m_db, "NAME is null and ID = 3"), 1);
 }
 
 // An UPDATE names only the changed fields, so a concurrent change to

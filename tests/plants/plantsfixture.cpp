@@ -7,6 +7,7 @@
 #include "data/tableregistry.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"
 
@@ -84,7 +85,7 @@ void AddDataStoreRows()
     QTest::newRow("briefcase") << true;
 }
 
-QStringList PlantsFixture::rows(const QString &table, const QStringList &columns)
+QStringList PlantsFixture::rows(const QString &table, const QStringList &columns, bool showNull)
 {
     for (TTableModule *module : TableRegistry::Modules())
         if (module->ClientDataSet().isActive())
@@ -102,8 +103,10 @@ QStringList PlantsFixture::rows(const QString &table, const QStringList &columns
     QStringList out;
     for (store.first(); !store.eof(); store.next()) {
         QStringList values;
-        for (const QString &column : columns)
-            values << store.fieldByName(column)->asString();
+        for (const QString &column : columns) {
+            const dataset::Field *field = store.fieldByName(column);
+            values << (showNull && field->isNull() ? QStringLiteral("<NULL>") : field->asString());
+        }
         out << values.join(QLatin1Char('|'));
     }
     store.close();

@@ -34,8 +34,9 @@ public:
     // The store's rows of `table` (the server's table, or the briefcase
     // file), each the values of `columns` joined by '|', sorted. Every
     // table module's dataset is closed first, so briefcase changes are in
-    // their files.
-    QStringList rows(const QString &table, const QStringList &columns);
+    // their files. With `showNull` a NULL value reads "<NULL>", so it is
+    // told from an empty text.
+    QStringList rows(const QString &table, const QStringList &columns, bool showNull = false);
 
 private:
     // The table modules created and the widths measured; in briefcase mode

@@ -18,6 +18,8 @@
 #include "propagation/datamodule_plantsource.h"
 #include "propagation/windows/form_plantsource.h"
 #include "support/activewindow.h"
+#include "support/gridinput.h"
+#include "support/modalwindow.h"
 #include "support/scriptedprompt.h"
 
 #include <QAbstractItemView>
@@ -35,6 +37,12 @@
 #include <memory>
 
 using namespace plantstests;
+using testsupport::ChooseFromList;
+using testsupport::ClickGridTitle;
+using testsupport::CurrentRowCell;
+using testsupport::ComboItems;
+using testsupport::GridTexts;
+using testsupport::OpenCellEditor;
 using testsupport::ScriptedPrompt;
 using widgets::DBNavigator;
 
@@ -67,87 +75,16 @@ const QStringList WithSources = TwoPlants + QStringList{
 
 void ClickNavigator(TForm_PlantSource &w, DBNavigator::Button button)
 {
-    QToolButton *b = w.DBNavigator1->button(button);
-    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(DBNavigator::hint(button)));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QModelIndex CurrentRowCell(widgets::DBGrid *grid, const QString &field)
-{
-    return grid->model()->index(grid->currentIndex().row(), grid->columnOfField(field));
-}
-
-// Clicks the cell of the current row and opens its editor with F2; a click
-// into the cell that was current already opens it by itself, a moment
-// later (a double click could still follow).
-QWidget *OpenCellEditor(widgets::DBGrid *grid, const QString &field)
-{
-    const QModelIndex cell = CurrentRowCell(grid, field);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::qWaitFor([&] { return grid->indexWidget(cell) != nullptr; });
-    return grid->indexWidget(cell);
-}
-
-QStringList ComboItems(QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
-
-// Opens the drop-down of the cell's list and clicks the item.
-void ChooseFromList(QComboBox *combo, const QString &item)
-{
-    const int row = combo->findText(item);
-    QVERIFY2(row >= 0, qPrintable(item));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(combo->currentText(), item);
-}
-
-QStringList GridTexts(widgets::DBGrid *grid, const QString &field)
-{
-    QStringList out;
-    const int column = grid->columnOfField(field);
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        out << grid->model()->index(row, column).data().toString();
-    return out;
-}
-
-void ClickTitle(widgets::DBGrid *grid, const QString &field)
-{
-    QHeaderView *header = grid->horizontalHeader();
-    const int column = grid->columnOfField(field);
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    testsupport::ClickNavigatorButton(w.DBNavigator1, button);
 }
 
 // While the plant window's Source button shows the source window, `act`
 // runs on it.
 void WithSourceWindow(TForm_Plant &plants, const std::function<void(TForm_PlantSource &)> &act)
 {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto *w = qobject_cast<TForm_PlantSource *>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        ran = true;
-        // A dialog shown from a click is not made active by the offscreen
-        // platform on its own.
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("the source window did not become active");
-        act(*w);
-        if (w->isVisible())
-            QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
-    });
-    QTest::mouseClick(plants.BitBtn_Source, Qt::LeftButton);
-    QVERIFY2(ran, "the Source button showed no source window");
+    QVERIFY2(testsupport::WithModalWindow<TForm_PlantSource>(
+                 [&] { QTest::mouseClick(plants.BitBtn_Source, Qt::LeftButton); }, act),
+             "the Source button showed no source window");
 }
 
 } // namespace
@@ -284,19 +221,19 @@ void PlantSourceWindowTest::titleClicksSort()
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), 0);
 
     // The key is already the sort column: its first click reverses it.
-    ClickTitle(grid, "plant_src_key");
+    ClickGridTitle(grid, "plant_src_key");
     QCOMPARE(sources.indexName(), QStringLiteral("X-1PLANT_SRC_KEY"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"12", "11", "10"}));
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), 2);
 
     // Another column keeps the direction: the latest collection first.
-    ClickTitle(grid, "plant_src_date_collect");
+    ClickGridTitle(grid, "plant_src_date_collect");
     QCOMPARE(sources.indexName(), QStringLiteral("X-1PLANT_SRC_DATE_COLLECT"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"12", "10", "11"}));
     QCOMPARE(grid->titleImage("PLANT_SRC_DATE_COLLECT"), 2);
     QCOMPARE(grid->titleImage("PLANT_SRC_KEY"), -1);
 
-    ClickTitle(grid, "plant_src_date_collect");
+    ClickGridTitle(grid, "plant_src_date_collect");
     QCOMPARE(sources.indexName(), QStringLiteral("X1PLANT_SRC_DATE_COLLECT"));
     QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"11", "10", "12"}));
 

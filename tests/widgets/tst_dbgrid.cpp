@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbgridfooter.h"
 #include "platform/widgets/dbgridlookupdelegate.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbnavigator.h"
@@ -14,6 +15,8 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 #include <memory>
@@ -122,6 +125,7 @@ private slots:
     void openEditorWritesOnlyIntoItsRecord_data();
     void openEditorWritesOnlyIntoItsRecord();
     void selectedBookmarksFollowTheSelection();
+    void footerCellsStandUnderTheirColumns();
 };
 
 void DBGridTest::rowsFollowIndexRangeAndFilter_data()
@@ -512,6 +516,52 @@ void DBGridTest::selectedBookmarksFollowTheSelection()
     QVERIFY(f.grid.selectedBookmarks().isEmpty());
     f.grid.selectAllRows();
     QCOMPARE(f.grid.selectedRows().size(), 8);
+}
+
+void DBGridTest::footerCellsStandUnderTheirColumns()
+{
+    std::unique_ptr<ClientDataSet> ds = makeFlowers();
+    DataSource source;
+    source.setDataSet(ds.get());
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DBGrid(&window);
+    grid->setDataSource(&source);
+    auto *footer = new widgets::DBGridFooter(grid, &window);
+    layout->addWidget(grid);
+    layout->addWidget(footer);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    footer->setText(QStringLiteral("name"), QStringLiteral("8 flowers"));
+    QCOMPARE(footer->text(QStringLiteral("NAME")), QStringLiteral("8 flowers"));
+    // The cell and the column's title: left edges in the window, widths.
+    const auto placesOf = [&](const QString &field) {
+        const QHeaderView *titles = grid->horizontalHeader();
+        const int column = grid->columnOfField(field);
+        const QRect cell = footer->cellRect(field);
+        return QList<int>{footer->mapTo(&window, cell.topLeft()).x(), cell.width(),
+                          titles->viewport()->mapTo(&window, QPoint(titles->sectionViewportPosition(column), 0)).x(),
+                          titles->sectionSize(column)};
+    };
+    const auto aligned = [&](const QString &field) {
+        const QList<int> places = placesOf(field);
+        return places.at(0) == places.at(2) && places.at(1) == places.at(3);
+    };
+    QVERIFY(aligned(QStringLiteral("NAME")));
+    const int nameLeft = placesOf(QStringLiteral("NAME")).at(0);
+    // A wider column before it moves the cell along.
+    const int groupColumn = grid->columnOfField(QStringLiteral("GRP"));
+    grid->setColumnWidth(groupColumn, grid->columnWidth(groupColumn) + 200);
+    QVERIFY(aligned(QStringLiteral("NAME")));
+    QCOMPARE(placesOf(QStringLiteral("NAME")).at(0), nameLeft + 200);
+    // And so does scrolling sideways.
+    QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QVERIFY(aligned(QStringLiteral("NAME")));
+    QVERIFY(placesOf(QStringLiteral("NAME")).at(0) < nameLeft + 200);
+    // A field the grid does not show has no cell.
+    QVERIFY(footer->cellRect(QStringLiteral("ID")).isEmpty());
 }
 
 int runDBGridTests(int argc, char **argv)

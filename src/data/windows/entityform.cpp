@@ -313,7 +313,8 @@ void TEntityForm::FormCreate()
         m_groupBoxes.append(box);
         m_baseGeometry.append(box->geometry());
     }
-    m_sortColumn = m_module.Rules().keyColumn.toUpper();
+    m_sortColumn = m_declaration.initialSortColumn.isEmpty() ? m_module.Rules().keyColumn.toUpper()
+                                                             : m_declaration.initialSortColumn;
     m_sortDirection = 1;
     BitBtn_ClearDebugWindow->setVisible(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
     m_ready = true;

@@ -59,6 +59,9 @@ struct EntityFormDeclaration {
     // A clicked column is remembered by its field name in capitals, so the
     // sort follows the column whatever case the data store names it in.
     bool sortColumnInCapitals = false;
+    // The remembered sort column at creation (as a title click remembers
+    // it); empty: the module's key column in capitals.
+    QString initialSortColumn{};
     bool showTitles = true;
     // Grid columns in order; empty: the module's grid columns.
     QStringList gridFields{};

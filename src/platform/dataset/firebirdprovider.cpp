@@ -114,6 +114,10 @@ QVariant FirebirdProvider::bindValue(const QVariant &value, const FirebirdColumn
 {
     if (value.isNull())
         return QVariant();
+    // A held text is never NULL, also when it was made from a null QString,
+    // which the SQL driver would bind as NULL.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
     const bool isCurrency = value.metaType() == QMetaType::fromType<core::Currency>();
     if (column.isScaled()) {
         if (isCurrency)

@@ -38,6 +38,7 @@ QWidget *DBGridPickListDelegate::createEditor(QWidget *parent, const QStyleOptio
     auto *combo = new QComboBox(parent);
     combo->setEditable(false);
     combo->addItems(shownItems());
+    combo->setMaxVisibleItems(m_dropDownRows);
     combo->setAutoFillBackground(true);
     connect(combo, &QComboBox::activated, combo, [this, combo] {
         markChanged(combo);

@@ -18,6 +18,9 @@ public:
     // Items in locale order.
     bool isSorted() const { return m_sorted; }
     void setSorted(bool sorted);
+    // Items the open list shows before it scrolls.
+    int dropDownRows() const { return m_dropDownRows; }
+    void setDropDownRows(int rows) { m_dropDownRows = rows; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -31,6 +34,7 @@ private:
 
     QStringList m_items;
     bool m_sorted = false;
+    int m_dropDownRows = 10;
 };
 
 } // namespace widgets
