@@ -15,7 +15,7 @@
 #include "platform/dataset/firebirdprovider.h"
 #include "platform/dataset/firebirdquery.h"
 #include "plants/plantdependants.h"
-#include "plants/workscopes.h"
+#include "data/workscopes.h"
 #include "propagation/datamodule_plantsource.h"
 #include "propagation/datamodule_plantsourcedetailgraduate.h"
 

@@ -10,7 +10,7 @@
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
-#include "plants/tablerows.h"
+#include "data/tablerows.h"
 #include "propagation/igraduatewindow.h"
 #include "propagation/propagationstrings.h"
 #include "ui/textnumberhelpers.h"
