@@ -223,45 +223,67 @@ void TTableModule::OpenKeyed(const QString &column, const QString &value, const 
 
 void TTableModule::WriteRowsAsOneUnit(const std::function<void()> &writeRows)
 {
-    dataset::ClientDataSet &rows = m_clientDataSet;
-    if (!Connected() && rows.changeCount() > 0)
-        rows.mergeChangeLog();
-    m_unitRefusal.clear();
-    m_writingUnit = true;
+    WriteRowsAsOneUnit(QList<TTableModule *>{this}, writeRows);
+}
+
+void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows)
+{
+    if (modules.isEmpty())
+        return;
+    TDataModule_Database &database = modules.first()->Database();
+    const bool connected = modules.first()->Connected();
+    for (TTableModule *module : modules) {
+        dataset::ClientDataSet &rows = module->m_clientDataSet;
+        if (!connected && rows.changeCount() > 0)
+            rows.mergeChangeLog();
+        module->m_unitRefusal.clear();
+        module->m_writingUnit = true;
+    }
     try {
-        Database().BeginWork();
+        database.BeginWork();
         writeRows();
-        Database().ApplyUpdateToDataset(rows);
-        if (!m_unitRefusal.isEmpty())
-            throw core::Exception(m_unitRefusal);
-        if (rows.changeCount() > 0)
-            throw core::Exception(DataStrings::ChangesNotApplied());
-        m_writingUnit = false;
-        Database().CommitWork();
+        for (TTableModule *module : modules)
+            database.ApplyUpdateToDataset(module->m_clientDataSet);
+        for (TTableModule *module : modules) {
+            if (!module->m_unitRefusal.isEmpty())
+                throw core::Exception(module->m_unitRefusal);
+            if (module->m_clientDataSet.changeCount() > 0)
+                throw core::Exception(DataStrings::ChangesNotApplied());
+        }
+        for (TTableModule *module : modules)
+            module->m_writingUnit = false;
+        database.CommitWork();
     } catch (...) {
-        m_writingUnit = false;
+        for (TTableModule *module : modules)
+            module->m_writingUnit = false;
         // The cleanup never hides the failure that caused it.
-        try {
-            if (Editing(rows.state()))
-                rows.cancel();
-        } catch (...) {
+        for (TTableModule *module : modules) {
+            try {
+                if (Editing(module->m_clientDataSet.state()))
+                    module->m_clientDataSet.cancel();
+            } catch (...) {
+            }
         }
         try {
-            Database().RollbackWork();
+            database.RollbackWork();
         } catch (...) {
         }
         // What is still in the log never reached the store.
-        try {
-            if (rows.isActive())
-                rows.cancelUpdates();
-        } catch (...) {
+        for (TTableModule *module : modules) {
+            try {
+                if (module->m_clientDataSet.isActive())
+                    module->m_clientDataSet.cancelUpdates();
+            } catch (...) {
+            }
         }
         // The server rolled back rows the apply had already taken out of
         // the log.
-        if (Connected()) {
-            try {
-                ReloadAfterRefusedUnit();
-            } catch (...) {
+        if (connected) {
+            for (TTableModule *module : modules) {
+                try {
+                    module->ReloadAfterRefusedUnit();
+                } catch (...) {
+                }
             }
         }
         throw;

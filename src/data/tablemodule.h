@@ -132,7 +132,7 @@ public:
     virtual void SetCommonSettings(dataset::ClientDataSet &dataSet);
     // True when the window may close; an unposted record is discarded only
     // when the user confirms.
-    bool EvaluateFormClose();
+    virtual bool EvaluateFormClose();
     void SearchActivate(int state);
     void SearchClearoutEvaluation();
     // Focus to the open window's list grid.
@@ -225,6 +225,10 @@ protected:
     // the server's text. The reconcile window is not shown: no answer could
     // save part of the unit.
     void WriteRowsAsOneUnit(const std::function<void()> &writeRows);
+    // The same over the datasets of several modules of one database, applied
+    // in the order given (masters before their details): the store takes
+    // the rows of every one of them or of none.
+    static void WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows);
     // Runs every step, also after one failed; then raises the first
     // failure. For dependent copies written each as a unit of its own: a
     // refused one does not keep the others from being written.

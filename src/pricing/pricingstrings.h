@@ -40,4 +40,49 @@ inline QString CategoryInUseRename()
     return QStringLiteral("Price Category %1 cannot be renamed because \"Plant\" records are based on it.");
 }
 
+// Price items and the price grid.
+inline QString ItemCounterPrefix() { return QStringLiteral("PLANT_PRICE"); }
+inline QString ItemCannotBeDuplicate() { return QStringLiteral("Item cannot be duplicate."); }
+inline QString PriceNegative() { return QStringLiteral("%1 cannot be negative."); }
+inline QString PriceTooLarge() { return QStringLiteral("%1 cannot be more than 9999999.9999."); }
+inline QString CaptionSourceRegion() { return QStringLiteral("Source Region"); }
+inline QString CaptionSize() { return QStringLiteral("Size"); }
+inline QString CaptionAge() { return QStringLiteral("Age"); }
+inline QString CaptionGrade() { return QStringLiteral("Grade"); }
+inline QString SectionSourceRegion() { return QStringLiteral("PricePlantSourceRegion"); }
+inline QString SectionGrade() { return QStringLiteral("PricePlantGrade"); }
+inline QString SectionAge() { return QStringLiteral("PricePlantAge"); }
+inline QString SectionSize() { return QStringLiteral("PricePlantSize"); }
+inline QString GridErrorLine() { return QStringLiteral("*** ERROR *** "); }
+inline QString ItemNumberLine() { return QStringLiteral("       ItemNumberStr=>"); }
+inline QString PriceLevelLine() { return QStringLiteral("       PriceLevelStr=>"); }
+inline QString PriceLine() { return QStringLiteral("       PriceDbl=>"); }
+inline QString LineEnd() { return QStringLiteral("<"); }
+inline QString LocatedLine() { return QStringLiteral("Located    "); }
+inline QString NotLocatedLine() { return QStringLiteral("NOT Located    "); }
+inline QString HashRow() { return QString(40, QLatin1Char('#')); }
+inline QString MasterFieldsLine() { return QStringLiteral("  MasterFields="); }
+inline QString RecordCountLine() { return QStringLiteral("  RecordCount="); }
+inline QString PlantKeyLine() { return QStringLiteral("       PlantKey="); }
+inline QString PlantItemLine() { return QStringLiteral("       PlantItem="); }
+inline QString MasterFieldsArrowLine() { return QStringLiteral("       MasterFields=>"); }
+inline QString IndexNameArrowLine() { return QStringLiteral("       IndexName=>"); }
+inline QString ProxyAlreadyOpenLine() { return QStringLiteral("       kbmMemTable_PlantPriceProxy was open"); }
+inline QString ProxyOpenedLine() { return QStringLiteral("       kbmMemTable_PlantPriceProxy opened"); }
+inline QString ItemOfNumberLine() { return QStringLiteral("       Value (item number used to find plant key value)=>"); }
+inline QString PlantOfItemLine() { return QStringLiteral("       Result (plant key value that was located)="); }
+inline QString ClassValueSkippedLine() { return QStringLiteral("       class value longer than its column, not offered: "); }
+
+// The plant price window.
+inline QString FormPlantPriceName() { return QStringLiteral("Form_PlantPrice"); }
+inline QString PlantPriceCaption() { return QStringLiteral("Plant Price"); }
+inline QString BoxPrice() { return QStringLiteral("Price"); }
+inline QString SourceRegionSearchHint() { return QStringLiteral("Source Region lookup - type here to search"); }
+inline QString GradeSearchHint() { return QStringLiteral("Grade lookup - type here to search"); }
+inline QString AgeSearchHint() { return QStringLiteral("Age lookup - type here to search"); }
+inline QString SizeSearchHint() { return QStringLiteral("Product Size lookup - type here to search"); }
+inline QString CaptionJoin() { return QStringLiteral(" - "); }
+inline QString ClickedFieldLine() { return QStringLiteral("Clicked field = "); }
+inline QString LogFileName() { return QStringLiteral("VRDN Log Debug PlantPrice.txt"); }
+
 } // namespace PricingStrings

@@ -9,5 +9,7 @@ int main(int argc, char **argv)
     failures += runPlantModuleTests(argc, argv);
     failures += runPriceCategoryTests(argc, argv);
     failures += runPlantWindowTests(argc, argv);
+    failures += runPlantPriceTests(argc, argv);
+    failures += runPlantPriceWindowTests(argc, argv);
     return failures;
 }

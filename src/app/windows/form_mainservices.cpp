@@ -20,6 +20,7 @@
 #include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
+#include "pricing/windows/form_plantprice.h"
 #include "propagation/windows/form_plantsource.h"
 #include "ui/windows/commonformplacement.h"
 
@@ -187,6 +188,10 @@ TForm_MainServices TForm_MainServices::Program()
     });
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
+    // The plant window's Price button: the current plant's prices.
+    TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &priceCategory) {
+        TForm_PlantPrice::Execute(owner, latinName, priceCategory);
+    });
     s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
     // The windows of the other actions join here as they become part of the

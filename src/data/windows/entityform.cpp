@@ -318,7 +318,7 @@ void TEntityForm::FormCreate()
     m_sortDirection = 1;
     BitBtn_ClearDebugWindow->setVisible(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
     m_ready = true;
-    m_stateLink = std::make_unique<StateLink>(*this, m_module.DataSource());
+    m_stateLink = std::make_unique<StateLink>(*this, ListDataSource());
     m_module.SetWindow(this);
     m_connectionWatcher = m_module.Database().AddConnectionWatcher([this](bool) { UpdateConnectionStatus(); });
     UpdateConnectionStatus();
@@ -351,7 +351,7 @@ void TEntityForm::CloseDataSets()
 
 void TEntityForm::DataSourceAssignment()
 {
-    dataset::DataSource *source = &m_module.DataSource();
+    dataset::DataSource *source = &ListDataSource();
     wwDBGrid->setDataSource(source);
     QStringList fields = m_declaration.gridFields;
     if (fields.isEmpty())
@@ -395,7 +395,7 @@ void TEntityForm::LayoutListBox()
 void TEntityForm::FormActivate()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormActivate")));
-    m_module.SetCommonSettings(m_module.ClientDataSet());
+    m_module.SetCommonSettings(ListDataSet());
     TFrame_ApplicationStatusBar1->SetMainText(windowTitle() + UiStrings::InformationSuffix());
     BindEditFields();
     FormButtonEvaluation();
@@ -523,11 +523,18 @@ void TEntityForm::wwDBGridTitleButtonClick(dataset::Field &field)
     const int direction = sameColumn ? -m_sortDirection : m_sortDirection;
     // A column without its pair of sort indexes does not sort: the order
     // and the remembered column stay as they are.
-    if (m_module.ClientDataSet().indexDefs().indexOf(TTableModule::SortIndexName(column, direction)) < 0)
+    dataset::ClientDataSet &rows = ListDataSet();
+    if (rows.indexDefs().indexOf(TTableModule::SortIndexName(column, direction)) < 0)
         return;
     m_sortColumn = column;
     m_sortDirection = direction;
-    m_module.SelectSortIndex(m_sortColumn, m_sortDirection);
+    if (&rows == &m_module.ClientDataSet()) {
+        m_module.SelectSortIndex(m_sortColumn, m_sortDirection);
+    } else {
+        const QString name = TTableModule::SortIndexName(m_sortColumn, m_sortDirection);
+        if (rows.indexName().compare(name, Qt::CaseInsensitive) != 0)
+            rows.setIndexName(name);
+    }
     UpdateTitleImages();
 }
 
@@ -535,7 +542,7 @@ void TEntityForm::UpdateTitleImages()
 {
     if (!wwDBGrid || !m_declaration.titleSorting)
         return;
-    const dataset::ClientDataSet &data = m_module.ClientDataSet();
+    const dataset::ClientDataSet &data = ListDataSet();
     const bool active = isActiveWindow() && data.isActive();
     const int extra = Editing(data.state()) ? 1 : 0;
     const int columns = wwDBGrid->model()->columnCount();
@@ -633,6 +640,16 @@ QList<widgets::DBSearchEdit *> TEntityForm::SearchBoxes() const
 widgets::DBSearchEdit *TEntityForm::SearchBox(const QString &fieldName) const
 {
     return SearchBar->search(fieldName);
+}
+
+dataset::ClientDataSet &TEntityForm::ListDataSet() const
+{
+    return m_module.ClientDataSet();
+}
+
+dataset::DataSource &TEntityForm::ListDataSource() const
+{
+    return m_module.DataSource();
 }
 
 // ---- IEntityWindow

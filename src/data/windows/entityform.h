@@ -100,6 +100,12 @@ public:
     // direction (1 or -1).
     const QString &SortColumn() const { return m_sortColumn; }
     int SortDirection() const { return m_sortDirection; }
+    // The title sort as it stands before the first title click.
+    void SetSortState(const QString &column, int direction)
+    {
+        m_sortColumn = column;
+        m_sortDirection = direction;
+    }
 
     // The title images of the data grids: 0 ascending, 1 ascending while
     // editing, 2 descending, 3 descending while editing.
@@ -175,6 +181,10 @@ protected:
 
     // ---- Hooks with the common behaviour; a window overrides what its own
     // rules change.
+    // The rows the list grid and the navigator show: by default the
+    // module's dataset; a window over an in-memory copy names the copy.
+    virtual dataset::ClientDataSet &ListDataSet() const;
+    virtual dataset::DataSource &ListDataSource() const;
     // Opens the module's dataset, then the details' in the order added.
     virtual void OpenDataSets();
     // Closes the details' datasets in the order added, then the module's.

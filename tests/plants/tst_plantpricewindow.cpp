@@ -1,0 +1,188 @@
+// The plant price window driven by mouse and keyboard from the plant
+// window's Price button: prices typed into the grid are posted with the
+// navigator and are there when the window opens again.
+#include "plantsfixture.h"
+#include "plantstests.h"
+
+#include "app/global/applicationglobal.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbnavigator.h"
+#include "platform/widgets/dbsearchedit.h"
+#include "plants/datamodule_plant.h"
+#include "plants/windows/form_plant.h"
+#include "pricing/datamodule_plantprice.h"
+#include "pricing/windows/form_plantprice.h"
+#include "support/activewindow.h"
+#include "support/scriptedprompt.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+using namespace plantstests;
+using testsupport::ScriptedPrompt;
+using widgets::DBNavigator;
+
+namespace {
+
+const QStringList WindowRows = {
+    "insert into price_category values (1, 'Trees')",
+    "insert into price_category_level values (1, 1, 'Retail')",
+    "insert into price_category_level values (1, 2, 'Wholesale')",
+    "insert into plant (plant_key, plant_latin_name, plant_price_category) values (1, 'Acer rubrum', 'Trees')",
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('PricePlantSize', 1, 'S')",
+    "insert into application_fields (application_section_key, application_field_sequence_key, "
+    "application_field_key) values ('PricePlantSize', 2, 'M')",
+};
+
+// The cell of `field` in the row whose size column shows `size`.
+QModelIndex CellOf(widgets::DBGrid *grid, const QString &size, const QString &field)
+{
+    const int sizeColumn = grid->columnOfField(QStringLiteral("proxy_size"));
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->model()->index(row, sizeColumn).data().toString() == size)
+            return grid->model()->index(row, grid->columnOfField(field));
+    return {};
+}
+
+// Clicks the cell, types the text into it as a user does and leaves the
+// cell with Enter.
+void TypeIntoCell(widgets::DBGrid *grid, const QModelIndex &cell, const QString &text)
+{
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QCoreApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY2(editor && grid->viewport()->isAncestorOf(editor),
+             qPrintable(editor ? editor->metaObject()->className() : QStringLiteral("no focus")));
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void ClickPost(TForm_PlantPrice &w)
+{
+    QToolButton *post = w.DBNavigator1->button(DBNavigator::Post);
+    QVERIFY(post->isVisible() && post->isEnabled());
+    QTest::mouseClick(post, Qt::LeftButton);
+}
+
+// Runs `act` on the plant price window the Price button opens, then closes
+// it with its Close button.
+void WithPriceWindow(TForm_Plant &plants, const std::function<void(TForm_PlantPrice &)> &act)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<TForm_PlantPrice *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        opened = true;
+        const auto close = qScopeGuard([w] { QTest::mouseClick(w->CloseBtn, Qt::LeftButton); });
+        act(*w);
+    });
+    QTest::mouseClick(plants.BitBtn_Price, Qt::LeftButton);
+    QVERIFY(opened);
+}
+
+QString CellText(widgets::DBGrid *grid, const QString &size, const QString &field)
+{
+    return CellOf(grid, size, field).data().toString();
+}
+
+} // namespace
+
+class PlantPriceWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void twoItemsPricedFromThePlantWindow_data();
+    void twoItemsPricedFromThePlantWindow();
+
+private:
+    PlantsFixture m_fixture;
+};
+
+void PlantPriceWindowTest::initTestCase()
+{
+    QString reason;
+    if (!m_fixture.ready(&reason))
+        QSKIP(qPrintable(reason));
+    TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &category) {
+        TForm_PlantPrice::Execute(owner, latinName, category);
+    });
+}
+
+void PlantPriceWindowTest::cleanup()
+{
+    m_fixture.finish();
+}
+
+void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow_data()
+{
+    AddDataStoreRows();
+}
+
+void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, WindowRows);
+    ScriptedPrompt prompt;
+    auto plants = testsupport::OpenActiveWindow<TForm_Plant>();
+    QString caption;
+    int screenCode = 0;
+    QStringList titles;
+    bool sizeSearchShown = false;
+    WithPriceWindow(*plants, [&](TForm_PlantPrice &w) {
+        caption = w.windowTitle();
+        screenCode = ApplicationGlobal::ActiveScreenCode;
+        widgets::DBGrid *grid = w.wwDBGrid_Price;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        sizeSearchShown = w.wwIncrementalSearch_Size && w.wwIncrementalSearch_Size->isVisible();
+        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price0"), "12.5");
+        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price1"), "10");
+        ClickPost(w);
+        TypeIntoCell(grid, CellOf(grid, "M", "proxy_price0"), "3.1255");
+        ClickPost(w);
+    });
+    QCOMPARE(caption, QStringLiteral("Plant Price - Acer rubrum"));
+    QCOMPARE(screenCode, ApplicationGlobal::ScreenCodePlantPrice);
+    QCOMPARE(titles, (QStringList{"Size", "Retail", "Wholesale"}));
+    QVERIFY(sizeSearchShown);
+    QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlant);
+    QCOMPARE(prompt.texts(), QStringList{});
+
+    QStringList seen;
+    WithPriceWindow(*plants, [&](TForm_PlantPrice &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_Price;
+        for (const QString &size : {QStringLiteral("S"), QStringLiteral("M")})
+            seen << size + QLatin1Char('|') + CellText(grid, size, "proxy_price0") + QLatin1Char('|')
+                        + CellText(grid, size, "proxy_price1");
+    });
+    QCOMPARE(seen, (QStringList{"S|12.50|10.00", "M|3.1255|"}));
+    QTest::mouseClick(plants->BitBtn_Close, Qt::LeftButton);
+    plants.reset();
+
+    QCOMPARE(m_fixture.rows("PLANT_PRICE", {"plant_prc_item", "plant_prc_size"}),
+             (QStringList{"Acer00001|S", "Acer00002|M"}));
+    QCOMPARE(m_fixture.rows("PLANT_PRICE_LEVEL", {"plant_prc_item", "plant_prc_level", "plant_prc_price"}),
+             (QStringList{"Acer00001|Retail|12.5", "Acer00001|Wholesale|10", "Acer00002|Retail|3.1255"}));
+}
+
+int runPlantPriceWindowTests(int argc, char **argv)
+{
+    PlantPriceWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_plantpricewindow.moc"
