@@ -59,6 +59,7 @@ private slots:
     void findKeyOnLeadingPart_data();
     void findKeyOnLeadingPart();
     void lookupDoesNotMove();
+    void postStaysOnItsRecordAmongEqualKeys();
 };
 
 void TestIndexes::initTestCase()
@@ -674,3 +675,27 @@ void TestIndexes::lookupDoesNotMove()
 
 QTEST_GUILESS_MAIN(TestIndexes)
 #include "tst_indexes.moc"
+
+// Rows whose sort keys are equal: the record just posted stays current, so
+// whatever runs after the post reads the row the user edited, not its first
+// equal neighbour.
+void TestIndexes::postStaysOnItsRecordAmongEqualKeys()
+{
+    auto ds = testsupport::literalTable(QStringLiteral("REGION:S10;SIZE:S10;PRICE:I"),
+                                        {QStringLiteral("|1 Gal|4"), QStringLiteral("|3 Gal|~"),
+                                         QStringLiteral("North|1 Gal|~")});
+    ds->addIndex(QStringLiteral("PRIMARY"), QStringLiteral("REGION;SIZE"), dataset::ixPrimary | dataset::ixUnique);
+    ds->addIndex(QStringLiteral("X1REGION"), QStringLiteral("REGION"));
+    ds->setIndexName(QStringLiteral("X1REGION"));
+    ds->first();
+    ds->next();
+    QCOMPARE(ds->fieldByName(QStringLiteral("SIZE"))->asString(), QStringLiteral("3 Gal"));
+    QString afterPost;
+    ds->afterPost = [&afterPost](dataset::ClientDataSet &d) { afterPost = d.fieldByName(QStringLiteral("SIZE"))->asString(); };
+    ds->edit();
+    ds->fieldByName(QStringLiteral("PRICE"))->setAsInteger(12);
+    ds->post();
+    QCOMPARE(afterPost, QStringLiteral("3 Gal"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SIZE"))->asString(), QStringLiteral("3 Gal"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("PRICE"))->asInteger(), 12);
+}

@@ -52,9 +52,9 @@ QModelIndex CellOf(widgets::DBGrid *grid, const QString &size, const QString &fi
     return {};
 }
 
-// Clicks the cell, types the text into it as a user does and leaves the
-// cell with Enter.
-void TypeIntoCell(widgets::DBGrid *grid, const QModelIndex &cell, const QString &text)
+// Clicks the cell and types the text into it as a user does; leaves the
+// cell with Enter, or leaves its editor open when `enter` is false.
+void TypeIntoCell(widgets::DBGrid *grid, const QModelIndex &cell, const QString &text, bool enter = true)
 {
     QVERIFY(cell.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
@@ -64,7 +64,8 @@ void TypeIntoCell(widgets::DBGrid *grid, const QModelIndex &cell, const QString 
     QVERIFY2(editor && grid->viewport()->isAncestorOf(editor),
              qPrintable(editor ? editor->metaObject()->className() : QStringLiteral("no focus")));
     QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+    if (enter)
+        QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
@@ -129,12 +130,20 @@ void PlantPriceWindowTest::cleanup()
 
 void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow_data()
 {
-    AddDataStoreRows();
+    QTest::addColumn<bool>("briefcase");
+    // Without Enter: the user clicks the next row's cell and then Post while
+    // a cell editor is still open.
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("server, Enter") << false << true;
+    QTest::newRow("briefcase, Enter") << true << true;
+    QTest::newRow("server, clicks only") << false << false;
+    QTest::newRow("briefcase, clicks only") << true << false;
 }
 
 void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow()
 {
     QFETCH(bool, briefcase);
+    QFETCH(bool, enter);
     m_fixture.prepare(briefcase, WindowRows);
     ScriptedPrompt prompt;
     auto plants = testsupport::OpenActiveWindow<TForm_Plant>();
@@ -149,10 +158,11 @@ void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow()
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             titles << grid->model()->headerData(c, Qt::Horizontal).toString();
         sizeSearchShown = w.wwIncrementalSearch_Size && w.wwIncrementalSearch_Size->isVisible();
-        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price0"), "12.5");
-        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price1"), "10");
-        ClickPost(w);
-        TypeIntoCell(grid, CellOf(grid, "M", "proxy_price0"), "3.1255");
+        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price0"), "12.5", enter);
+        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price1"), "10", enter);
+        if (enter)
+            ClickPost(w);
+        TypeIntoCell(grid, CellOf(grid, "M", "proxy_price0"), "3.1255", enter);
         ClickPost(w);
     });
     QCOMPARE(caption, QStringLiteral("Plant Price - Acer rubrum"));

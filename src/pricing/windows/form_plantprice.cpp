@@ -1,6 +1,7 @@
 #include "pricing/windows/form_plantprice.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/windows/entitylayout.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
@@ -81,7 +82,11 @@ TForm_PlantPrice::TForm_PlantPrice(QWidget *parent)
     BitBtn_Help->setObjectName(QStringLiteral("HelpBtn"));
     BitBtn_Close->setObjectName(QStringLiteral("CloseBtn"));
     GroupBox_List->setObjectName(QStringLiteral("GroupBox_Price"));
-    GroupBox_List->setGeometry(8, 8, WindowWidth - 16, ClientArea()->height() > 0 ? ClientArea()->height() - 16 : 480);
+    // Placed for the minimum height, as every entity window's boxes: the
+    // client area has no size of its own before the window is shown.
+    GroupBox_List->setGeometry(EntityLayout::BoxMargin, EntityLayout::BoxMargin,
+                               WindowWidth - 2 * EntityLayout::BoxMargin,
+                               EntityLayout::ClientHeight(MinimumHeight) - 2 * EntityLayout::BoxMargin);
     wwDBGrid->setEditInPlace(true);
     wwDBGrid->setKeyboardInsertDelete(false);
     FormCreate();
