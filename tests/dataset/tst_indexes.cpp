@@ -681,12 +681,19 @@ QTEST_GUILESS_MAIN(TestIndexes)
 // equal neighbour.
 void TestIndexes::postStaysOnItsRecordAmongEqualKeys()
 {
-    auto ds = testsupport::literalTable(QStringLiteral("REGION:S10;SIZE:S10;PRICE:I"),
-                                        {QStringLiteral("|1 Gal|4"), QStringLiteral("|3 Gal|~"),
-                                         QStringLiteral("North|1 Gal|~")});
+    auto ds = testsupport::literalTable(QStringLiteral("REGION:S10;SIZE:S10;PRICE:I"), {});
     ds->addIndex(QStringLiteral("PRIMARY"), QStringLiteral("REGION;SIZE"), dataset::ixPrimary | dataset::ixUnique);
     ds->addIndex(QStringLiteral("X1REGION"), QStringLiteral("REGION"));
     ds->setIndexName(QStringLiteral("X1REGION"));
+    // Appended as a grid is filled: the rows of one region one after the
+    // other.
+    for (const auto &[region, size] : {std::pair{"", "1 Gal"}, std::pair{"", "3 Gal"}, std::pair{"North", "1 Gal"},
+                                       std::pair{"North", "3 Gal"}}) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("REGION"))->setAsString(QString::fromUtf8(region));
+        ds->fieldByName(QStringLiteral("SIZE"))->setAsString(QString::fromUtf8(size));
+        ds->post();
+    }
     ds->first();
     ds->next();
     QCOMPARE(ds->fieldByName(QStringLiteral("SIZE"))->asString(), QStringLiteral("3 Gal"));
