@@ -136,4 +136,7 @@ inline QString HelpPageExtension() { return QStringLiteral(".html"); }
 // %1 the page's file name.
 inline QString HelpPageMissing() { return QStringLiteral("The help page %1 cannot be found."); }
 
+// A unit of work whose apply left changes in the log.
+inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }
+
 } // namespace DataStrings

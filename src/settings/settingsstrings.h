@@ -25,7 +25,6 @@ inline QString UserFieldsNotSaved()
     return QStringLiteral("The user-defined fields were not saved; the values entered are kept.\n\r%1");
 }
 
-inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }
 
 // Names of a customer's user fields that hold its pricing text, upper case.
 inline QString PricingName() { return QStringLiteral("PRICING"); }

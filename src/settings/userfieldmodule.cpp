@@ -1,11 +1,13 @@
 #include "settings/userfieldmodule.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/copywriteback.h"
 #include "data/datamodule_database.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
+#include "platform/core/keepfailure.h"
 #include "settings/settingsstrings.h"
 
 #include <exception>
@@ -27,19 +29,6 @@ TableModuleRules TableRules(const UserFieldRules &rules)
             .screenCode = rules.screenCode,
             .masterTable = rules.masterTable,
             .masterFields = rules.masterFields};
-}
-
-// Runs `step` and keeps only the first failure, so the cleanup after an
-// error never hides the error that caused it.
-template <typename Step>
-void Keeping(std::exception_ptr &failure, Step step)
-{
-    try {
-        step();
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
 }
 
 } // namespace
@@ -278,7 +267,7 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     m_proxy.updateRecord();
     m_proxy.disableControls();
     std::exception_ptr failure;
-    Keeping(failure, [&] {
+    core::KeepFirstFailure(failure, [&] {
         // Settled before anything is deleted: a row the copy refuses (no
         // name) stops the write-back while the stored rows are untouched.
         m_proxy.first();
@@ -286,13 +275,13 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
         if (!wasOpen)
             OpenTableOnly();
         std::exception_ptr writeFailure;
-        Keeping(writeFailure, [&] { ReplaceStoredRows(table); });
+        core::KeepFirstFailure(writeFailure, [&] { ReplaceStoredRows(table); });
         if (!wasOpen)
-            Keeping(writeFailure, [&] { CloseTable(); });
+            core::KeepFirstFailure(writeFailure, [&] { CloseTable(); });
         if (writeFailure)
             std::rethrow_exception(writeFailure);
     });
-    Keeping(failure, [&] { m_proxy.first(); });
+    core::KeepFirstFailure(failure, [&] { m_proxy.first(); });
     m_proxy.enableControls();
     if (!failure)
         return;
@@ -307,77 +296,38 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
 
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
-    // Rows accepted earlier belong to the store already; only the
-    // write-back's own changes may stay in the log.
-    if (!Connected() && table.changeCount() > 0)
-        table.mergeChangeLog();
-
     // Every row goes to the store in one apply at the end, inside one unit
     // of work, so the store takes the whole write-back or none of it.
-    m_refusal.clear();
-    m_writingBack = true;
-    Database().BeginWork();
-    try {
-        table.last();
-        while (!table.isEmpty()) {
-            TraceDeleteRow(table);
-            table.deleteRecord();
-        }
-        const dataset::Field *name = m_proxy.fieldByName(FieldIdName());
-        const dataset::Field *value = m_proxy.fieldByName(FieldValueName());
-        for (m_proxy.first(); !m_proxy.eof(); m_proxy.next()) {
-            if (m_userRules.appendRows)
-                table.append();
-            else
-                table.insert();
-            table.fieldByName(m_userRules.nameColumn)->setAsString(name->asString());
-            table.fieldByName(m_userRules.valueColumn)->setAsString(value->asString());
-            TraceInsertRow(table);
-            table.post();
-        }
-        Database().ApplyUpdateToDataset(table);
-        if (!m_refusal.isEmpty())
-            throw core::Exception(m_refusal);
-        if (table.changeCount() > 0)
-            throw core::Exception(SettingsStrings::ChangesNotApplied());
-        m_writingBack = false;
-        Database().CommitWork();
-    } catch (...) {
-        m_writingBack = false;
-        std::exception_ptr failure = std::current_exception();
-        Keeping(failure, [&] {
-            if (Pending(table))
-                table.cancel();
+    m_writeBack.Replace(
+        [&] {
+            table.last();
+            while (!table.isEmpty()) {
+                TraceDeleteRow(table);
+                table.deleteRecord();
+            }
+            const dataset::Field *name = m_proxy.fieldByName(FieldIdName());
+            const dataset::Field *value = m_proxy.fieldByName(FieldValueName());
+            for (m_proxy.first(); !m_proxy.eof(); m_proxy.next()) {
+                if (m_userRules.appendRows)
+                    table.append();
+                else
+                    table.insert();
+                table.fieldByName(m_userRules.nameColumn)->setAsString(name->asString());
+                table.fieldByName(m_userRules.valueColumn)->setAsString(value->asString());
+                TraceInsertRow(table);
+                table.post();
+            }
+        },
+        [this] {
+            // The master's record's rows as the server holds them.
+            CloseTable();
+            OpenTableOnly();
         });
-        Keeping(failure, [&] { Database().RollbackWork(); });
-        RestoreTable(table);
-        std::rethrow_exception(failure);
-    }
-}
-
-void TUserFieldModule::RestoreTable(dataset::ClientDataSet &table)
-{
-    // What is still in the log never reached the store.
-    try {
-        if (table.isActive())
-            table.cancelUpdates();
-    } catch (...) {
-    }
-    if (!Connected())
-        return;
-    // The server rolled back rows that the apply had already taken out of
-    // the log: read the record's rows again.
-    try {
-        CloseTable();
-        OpenTableOnly();
-    } catch (...) {
-        // The write-back's own error is the one to report.
-    }
 }
 
 void TUserFieldModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
 {
-    if (!m_writingBack) {
+    if (!m_writeBack.Writing()) {
         TTableModule::ClientDataSetAfterPost(dataSet);
         return;
     }
@@ -386,7 +336,7 @@ void TUserFieldModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
 
 void TUserFieldModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 {
-    if (!m_writingBack) {
+    if (!m_writeBack.Writing()) {
         TTableModule::ClientDataSetAfterDelete(dataSet);
         return;
     }
@@ -396,7 +346,7 @@ void TUserFieldModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 void TUserFieldModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
                                                    dataset::UpdateKind kind, dataset::ReconcileAction &action)
 {
-    if (!m_writingBack) {
+    if (!m_writeBack.Writing()) {
         TTableModule::ClientDataSetReconcileError(dataSet, error, kind, action);
         return;
     }
@@ -405,8 +355,7 @@ void TUserFieldModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataS
     // choice to offer. The write-back rolls back and reports the refusal.
     diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
     TraceLine(error.message());
-    if (m_refusal.isEmpty())
-        m_refusal = error.message();
+    m_writeBack.Refuse(error.message());
     action = dataset::ReconcileAction::Skip;
 }
 
@@ -434,9 +383,9 @@ void TUserFieldModule::PopulateReportingProxy()
     if (!wasOpen)
         OpenTableOnly();
     std::exception_ptr failure;
-    Keeping(failure, [&] { Database().ReportProxyClone(table, report); });
+    core::KeepFirstFailure(failure, [&] { Database().ReportProxyClone(table, report); });
     if (!wasOpen)
-        Keeping(failure, [&] { CloseTable(); });
+        core::KeepFirstFailure(failure, [&] { CloseTable(); });
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/copywriteback.h"
 #include "data/tablemodule.h"
 
 #include <QString>
@@ -153,8 +154,6 @@ private:
     QString ProxyTraceName(const QString &event) const;
     // The deletes and inserts of the write-back, applied as one unit.
     void ReplaceStoredRows(dataset::ClientDataSet &table);
-    // After a failed write-back: the table as the store holds it.
-    void RestoreTable(dataset::ClientDataSet &table);
 
     UserFieldRules m_userRules;
     dataset::ClientDataSet m_proxy;
@@ -163,6 +162,5 @@ private:
     std::unique_ptr<dataset::DataSource> m_reportSource;
     bool m_populating = false;    // the copy is being filled: its insert events are not the user's
     bool m_keepProxy = false;     // the table is (re)opened under the write-back: the copy stays
-    bool m_writingBack = false;   // the write-back's rows are applied together at its end
-    QString m_refusal;            // the first refusal of the write-back's apply
+    CopyWriteBack m_writeBack{*this};   // the write-back's rows are applied together at its end
 };

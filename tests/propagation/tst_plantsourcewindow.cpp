@@ -18,6 +18,7 @@
 #include "propagation/datamodule_plantsource.h"
 #include "propagation/windows/form_plantsource.h"
 #include "support/activewindow.h"
+#include "support/gridinput.h"
 #include "support/scriptedprompt.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,12 @@
 
 using namespace plantstests;
 using testsupport::ScriptedPrompt;
+using testsupport::ChooseFromList;
+using testsupport::ClickNavigator;
+using testsupport::ComboItems;
+using testsupport::CurrentRowCell;
+using testsupport::GridTexts;
+using testsupport::OpenCellEditor;
 using widgets::DBNavigator;
 
 namespace {
@@ -64,60 +71,6 @@ const QStringList WithSources = TwoPlants + QStringList{
     "values (1, 12, '2025-02-01', 'Other')",
     "insert into auto_increment values ('PLANT_SOURCE', 13)",
 };
-
-void ClickNavigator(TForm_PlantSource &w, DBNavigator::Button button)
-{
-    QToolButton *b = w.DBNavigator1->button(button);
-    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(DBNavigator::hint(button)));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QModelIndex CurrentRowCell(widgets::DBGrid *grid, const QString &field)
-{
-    return grid->model()->index(grid->currentIndex().row(), grid->columnOfField(field));
-}
-
-// Clicks the cell of the current row and opens its editor with F2; a click
-// into the cell that was current already opens it by itself, a moment
-// later (a double click could still follow).
-QWidget *OpenCellEditor(widgets::DBGrid *grid, const QString &field)
-{
-    const QModelIndex cell = CurrentRowCell(grid, field);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::qWaitFor([&] { return grid->indexWidget(cell) != nullptr; });
-    return grid->indexWidget(cell);
-}
-
-QStringList ComboItems(QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
-
-// Opens the drop-down of the cell's list and clicks the item.
-void ChooseFromList(QComboBox *combo, const QString &item)
-{
-    const int row = combo->findText(item);
-    QVERIFY2(row >= 0, qPrintable(item));
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(combo->currentText(), item);
-}
-
-QStringList GridTexts(widgets::DBGrid *grid, const QString &field)
-{
-    QStringList out;
-    const int column = grid->columnOfField(field);
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        out << grid->model()->index(row, column).data().toString();
-    return out;
-}
 
 void ClickTitle(widgets::DBGrid *grid, const QString &field)
 {
@@ -358,6 +311,8 @@ void PlantSourceWindowTest::detailCaption()
 
 void PlantSourceWindowTest::detailButton()
 {
+    // Without the batch window's opener (the program registers one).
+    TForm_PlantSource::RegisterDetailOpener({});
     m_fixture.prepare(false, WithSources);
     ScriptedPrompt prompt;
     auto plants = testsupport::OpenActiveWindow<TForm_Plant>();

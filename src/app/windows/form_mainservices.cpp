@@ -19,6 +19,7 @@
 #include "platform/core/exception.h"
 #include "plants/windows/form_plant.h"
 #include "propagation/windows/form_plantsource.h"
+#include "propagation/windows/form_plantsourcedetail.h"
 #include "ui/windows/commonformplacement.h"
 
 #include <QAction>
@@ -182,6 +183,10 @@ TForm_MainServices TForm_MainServices::Program()
     // The plant window's Source button: the current plant's sources.
     TForm_Plant::RegisterSourceOpener([](QWidget *owner, const QString &latinName, const QString &) {
         TForm_PlantSource::Execute(owner, latinName);
+    });
+    // The source window's Detail button: the current source's batches.
+    TForm_PlantSource::RegisterDetailOpener([](QWidget *owner, const QString &sourceType, const QString &latinName) {
+        TForm_PlantSourceDetail::Execute(owner, sourceType, latinName);
     });
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
