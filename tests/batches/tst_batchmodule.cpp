@@ -167,6 +167,11 @@ void BatchModuleTest::rulesBeforePost_data()
         const char *mode = briefcase ? "briefcase" : "server";
         const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", mode, name) << briefcase; };
         row("complete") << cut << QStringList{} << "" << "<grid>";
+        // Care data left blank, flags included, is no error.
+        row("blank care data") << cut
+                               << QStringList{"plant_src_det_btm_heat=", "plant_src_det_ct_rt_hrm=",
+                                              "plant_src_det_ct_mist=", "plant_src_det_br_sweat="}
+                               << "" << "<grid>";
         row("location of blanks") << cut << QStringList{"plant_src_det_location=   "} << blank("Grow Location")
                                    << "plant_src_det_location";
         row("no date planted") << cut << QStringList{"plant_src_det_date_planted="} << blank("Date Planted")

@@ -26,7 +26,10 @@ TFrame_PlantSourceDetailSeed::TFrame_PlantSourceDetailSeed(QWidget *parent) : TF
     // The ten rows are edited in place: none is added or removed by key.
     wwDBGrid_Stratification->setKeyboardInsertDelete(false);
     steps->addWidget(wwDBGrid_Stratification);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, GroupBox_Stratification, 1);
+    // The steps take the height the properties leave.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(0, GroupBox_Stratification, 1);
+    column->setStretch(column->count() - 1, 0);
 
     AddBottomHeat(DBCheckBox_BottomHeat, Label_Temperature, wwDBEdit_Temperature);
     AddMedia(1);
