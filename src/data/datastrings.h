@@ -6,8 +6,6 @@
 namespace DataStrings {
 
 // The connection as the program names it.
-// A unit of work whose changes the store did not all take.
-inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }
 inline QString ConnectionName() { return QStringLiteral("InterbaseConnection"); }
 inline QString DriverName() { return QStringLiteral("Interbase"); }
 inline QString DriverFunction() { return QStringLiteral("getSQLDriverINTERBASE"); }
@@ -141,5 +139,8 @@ inline QString HelpPageFolder() { return QStringLiteral("VERDANTA/"); }
 inline QString HelpPageExtension() { return QStringLiteral(".html"); }
 // %1 the page's file name.
 inline QString HelpPageMissing() { return QStringLiteral("The help page %1 cannot be found."); }
+
+// A unit of work whose apply left changes in the log.
+inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }
 
 } // namespace DataStrings

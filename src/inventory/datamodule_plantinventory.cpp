@@ -212,12 +212,25 @@ bool TDataModule_PLANTINVENTORY::WindowShowsTable() const
 bool TDataModule_PLANTINVENTORY::CheckForDependants(int plantKey)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("CheckForDependants")));
+    return RowsExist(PlantKeyField(), {plantKey},
+                     QStringLiteral("select first 1 plant_inv_key from plant_inventory where plant_key = ?"));
+}
+
+bool TDataModule_PLANTINVENTORY::CheckForBatchDependants(int plantKey, int sourceKey, int batchKey)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CheckForBatchDependants")));
+    return RowsExist(PlantKeyField() + QLatin1Char(';') + SourceKeyField() + QLatin1Char(';') + BatchKeyField(),
+                     {plantKey, sourceKey, batchKey},
+                     QStringLiteral("select first 1 plant_inv_key from plant_inventory "
+                                    "where plant_key = ? and plant_src_key = ? and plant_src_det_key = ?"));
+}
+
+bool TDataModule_PLANTINVENTORY::RowsExist(const QString &fields, const QVariantList &values, const QString &query)
+{
     dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
     if (!ds.isActive() && Connected()) {
-        dataset::FirebirdQuery query(Database().Connection());
-        const dataset::DataPacket rows = query.Fetch(
-            QStringLiteral("select first 1 plant_inv_key from plant_inventory where plant_key = ?"), {plantKey});
-        return !rows.rows.isEmpty();
+        dataset::FirebirdQuery select(Database().Connection());
+        return !select.Fetch(query, values).rows.isEmpty();
     }
     const bool wasOpen = ds.isActive();
     if (!wasOpen)
@@ -227,7 +240,7 @@ bool TDataModule_PLANTINVENTORY::CheckForDependants(int plantKey)
         // A second cursor: whatever the window shows stays as it is.
         dataset::ClientDataSet cursor;
         cursor.cloneCursor(ds, true);
-        found = cursor.locate(PlantKeyField(), plantKey);
+        found = cursor.locate(fields, values);
     } catch (...) {
         if (!wasOpen)
             DataSetClose();

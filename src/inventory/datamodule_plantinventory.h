@@ -61,6 +61,9 @@ public:
     // (its range untouched), or else the store: the server with one keyed
     // query, the briefcase file otherwise.
     bool CheckForDependants(int plantKey);
+    // Whether a row came from the batch (plant, source, batch), read the
+    // same way: a batch with inventory cannot be deleted.
+    bool CheckForBatchDependants(int plantKey, int sourceKey, int batchKey);
 
     // Builds the summary the first time, empties it later, and fills it
     // from the rows the dataset shows (plant mode): one row per class, in
@@ -111,6 +114,9 @@ protected:
     bool WindowShowsTable() const override;
 
 private:
+    // A row holds `values` in `fields`: in the rows an open dataset holds,
+    // or else with `query` on the server or in the briefcase file.
+    bool RowsExist(const QString &fields, const QVariantList &values, const QString &query);
     void CreateMasterStructure();
     // The filter that keeps the summary's current class in class mode.
     QString ClassFilter() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The texts of propagation: plant sources and their window.
 namespace PropagationStrings {
@@ -115,5 +116,108 @@ inline QString DetailCaption() { return QStringLiteral("&Detail"); }
 inline QString DetailHint() { return QStringLiteral("Detail information for origin of plant"); }
 // %1 the window's caption without its accelerator.
 inline QString WindowNotAvailable() { return QStringLiteral("The %1 window is not part of the program yet."); }
+
+// Batches.
+inline QString CaptionBatchId() { return QStringLiteral("Batch Id"); }
+inline QString CaptionGrowLocation() { return QStringLiteral("Grow Location"); }
+inline QString CaptionTrayCnt() { return QStringLiteral("Tray Cnt"); }
+inline QString CaptionTrayConfiguration() { return QStringLiteral("Tray Configuration"); }
+inline QString CaptionResult() { return QStringLiteral("Result %"); }
+inline QString CaptionGrowCnt() { return QStringLiteral("Grow Cnt"); }
+// The captions the blank-field message names.
+inline QString CaptionTrayCount() { return QStringLiteral("Tray Count"); }
+inline QString CaptionGrowCount() { return QStringLiteral("Grow Count"); }
+inline QString CaptionBottomTemperature() { return QStringLiteral("Bottom Temperature"); }
+inline QString CaptionHormoneFormula() { return QStringLiteral("Hormone Formula"); }
+inline QString CaptionMistPerDay() { return QStringLiteral("Mist Per Day"); }
+inline QString CaptionMistDuration() { return QStringLiteral("Mist Duration"); }
+inline QString CaptionSeedDepth() { return QStringLiteral("Seed Depth"); }
+inline QString CaptionRootDate() { return QStringLiteral("Root Date"); }
+inline QString CaptionGerminationDate() { return QStringLiteral("Germination Date"); }
+inline QString CaptionTrayResult() { return QStringLiteral("Tray Result"); }
+inline QString DeleteBatch() { return QStringLiteral("Delete Batch?"); }
+inline QString NavigateBatchWithoutPosting()
+{
+    return QStringLiteral("Do you want to navigate to another Batch without posting?");
+}
+inline QString RootDateBeforePlanted() { return QStringLiteral("Root Date must be later than Date Planted."); }
+inline QString GerminationDateBeforePlanted()
+{
+    return QStringLiteral("Germination Date must be later than Date Planted.");
+}
+// %1 the kind of records ("Graduate", "Inventory", "Promote", "Shrink").
+inline QString BatchHasDependants()
+{
+    return QStringLiteral("Plant Batch cannot be deleted because \"%1\" records are based on it.");
+}
+inline QString GraduateRecords() { return QStringLiteral("Graduate"); }
+inline QString InventoryRecords() { return QStringLiteral("Inventory"); }
+inline QString PromoteRecords() { return QStringLiteral("Promote"); }
+inline QString ShrinkRecords() { return QStringLiteral("Shrink"); }
+// Values the columns cannot hold. %1 the caption, %2 and %3 the bounds.
+inline QString ValueOutOfRange() { return QStringLiteral("%1 must lie between %2 and %3."); }
+inline QString DateOutOfRange() { return QStringLiteral("%1 must lie between the years 1 and 9999."); }
+
+// Stratification steps.
+inline QString CaptionSeq() { return QStringLiteral("Seq."); }
+inline QString CaptionDays() { return QStringLiteral("Days"); }
+inline QString CaptionTemp() { return QStringLiteral("Temp."); }
+// %1 the caption ("Days").
+inline QString StratificationNeedsValue()
+{
+    return QStringLiteral("Stratification %1 must contain a value if there is a temperature.");
+}
+// %1 the sequence number.
+inline QString StratificationDuplicate() { return QStringLiteral("Stratification sequence %1 cannot be duplicate."); }
+inline QString StratificationDaysCaption() { return QStringLiteral("Stratification Days"); }
+inline QString StratificationTempCaption() { return QStringLiteral("Stratification Temp."); }
+inline QString StratificationSeqCaption() { return QStringLiteral("Stratification Seq."); }
+// %1 the reason.
+inline QString StratificationNotSaved() { return QStringLiteral("The stratification steps were not saved: %1"); }
+inline QString ProxyUserLine() { return QStringLiteral("------ User -----"); }
+inline QString DeleteLine() { return QStringLiteral("Delete = "); }
+inline QString InsertLine() { return QStringLiteral("Insert = "); }
+inline QString ErrorLine() { return QStringLiteral("*** ERROR *** "); }
+
+// The batch window.
+inline QString FormPlantSourceDetailName() { return QStringLiteral("Form_PlantSourceDetail"); }
+inline QString PlantSourceDetailCaption() { return QStringLiteral("Plant Source Detail"); }
+inline QString BoxContainer() { return QStringLiteral("Container"); }
+inline QString BoxProperties() { return QStringLiteral("Properties"); }
+inline QString BoxStratification() { return QStringLiteral("Stratification"); }
+inline QString GraduateButtonCaption() { return QStringLiteral("&Graduate"); }
+inline QString GraduateHint() { return QStringLiteral("Graduate batch to next container"); }
+inline QString BatchSearchHint() { return QStringLiteral("Batch Lookup - type here to search"); }
+inline QString TrayResultSearchHint() { return QStringLiteral("Tray Result Lookup - type here to search"); }
+inline QString DatePlantedSearchHint() { return QStringLiteral("Date Planted Lookup - type here to search"); }
+inline QString TrayCountSearchHint() { return QStringLiteral("Tray Count Lookup - type here to search"); }
+inline QString TrayConfigurationSearchHint()
+{
+    return QStringLiteral("Tray Configuration Lookup - type here to search");
+}
+inline QString GrowCountSearchHint() { return QStringLiteral("Grow Count Lookup - type here to search"); }
+inline QString NotApplicable() { return QStringLiteral("N/A"); }
+// Sections of the application fields the batch's lists come from.
+inline QString GrowLocationSection() { return QStringLiteral("ControlLocationGrow"); }
+inline QString TrayConfigurationSection() { return QStringLiteral("ControlTrayConfiguration"); }
+inline QString MediaSection() { return QStringLiteral("ControlMedia"); }
+inline QString HormoneFormulaSection() { return QStringLiteral("ControlHormoneFormula"); }
+inline QString ScarificationSection() { return QStringLiteral("ControlScarification"); }
+inline QString MulchSection() { return QStringLiteral("ControlMultch"); }
+// Labels of the origin frames.
+inline QString LabelBottomHeat() { return QStringLiteral("Bottom Heat"); }
+inline QString LabelTemp() { return QStringLiteral("Temp."); }
+inline QString LabelMedia() { return QStringLiteral("Media"); }
+inline QString LabelHormone() { return QStringLiteral("Hormone"); }
+inline QString LabelFormula() { return QStringLiteral("Formula"); }
+inline QString LabelMist() { return QStringLiteral("Mist"); }
+inline QString LabelPerDay() { return QStringLiteral("Per Day"); }
+inline QString LabelSecPerMist() { return QStringLiteral("Sec/Mist"); }
+inline QString LabelScarification() { return QStringLiteral("Scarification"); }
+inline QString LabelSurfaceMulch() { return QStringLiteral("Surface Multch"); }
+inline QString LabelSeedDepth() { return QStringLiteral("Seed Depth"); }
+inline QString LabelUnits() { return QStringLiteral("Units"); }
+inline QString LabelSweat() { return QStringLiteral("Sweat"); }
+inline QStringList DepthUnits() { return {QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("inch")}; }
 
 } // namespace PropagationStrings

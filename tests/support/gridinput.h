@@ -71,12 +71,14 @@ inline void ClickGridTitle(widgets::DBGrid *grid, const QString &field)
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
 }
 
-// The texts the grid shows in the field's column, top to bottom.
-inline QStringList GridTexts(widgets::DBGrid *grid, const QString &field)
+// The texts the grid shows in the field's column, of the first `rows` rows
+// (every row for -1).
+inline QStringList GridTexts(widgets::DBGrid *grid, const QString &field, int rows = -1)
 {
     QStringList out;
     const int column = grid->columnOfField(field);
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
+    const int count = rows < 0 ? grid->model()->rowCount() : rows;
+    for (int row = 0; row < count; ++row)
         out << grid->model()->index(row, column).data().toString();
     return out;
 }

@@ -40,6 +40,7 @@
 #include "settings/datamodule_customeruser.h"
 #include "settings/datamodule_plantproperties.h"
 #include "settings/datamodule_plantsourcedetailuser.h"
+#include "propagation/windows/form_plantsourcedetail.h"
 #include "settings/datamodule_plantsourceuser.h"
 #include "settings/datamodule_plantuser.h"
 #include "settings/datamodule_productcategory.h"
@@ -196,6 +197,7 @@ void RegisterFrameClasses()
     // In this order, each with RegisterFrameClass<T>("TFrame_..."):
     // the 26 preference pages (settings), TFrame_ApplicationAddress (ui),
     // the four batch-origin frames (propagation).
+    TForm_PlantSourceDetail::RegisterFrameClasses();
 }
 
 void RegisterWizardFrameClasses()

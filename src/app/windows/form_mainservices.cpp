@@ -22,6 +22,8 @@
 #include "plants/windows/form_plant.h"
 #include "pricing/windows/form_plantprice.h"
 #include "propagation/windows/form_plantsource.h"
+#include "propagation/windows/form_plantsourcedetail.h"
+#include "propagation/windows/form_plantsourcedetailgraduate.h"
 #include "ui/windows/commonformplacement.h"
 
 #include <QAction>
@@ -186,6 +188,12 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_Plant::RegisterSourceOpener([](QWidget *owner, const QString &latinName, const QString &) {
         TForm_PlantSource::Execute(owner, latinName);
     });
+    // The source window's Detail button: the current source's batches.
+    TForm_PlantSource::RegisterDetailOpener([](QWidget *owner, const QString &sourceType, const QString &latinName) {
+        TForm_PlantSourceDetail::Execute(owner, sourceType, latinName);
+    });
+    // The batch window's Graduate button: the current batch's classes.
+    TForm_PlantSourceDetail::RegisterGraduateOpener(&TForm_PlantSourceDetailGraduate::Execute);
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
     // The plant window's Price button: the current plant's prices.

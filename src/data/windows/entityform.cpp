@@ -343,6 +343,13 @@ void TEntityForm::CloseDataSets()
             detail->DataSetClose();
         }
     }
+    // Then what the window opened itself, in the order opened.
+    for (TTableModule *other : QList<TTableModule *>(m_opened)) {
+        if (other != &m_module) {
+            m_opened.removeAll(other);
+            other->DataSetClose();
+        }
+    }
     if (m_opened.contains(&m_module)) {
         m_opened.removeAll(&m_module);
         m_module.DataSetClose();
@@ -422,6 +429,25 @@ bool TEntityForm::ExtraHeightThird(int &third)
     if (height() < minimumHeight())
         return false;
     third = int(std::lrint((height() - minimumHeight()) / 3.0));
+    return true;
+}
+
+bool TEntityForm::StackByThirds(const QVector<QGroupBox *> &stack)
+{
+    int third = 0;
+    if (!ExtraHeightThird(third))
+        return false;
+    int top = -1;
+    for (QGroupBox *box : stack) {
+        const int at = int(m_groupBoxes.indexOf(box));
+        if (at < 0)
+            continue;
+        QRect grown = m_baseGeometry.at(at).adjusted(0, 0, 0, third);
+        if (top >= 0)
+            grown.moveTop(top);
+        box->setGeometry(grown);
+        top = grown.bottom() + 1 + BoxGap;
+    }
     return true;
 }
 

@@ -187,7 +187,9 @@ protected:
     virtual dataset::DataSource &ListDataSource() const;
     // Opens the module's dataset, then the details' in the order added.
     virtual void OpenDataSets();
-    // Closes the details' datasets in the order added, then the module's.
+    // Closes the details' datasets in the order added, then those the
+    // window opened itself (OpenedDataSet) in the order opened, then the
+    // module's.
     virtual void CloseDataSets();
     // Binds the grid, the navigator and the search boxes (and whatever the
     // window binds at creation).
@@ -216,6 +218,11 @@ protected:
     // height, `third` is a third of the height above it (rounded, halves to
     // even) and the result true.
     bool ExtraHeightThird(int &third);
+    // The rule of those windows: each box of `stack` (group boxes the
+    // resize rule moves, top to bottom) grows by a third of the extra
+    // height and lies 8 pixels below the one before. False while the rule
+    // does not apply (ExtraHeightThird).
+    bool StackByThirds(const QVector<QGroupBox *> &stack);
 
     // Shows the window modally with `instance` pointing at it while it is
     // shown, however the showing ends.

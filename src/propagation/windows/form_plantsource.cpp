@@ -299,25 +299,7 @@ void TForm_PlantSource::FormResize()
 {
     // A third of the extra height (halves to even) to each box, stacked
     // eight pixels apart.
-    int third = 0;
-    if (!ExtraHeightThird(third))
-        return;
-    QRect origin, user, notes;
-    const QVector<QGroupBox *> &boxes = ResizedGroupBoxes();
-    for (int i = 0; i < boxes.size(); ++i) {
-        const QRect grown = BaseGroupBoxGeometry().at(i).adjusted(0, 0, 0, third);
-        if (boxes.at(i) == GroupBox_List)
-            origin = grown;
-        else if (boxes.at(i) == GroupBox_UserDefinedFields)
-            user = grown;
-        else if (boxes.at(i) == GroupBox_Notes)
-            notes = grown;
-    }
-    user.moveTop(origin.bottom() + 1 + BoxMargin);
-    notes.moveTop(user.bottom() + 1 + BoxMargin);
-    GroupBox_List->setGeometry(origin);
-    GroupBox_UserDefinedFields->setGeometry(user);
-    GroupBox_Notes->setGeometry(notes);
+    StackByThirds({GroupBox_List, GroupBox_UserDefinedFields, GroupBox_Notes});
 }
 
 // ---- the module's view of the window

@@ -1,0 +1,13 @@
+#include "batchestests.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    failures += runBatchModuleTests(argc, argv);
+    failures += runStratifyModuleTests(argc, argv);
+    failures += runBatchWindowTests(argc, argv);
+    return failures;
+}
