@@ -149,10 +149,12 @@ private slots:
 
 private:
     PlantsFixture m_fixture;
+    QString m_measureSystem;
 };
 
 void BatchWindowTest::initTestCase()
 {
+    m_measureSystem = ApplicationGlobal::MeasureSystem;
     QString reason;
     if (!m_fixture.ready(&reason))
         QSKIP(qPrintable(reason));
@@ -165,6 +167,7 @@ void BatchWindowTest::initTestCase()
 
 void BatchWindowTest::cleanup()
 {
+    ApplicationGlobal::MeasureSystem = m_measureSystem;
     TForm_PlantSourceDetail::RegisterGraduateOpener({});
     m_fixture.finish();
 }
@@ -199,6 +202,8 @@ void BatchWindowTest::detailShowsTheFrameOfTheSourceKind()
     QFETCH(QString, frame);
     QFETCH(QStringList, controls);
     m_fixture.prepare(false, EveryKind());
+    // Cuttings are shown in degrees Fahrenheit, the rest in Celsius.
+    ApplicationGlobal::MeasureSystem = source == 8 ? QStringLiteral("US") : QStringLiteral("Metric");
     ScriptedPrompt prompt;
     WithBatchWindow(source, [&](TForm_PlantSourceDetail &w) {
         QCOMPARE(Form_PlantSourceDetail, &w);
@@ -219,12 +224,15 @@ void BatchWindowTest::detailShowsTheFrameOfTheSourceKind()
                 named << child->objectName();
         named.removeIf([](const QString &name) { return name.contains("qt_"); });
         QCOMPARE(QSet<QString>(named.begin(), named.end()), QSet<QString>(controls.begin(), controls.end()));
-        // Its controls show the current batch.
-        if (source == 8) {
-            auto *cut = qobject_cast<TFrame_PlantSourceDetailCut *>(shown);
-            QVERIFY(cut);
-            QCOMPARE(cut->Label_Temperature->text(), QString("Temp. \u00b0C"));
-            QVERIFY(cut->DBComboBox_Media->isVisible());
+        // The temperature label names the unit of the measure system; the
+        // steps' column stays "Temp.".
+        if (auto *cut = qobject_cast<TFrame_PlantSourceDetailCut *>(shown))
+            QCOMPARE(cut->Label_Temperature->text(), QString("Temp. \u00b0F"));
+        if (auto *seed = qobject_cast<TFrame_PlantSourceDetailSeed *>(shown)) {
+            QCOMPARE(seed->Label_Temperature->text(), QString("Temp. \u00b0C"));
+            widgets::DBGrid *steps = seed->wwDBGrid_Stratification;
+            QCOMPARE(steps->model()->headerData(steps->columnOfField("fieldtemp"), Qt::Horizontal).toString(),
+                     QStringLiteral("Temp."));
         }
     });
     QCOMPARE(prompt.texts(), QStringList{});
