@@ -370,13 +370,12 @@ void TDataModule_PLANTSOURCEDETAIL::WriteDependentCopies(dataset::ClientDataSet 
 {
     // Each copy is its own unit of work: the user fields are saved even
     // when the steps were refused, and the first refusal is reported.
-    std::exception_ptr failure;
+    QList<std::function<void()>> steps;
     if (DataModule_PLANTSOURCEDETAILSTRATIFY)
-        core::KeepFirstFailure(failure, [] { DataModule_PLANTSOURCEDETAILSTRATIFY->UpdatePhysicalFromProxy(); });
+        steps << [] { DataModule_PLANTSOURCEDETAILSTRATIFY->UpdatePhysicalFromProxy(); };
     if (DataModule_PLANTSOURCEDETAILUSER)
-        core::KeepFirstFailure(failure, [] { DataModule_PLANTSOURCEDETAILUSER->UpdatePhysicalFromProxy(); });
-    if (failure)
-        std::rethrow_exception(failure);
+        steps << [] { DataModule_PLANTSOURCEDETAILUSER->UpdatePhysicalFromProxy(); };
+    RunEachRaisingFirstFailure(steps);
 }
 
 void TDataModule_PLANTSOURCEDETAIL::CancelDependentCopies(dataset::ClientDataSet &)

@@ -325,43 +325,42 @@ void TDataModule_PLANTSOURCEDETAILSTRATIFY::ReplaceStoredSteps()
 {
     dataset::ClientDataSet &steps = ClientDataSet_PlantSourceDetailStratify;
     dataset::ClientDataSet &proxy = kbmMemTable_PlantSourceDetailStratifyProxy;
-    m_writeBack.Replace(
-        [&] {
-            const dataset::Field *plantKey = steps.fieldByName(QStringLiteral("plant_key"));
-            steps.last();
-            while (!steps.isEmpty()) {
-                TraceLine(PropagationStrings::DeleteLine() + plantKey->asString());
-                steps.deleteRecord();
-            }
-            const dataset::Field *days = proxy.fieldByName(DaysField());
-            const dataset::Field *temp = proxy.fieldByName(TempField());
-            int step = 0;
-            for (proxy.first(); !proxy.eof(); proxy.next()) {
-                // Untouched rows and rows without days are no steps; a step
-                // at 0 degrees is one.
-                if (days->isNull() || days->asInteger() == 0)
-                    continue;
-                if (days->asInteger() < 0 || days->asInteger() > MaxDays)
-                    throw core::Exception(DaysOutOfRange());
-                const double temperature = temp->isNull() ? 0 : temp->asFloat();
-                if (!TemperatureFits(temperature))
-                    throw core::Exception(TemperatureOutOfRange());
-                ++step;
-                steps.insert();
-                steps.fieldByName(KeyField())->setAsInteger(step);
-                steps.fieldByName(StoredDaysField())->setAsInteger(days->asInteger());
-                steps.fieldByName(StoredTempField())->setAsFloat(RoundToFormat(TwoDecimals(), temperature));
-                TraceLine(PropagationStrings::InsertLine() + QString::number(step));
-                steps.post();
-            }
-        },
-        [&] {
-            // The batch's steps as the server holds them, the copy left as
-            // the user made it.
-            FlagScope keep(m_keepProxy);
-            steps.close();
-            TTableModule::DataSetOpen();
-        });
+    WriteRowsAsOneUnit([&] {
+        const dataset::Field *plantKey = steps.fieldByName(QStringLiteral("plant_key"));
+        steps.last();
+        while (!steps.isEmpty()) {
+            TraceLine(PropagationStrings::DeleteLine() + plantKey->asString());
+            steps.deleteRecord();
+        }
+        const dataset::Field *days = proxy.fieldByName(DaysField());
+        const dataset::Field *temp = proxy.fieldByName(TempField());
+        int step = 0;
+        for (proxy.first(); !proxy.eof(); proxy.next()) {
+            // Untouched rows and rows without days are no steps; a step
+            // at 0 degrees is one.
+            if (days->isNull() || days->asInteger() == 0)
+                continue;
+            if (days->asInteger() < 0 || days->asInteger() > MaxDays)
+                throw core::Exception(DaysOutOfRange());
+            const double temperature = temp->isNull() ? 0 : temp->asFloat();
+            if (!TemperatureFits(temperature))
+                throw core::Exception(TemperatureOutOfRange());
+            ++step;
+            steps.insert();
+            steps.fieldByName(KeyField())->setAsInteger(step);
+            steps.fieldByName(StoredDaysField())->setAsInteger(days->asInteger());
+            steps.fieldByName(StoredTempField())->setAsFloat(RoundToFormat(TwoDecimals(), temperature));
+            TraceLine(PropagationStrings::InsertLine() + QString::number(step));
+            steps.post();
+        }
+    });
+}
+
+void TDataModule_PLANTSOURCEDETAILSTRATIFY::ReloadAfterRefusedUnit()
+{
+    FlagScope keep(m_keepProxy);
+    ClientDataSet_PlantSourceDetailStratify.close();
+    TTableModule::DataSetOpen();
 }
 
 void TDataModule_PLANTSOURCEDETAILSTRATIFY::UpdatePhysicalFromProxy()
@@ -417,31 +416,3 @@ void TDataModule_PLANTSOURCEDETAILSTRATIFY::ClientDataSetAfterOpen(dataset::Clie
         PopulateProxy();
 }
 
-void TDataModule_PLANTSOURCEDETAILSTRATIFY::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
-{
-    if (!m_writeBack.Writing())
-        TTableModule::ClientDataSetAfterPost(dataSet);
-}
-
-void TDataModule_PLANTSOURCEDETAILSTRATIFY::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
-{
-    if (!m_writeBack.Writing())
-        TTableModule::ClientDataSetAfterDelete(dataSet);
-}
-
-void TDataModule_PLANTSOURCEDETAILSTRATIFY::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet,
-                                                                        dataset::ReconcileError &error,
-                                                                        dataset::UpdateKind kind,
-                                                                        dataset::ReconcileAction &action)
-{
-    if (!m_writeBack.Writing()) {
-        TTableModule::ClientDataSetReconcileError(dataSet, error, kind, action);
-        return;
-    }
-    // A refusal fails the whole unit of work: no answer of the reconcile
-    // window could save a part of it. The write-back rolls back and reports.
-    diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("ReconcileError")));
-    TraceLine(error.message());
-    m_writeBack.Refuse(error.message());
-    action = dataset::ReconcileAction::Skip;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/copywriteback.h"
 #include "data/tablemodule.h"
 
 #include <QDate>
@@ -76,10 +75,9 @@ public:
 
 protected:
     void ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetAfterPost(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet) override;
-    void ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
-                                     dataset::UpdateKind kind, dataset::ReconcileAction &action) override;
+    // The batch's steps as the server holds them, the copy left as the user
+    // made it.
+    void ReloadAfterRefusedUnit() override;
 
 private:
     void OpenProxy();
@@ -92,7 +90,6 @@ private:
     void ReplaceStoredSteps();
 
     bool m_populating = false;   // PopulateProxy is filling the copy
-    CopyWriteBack m_writeBack{*this};   // the write-back applies its rows together at its end
     bool m_keepProxy = false;    // the table is re-read under the write-back: the copy stays
 };
 

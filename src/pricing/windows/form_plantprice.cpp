@@ -53,14 +53,9 @@ TDataModule_PLANTPRICE &RequiredPrices()
     return *DataModule_PLANTPRICE;
 }
 
-struct SearchBoxSpec {
-    QString field;
-    QString name;
-    QString hint;
-};
-
-// In the order the boxes are laid out.
-QVector<SearchBoxSpec> SearchBoxSpecs()
+// The boxes a class column may have, in the order they are laid out; only
+// the columns the grid shows get theirs.
+QVector<EntitySearchColumn> ClassSearchColumns()
 {
     return {{QStringLiteral("proxy_source_region"), QStringLiteral("wwIncrementalSearch_SourceRegion"),
              PricingStrings::SourceRegionSearchHint()},
@@ -140,13 +135,13 @@ void TForm_PlantPrice::DataSourceAssignment()
     TEntityForm::DataSourceAssignment();
     const dataset::ClientDataSet &grid = ListDataSet();
     // A box under each class column the grid has.
-    for (const SearchBoxSpec &spec : SearchBoxSpecs()) {
-        if (!grid.findField(spec.field))
+    for (const EntitySearchColumn &column : ClassSearchColumns()) {
+        if (!grid.findField(column.field))
             continue;
-        widgets::DBSearchEdit *box = SearchBar->addSearch(spec.field);
-        box->setObjectName(spec.name);
+        widgets::DBSearchEdit *box = SearchBar->addSearch(column.field);
+        box->setObjectName(column.name);
         box->setCaseInsensitive(true);
-        box->setToolTip(spec.hint);
+        box->setToolTip(column.hint);
         box->setClearOthersAfterSearch(false);
         box->onAfterSearch = [this](widgets::DBSearchEdit &searched) { wwIncrementalSearchAfterSearch(searched); };
         SetSearchColor(*box);
