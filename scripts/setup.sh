@@ -10,6 +10,7 @@ packages=(
   libssl-dev libzip-dev zlib1g-dev
   libbenchmark-dev
   xvfb xauth fonts-liberation
+  tzdata
 )
 
 missing=()
