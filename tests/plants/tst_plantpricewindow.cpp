@@ -108,6 +108,8 @@ private slots:
 
     void twoItemsPricedFromThePlantWindow_data();
     void twoItemsPricedFromThePlantWindow();
+    void rowAmongEqualRegionsKeepsItsPrice_data();
+    void rowAmongEqualRegionsKeepsItsPrice();
 
 private:
     PlantsFixture m_fixture;
@@ -187,6 +189,44 @@ void PlantPriceWindowTest::twoItemsPricedFromThePlantWindow()
              (QStringList{"Acer00001|S", "Acer00002|M"}));
     QCOMPARE(m_fixture.rows("PLANT_PRICE_LEVEL", {"plant_prc_item", "plant_prc_level", "plant_prc_price"}),
              (QStringList{"Acer00001|Retail|12.5", "Acer00001|Wholesale|10", "Acer00002|Retail|3.1255"}));
+}
+
+void PlantPriceWindowTest::rowAmongEqualRegionsKeepsItsPrice_data()
+{
+    AddDataStoreRows();
+}
+
+// A grid sorted by a class column whose value several rows share (no
+// region): the price typed in the second such row is stored for that row.
+void PlantPriceWindowTest::rowAmongEqualRegionsKeepsItsPrice()
+{
+    QFETCH(bool, briefcase);
+    QStringList rows = WindowRows;
+    rows << "insert into application_fields (application_section_key, application_field_sequence_key, "
+            "application_field_key) values ('PricePlantSourceRegion', 1, 'North')"
+         << "insert into plant_price (plant_key, plant_prc_item, plant_prc_source_region, plant_prc_size, "
+            "plant_prc_grade, plant_prc_age) values (1, 'Acer00001', '', 'S', '', '')"
+         << "insert into plant_price_level values (1, 'Acer00001', 'Retail', 4.25)"
+         << "insert into auto_increment (autoincrement_key, autoincrement_value) values ('ACER', 2)";
+    m_fixture.prepare(briefcase, rows);
+    ScriptedPrompt prompt;
+    auto plants = testsupport::OpenActiveWindow<TForm_Plant>();
+    WithPriceWindow(*plants, [&](TForm_PlantPrice &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_Price;
+        QModelIndex cell;
+        for (int row = 0; row < grid->model()->rowCount() && !cell.isValid(); ++row)
+            if (grid->model()->index(row, grid->columnOfField(QStringLiteral("proxy_size"))).data().toString() == "M"
+                && grid->model()->index(row, grid->columnOfField(QStringLiteral("proxy_source_region")))
+                       .data().toString().isEmpty())
+                cell = grid->model()->index(row, grid->columnOfField(QStringLiteral("proxy_price0")));
+        TypeIntoCell(grid, cell, "12.5", false);
+        ClickPost(w);
+    });
+    QCOMPARE(prompt.texts(), QStringList{});
+    QTest::mouseClick(plants->BitBtn_Close, Qt::LeftButton);
+    plants.reset();
+    QCOMPARE(m_fixture.rows("PLANT_PRICE_LEVEL", {"plant_prc_item", "plant_prc_level", "plant_prc_price"}),
+             (QStringList{"Acer00001|Retail|4.25", "Acer00002|Retail|12.5"}));
 }
 
 int runPlantPriceWindowTests(int argc, char **argv)

@@ -69,6 +69,10 @@ DBGrid::DBGrid(QWidget *parent)
             == QMessageBox::Ok;
     };
 
+    // While the model starts again the view puts its current cell on the
+    // first row by itself; that must not move the dataset, which keeps its
+    // record (a post among equal sort keys would otherwise land elsewhere).
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resetting = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     connect(m_model, &DBGridModel::currentRowChanged, this, &DBGrid::syncCurrentFromDataSet);
     connect(m_model, &DBGridModel::updateDataRequested, this, &DBGrid::commitOpenEditor);
@@ -308,6 +312,7 @@ int DBGrid::fittingWidth() const
 
 void DBGrid::modelWasReset()
 {
+    m_resetting = false;
     applyColumnWidths(false);
     applyColumnDelegates();
     syncCurrentFromDataSet();
@@ -342,7 +347,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         m_column = current.column();
-    if (m_syncing || m_model->removingRow() || !current.isValid() || current.row() == previous.row())
+    if (m_syncing || m_resetting || m_model->removingRow() || !current.isValid() || current.row() == previous.row())
         return;
     moveDataSetTo(current.row());
 }

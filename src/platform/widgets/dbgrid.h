@@ -131,6 +131,7 @@ private:
     bool m_titleButtons = false;
     bool m_multiSelect = false;
     bool m_syncing = false;
+    bool m_resetting = false;
     int m_column = 0;   // the cell column the user was in, kept over resets
 };
 
