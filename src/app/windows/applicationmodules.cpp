@@ -25,6 +25,8 @@
 #include "plants/datamodule_plantalias.h"
 #include "plants/datamodule_plantrequest.h"
 #include "pricing/datamodule_plantprice.h"
+#include "reports/reportmodule_application.h"
+#include "reports/windows/ravepreviewformmodified.h"
 #include "pricing/datamodule_plantpricelevel.h"
 #include "pricing/datamodule_pricecategory.h"
 #include "pricing/datamodule_pricecategorybreak.h"
@@ -182,7 +184,12 @@ void AddApplicationModules(ModuleCreationList &list, const QStringList &argument
     // 45.
     list.AddInstance(QStringLiteral("TDataModule_BUSINESSUSER"), DataModule_BUSINESSUSER,
                      [] { return new TDataModule_BUSINESSUSER; });
-    // 46. TReportModule_Application
+    // 46. The report engine holder; its preview override shows the program's
+    // preview window.
+    list.AddInstance(QStringLiteral("TReportModule_Application"), ReportModule_Application, [] {
+        TRavePreviewFormModified::Install();
+        return new TReportModule_Application;
+    });
     // 47. TReportModule_Reports
     // 48. The first window, hence the main window.
     list.AddInstance(QStringLiteral("TForm_Main"), Form_Main, [] { return new TForm_Main; },
