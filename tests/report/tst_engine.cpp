@@ -16,22 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/pdftext.h"
+
 using namespace report;
 
 namespace {
-
-// The pages of a PDF as text, one entry per page.
-QStringList pdfPages(const QString &fileName)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError())};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // Sales of three regions, sorted by region; amounts chosen so that the sums
 // need exact money arithmetic (0.1 + 0.2 style).
@@ -139,7 +128,7 @@ void TestReportEngine::pdfHasPageNumbersGroupSumsAndEveryRow()
 
     const QString pdf = f.dir.filePath(QStringLiteral("sales.pdf"));
     doc.writePdf(pdf);
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = testsupport::PdfPages(pdf);
     QCOMPARE(pages.size(), doc.pageCount());
     for (int i = 0; i < pages.size(); ++i) {
         QVERIFY2(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())), qPrintable(pages[i]));
@@ -199,7 +188,7 @@ void TestReportEngine::memoLongerThanAPageFlowsOn()
     QVERIFY(doc.pageCount() >= 3);
     const QString pdf = f.dir.filePath(QStringLiteral("notes.pdf"));
     doc.writePdf(pdf);
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = testsupport::PdfPages(pdf);
     QCOMPARE(pages.size(), doc.pageCount());
     QString all;
     for (int i = 0; i < pages.size(); ++i) {

@@ -514,6 +514,8 @@ QString formatValue(const QVariant &value, const QString &format)
 {
     if (format.isEmpty() || !value.isValid() || value.isNull())
         return plainText(value);
+    if (format == QLatin1String("date") && value.metaType().id() == QMetaType::QDateTime)
+        return plainText(value.toDateTime().date());
     if (isCurrency(value))
         return dataset::displayformat::formatCurrency(format, value.value<core::Currency>());
     if (isNumber(value))

@@ -230,6 +230,7 @@ public:
         if (b->height < 0)
             fail(n.line, QStringLiteral("<%1> has a negative height").arg(n.name));
         b->newPageAfter = flag(n, QStringLiteral("newpageafter"), false);
+        b->repeat = flag(n, QStringLiteral("repeat"), false);
         const QFont bandFont = font(n, reportFont);
         for (const Node &c : n.children)
             b->items.append(item(c, bandFont));

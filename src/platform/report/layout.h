@@ -46,6 +46,7 @@ struct Band {
     double height = 0;
     QVector<Item> items;
     bool newPageAfter = false;
+    bool repeat = false;         // a data block's header: again at the top of each page its rows go on to
 };
 
 enum class CalcFunc { Sum, Count, Min, Max, Avg, Value };

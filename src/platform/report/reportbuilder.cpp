@@ -46,6 +46,7 @@ struct ActiveBlock {
     QStringList columns;
     QVector<QVariant> lastRow;
     bool frozen = false;
+    bool inRows = false;         // between the block's first row and its footer
 };
 
 } // namespace
@@ -220,6 +221,18 @@ public:
         }
         bodyTop = y;
         bodyBottom = layout.pageSize.height() - layout.margins.bottom() - pageFooterHeight();
+        // Headers of the blocks whose rows go on over this page.
+        for (const ActiveBlock &b : blocks) {
+            const Band *header = b.block->header.get();
+            if (b.inRows && header && header->repeat) {
+                double height = 0;
+                const QVector<Atom> atoms = measure(*header, &height);
+                for (const Atom &a : atoms)
+                    put(a, y);
+                y += height;
+            }
+        }
+        bodyTop = y;
     }
 
     void finishPage()
@@ -540,6 +553,7 @@ public:
             }
             keys = now;
             any = true;
+            blocks.last().inRows = true;
             updateCalcs(block.calcs);
             for (const auto &g : block.groups)
                 updateCalcs(g->calcs);
@@ -552,6 +566,7 @@ public:
             view->next();
         }
         blocks.last().frozen = any && needsLastRow;
+        blocks.last().inRows = false;
         if (any)
             for (int g = levels - 1; g >= 0; --g)
                 if (block.groups[g]->footer)
