@@ -70,24 +70,24 @@ void Document::paintPage(QPainter &painter, int pageIndex, double scale) const
                 painter.setFont(fonts.at(op.font));
                 currentFont = op.font;
             }
-            painter.setPen(op.color);
+            painter.setPen(QColor::fromRgba(op.color));
             painter.drawText(scaled(op.rect, scale), op.flags | Qt::TextDontClip, textOf(op, pageIndex));
             break;
         }
         case DrawOp::Line:
             if (op.penWidth > 0) {
-                painter.setPen(QPen(op.color, op.penWidth * scale));
-                painter.drawLine(QLineF(op.line.p1() * scale, op.line.p2() * scale));
+                painter.setPen(QPen(QColor::fromRgba(op.color), op.penWidth * scale));
+                painter.drawLine(QLineF(op.line().p1() * scale, op.line().p2() * scale));
             }
             break;
         case DrawOp::Box:
-            painter.setPen(op.penWidth > 0 ? QPen(op.color, op.penWidth * scale) : QPen(Qt::NoPen));
-            painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+            painter.setPen(op.penWidth > 0 ? QPen(QColor::fromRgba(op.color), op.penWidth * scale) : QPen(Qt::NoPen));
+            painter.setBrush(qAlpha(op.fill) ? QBrush(QColor::fromRgba(op.fill)) : QBrush(Qt::NoBrush));
             painter.drawRect(scaled(op.rect, scale));
             painter.setBrush(Qt::NoBrush);
             break;
         case DrawOp::Picture:
-            painter.drawImage(scaled(op.rect, scale), op.image);
+            painter.drawImage(scaled(op.rect, scale), images.at(op.image));
             break;
         }
     }
@@ -183,17 +183,17 @@ QString Document::toHtml() const
                               align, f.family().toHtmlEscaped(), pt(f.pointSizeF()))
                          .arg(f.bold() ? QStringLiteral("bold") : QStringLiteral("normal"),
                               f.italic() ? QStringLiteral("italic") : QStringLiteral("normal"),
-                              f.underline() ? QStringLiteral("underline") : QStringLiteral("none"), cssColor(op.color),
+                              f.underline() ? QStringLiteral("underline") : QStringLiteral("none"), cssColor(QColor::fromRgba(op.color)),
                               textOf(op, i).toHtmlEscaped());
                 break;
             }
             case DrawOp::Line:
                 shapes += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
-                              .arg(op.line.x1())
-                              .arg(op.line.y1())
-                              .arg(op.line.x2())
-                              .arg(op.line.y2())
-                              .arg(cssColor(op.color))
+                              .arg(op.line().x1())
+                              .arg(op.line().y1())
+                              .arg(op.line().x2())
+                              .arg(op.line().y2())
+                              .arg(cssColor(QColor::fromRgba(op.color)))
                               .arg(op.penWidth);
                 break;
             case DrawOp::Box:
@@ -203,15 +203,15 @@ QString Document::toHtml() const
                               .arg(op.rect.y())
                               .arg(op.rect.width())
                               .arg(op.rect.height())
-                              .arg(op.fill.isValid() ? cssColor(op.fill) : QStringLiteral("none"),
-                                   op.penWidth > 0 ? cssColor(op.color) : QStringLiteral("none"))
+                              .arg(qAlpha(op.fill) ? cssColor(QColor::fromRgba(op.fill)) : QStringLiteral("none"),
+                                   op.penWidth > 0 ? cssColor(QColor::fromRgba(op.color)) : QStringLiteral("none"))
                               .arg(op.penWidth);
                 break;
             case DrawOp::Picture: {
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);
-                op.image.save(&buffer, "PNG");
+                images.at(op.image).save(&buffer, "PNG");
                 h += QStringLiteral("<img style=\"left:%1;top:%2;width:%3;height:%4\" alt=\"\" src=\"data:image/png;base64,%5\">\n")
                          .arg(pt(op.rect.x()), pt(op.rect.y()), pt(op.rect.width()), pt(op.rect.height()),
                               QString::fromLatin1(png.toBase64()));
@@ -271,7 +271,7 @@ void Document::print(QPrinter &printer, const std::function<void(int)> &progress
 
 namespace {
 constexpr char SnapshotMagic[] = "VERDANTA-REPORT-SNAPSHOT";
-constexpr qint32 SnapshotVersion = 1;
+constexpr qint32 SnapshotVersion = 1;   // pictures kept once, ops refer to them
 } // namespace
 
 void Document::writeSnapshot(const QString &fileName) const
@@ -286,15 +286,15 @@ void Document::writeSnapshot(const QString &fileName) const
     out << SnapshotVersion << title << pageSize << qint32(fonts.size());
     for (const QFont &f : fonts)
         out << f.family() << f.pointSizeF() << f.bold() << f.italic() << f.underline();
+    out << qint32(images.size());
+    for (const QImage &image : images)
+        out << image;
     out << qint32(pages.size());
     for (const Page &p : pages) {
         out << qint32(p.ops.size());
         for (const DrawOp &op : p.ops) {
-            out << quint8(op.kind) << op.rect << op.line << op.text << op.pageTokens << qint32(op.flags)
-                << qint32(op.font) << op.color << op.fill << op.penWidth;
-            out << bool(op.kind == DrawOp::Picture);
-            if (op.kind == DrawOp::Picture)
-                out << op.image;
+            out << quint8(op.kind) << op.rect << op.text << op.pageTokens << qint32(op.flags) << qint32(op.font)
+                << quint32(op.color) << quint32(op.fill) << op.penWidth << qint32(op.image);
         }
     }
     if (!file.commit())
@@ -336,6 +336,15 @@ Document Document::readSnapshot(const QString &fileName)
         f.setHintingPreference(QFont::PreferNoHinting);
         d.fonts.append(f);
     }
+    qint32 imageCount = 0;
+    in >> imageCount;
+    if (in.status() != QDataStream::Ok || imageCount < 0 || imageCount > 100000)
+        throw damaged(QStringLiteral("the picture list cannot be read"));
+    for (int i = 0; i < imageCount; ++i) {
+        QImage image;
+        in >> image;
+        d.images.append(image);
+    }
     in >> pageCount;
     if (in.status() != QDataStream::Ok || pageCount < 0 || pageCount > 1000000)
         throw damaged(QStringLiteral("the page list cannot be read"));
@@ -348,18 +357,19 @@ Document Document::readSnapshot(const QString &fileName)
         for (int i = 0; i < opCount; ++i) {
             DrawOp op;
             quint8 kind = 0;
-            qint32 flags = 0, font = 0;
-            bool hasImage = false;
-            in >> kind >> op.rect >> op.line >> op.text >> op.pageTokens >> flags >> font >> op.color >> op.fill
-                >> op.penWidth >> hasImage;
-            if (hasImage)
-                in >> op.image;
+            qint32 flags = 0, font = 0, image = -1;
+            quint32 color = 0, fill = 0;
+            in >> kind >> op.rect >> op.text >> op.pageTokens >> flags >> font >> color >> fill >> op.penWidth >> image;
+            op.color = color;
+            op.fill = fill;
             if (in.status() != QDataStream::Ok || kind > DrawOp::Picture || font < 0
-                || (kind == DrawOp::Text && font >= d.fonts.size()))
+                || (kind == DrawOp::Text && font >= d.fonts.size())
+                || (kind == DrawOp::Picture && (image < 0 || image >= d.images.size())))
                 throw damaged(QStringLiteral("page %1 cannot be read").arg(p + 1));
             op.kind = DrawOp::Kind(kind);
             op.flags = flags;
             op.font = font;
+            op.image = image;
             page.ops.append(op);
         }
         d.pages.append(page);

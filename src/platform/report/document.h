@@ -3,6 +3,7 @@
 #include "platform/core/exception.h"
 
 #include <QColor>
+#include <QRgb>
 #include <QFont>
 #include <QImage>
 #include <QLineF>
@@ -27,19 +28,21 @@ public:
     QString className() const override { return QStringLiteral("OutputError"); }
 };
 
+// Kept small: a report of many rows holds one per text it prints.
 struct DrawOp {
     enum Kind : quint8 { Text, Line, Box, Picture };
     Kind kind = Text;
-    QRectF rect;
-    QLineF line;
-    QString text;            // Text: may hold {PageNumber} and {PageCount}
-    bool pageTokens = false;
-    int flags = 0;           // Qt alignment flags
-    int font = 0;            // index into Document::fonts
-    QColor color = Qt::black;
-    QColor fill;
-    double penWidth = 0;
-    QImage image;
+    bool pageTokens = false;     // Text: holds {PageNumber} or {PageCount}
+    int flags = 0;               // Qt alignment flags
+    int font = 0;                // index into Document::fonts
+    int image = -1;              // Picture: index into Document::images
+    QRgb color = 0xff000000;     // text and pen
+    QRgb fill = 0;               // Box: fully transparent = not filled
+    float penWidth = 0;
+    QRectF rect;                 // Line: from the top left to the bottom right corner as given
+    QString text;
+
+    QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
 };
 
 struct Page {
@@ -52,6 +55,7 @@ public:
     QSizeF pageSize;         // points
     QVector<Page> pages;
     QVector<QFont> fonts;    // the fonts the operations use, each once
+    QVector<QImage> images;  // the pictures the operations draw, each once
 
     int fontIndex(const QFont &font);
     int pageCount() const { return int(pages.size()); }

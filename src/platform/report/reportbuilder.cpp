@@ -61,7 +61,7 @@ public:
     QHash<const Item *, int> fonts;
     QHash<QString, Expression> expressions;
     QHash<QString, CalcState> calcs;       // by name in lower case
-    QHash<QString, QImage> images;
+    QHash<QString, int> images;            // picture file -> index into doc.images
     QVector<ActiveBlock> blocks;
     double y = 0;
     double bodyTop = 0;
@@ -211,12 +211,13 @@ public:
     void startPage()
     {
         doc.pages.append(Page());
+        doc.pages.last().ops.reserve(doc.pages.size() > 1 ? doc.pages[doc.pages.size() - 2].ops.size() : 64);
         pageOpen = true;
         y = layout.margins.top();
         if (layout.pageHeader) {
-            const QVector<Atom> atoms = measure(*layout.pageHeader, nullptr);
-            for (const Atom &a : atoms)
-                put(a, y);
+            QVector<Atom> atoms = measure(*layout.pageHeader, nullptr);
+            for (Atom &a : atoms)
+                put(std::move(a), y);
             y += layout.pageHeader->height;
         }
         bodyTop = y;
@@ -226,9 +227,9 @@ public:
             const Band *header = b.block->header.get();
             if (b.inRows && header && header->repeat) {
                 double height = 0;
-                const QVector<Atom> atoms = measure(*header, &height);
-                for (const Atom &a : atoms)
-                    put(a, y);
+                QVector<Atom> atoms = measure(*header, &height);
+                for (Atom &a : atoms)
+                    put(std::move(a), y);
                 y += height;
             }
         }
@@ -240,9 +241,9 @@ public:
         if (!pageOpen)
             return;
         if (layout.pageFooter) {
-            const QVector<Atom> atoms = measure(*layout.pageFooter, nullptr);
-            for (const Atom &a : atoms)
-                put(a, bodyBottom);
+            QVector<Atom> atoms = measure(*layout.pageFooter, nullptr);
+            for (Atom &a : atoms)
+                put(std::move(a), bodyBottom);
         }
         pageOpen = false;
     }
@@ -253,13 +254,11 @@ public:
         startPage();
     }
 
-    void put(const Atom &a, double bandTopOnPage)
+    void put(Atom a, double bandTopOnPage)
     {
-        DrawOp op = a.op;
         const QPointF shift(layout.margins.left(), bandTopOnPage);
-        op.rect.translate(shift);
-        op.line.translate(shift);
-        doc.pages.last().ops.append(std::move(op));
+        a.op.rect.translate(shift);
+        doc.pages.last().ops.append(std::move(a.op));
     }
 
     int fontOf(const Item &item)
@@ -278,11 +277,12 @@ public:
         return it->expand(*this, item.pageTokens);
     }
 
-    QImage imageOf(const Item &item)
+    // The picture's index in the document; -1 when the item names none.
+    int imageOf(const Item &item)
     {
         QString path = TextTemplate::parse(item.file).expand(*this).trimmed();
         if (path.isEmpty())
-            return QImage();
+            return -1;
         if (QFileInfo(path).isRelative())
             path = QDir(layout.folder).filePath(path);
         auto it = images.find(path);
@@ -291,7 +291,8 @@ public:
             QImage img = reader.read();
             if (img.isNull())
                 fail(QStringLiteral("the picture \"%1\" cannot be read: %2").arg(path, reader.errorString()));
-            it = images.insert(path, img);
+            doc.images.append(img);
+            it = images.insert(path, int(doc.images.size()) - 1);
         }
         return *it;
     }
@@ -306,7 +307,7 @@ public:
             Atom a;
             a.top = item.rect.top();
             a.height = item.rect.height();
-            a.op.color = item.color;
+            a.op.color = item.color.rgba();
             switch (item.kind) {
             case ItemKind::Text:
                 a.op.kind = DrawOp::Text;
@@ -325,22 +326,22 @@ public:
             }
             case ItemKind::Line:
                 a.op.kind = DrawOp::Line;
-                a.op.line = item.line;
-                a.op.penWidth = item.penWidth;
+                a.op.rect = QRectF(item.line.p1(), item.line.p2());
+                a.op.penWidth = float(item.penWidth);
                 atoms.append(std::move(a));
                 break;
             case ItemKind::Box:
                 a.op.kind = DrawOp::Box;
                 a.op.rect = item.rect;
-                a.op.penWidth = item.penWidth;
-                a.op.fill = item.fill;
+                a.op.penWidth = float(item.penWidth);
+                a.op.fill = item.fill.isValid() ? item.fill.rgba() : 0;
                 atoms.append(std::move(a));
                 break;
             case ItemKind::Picture: {
                 a.op.kind = DrawOp::Picture;
                 a.op.rect = item.rect;
                 a.op.image = imageOf(item);
-                if (!a.op.image.isNull())
+                if (a.op.image >= 0)
                     atoms.append(std::move(a));
                 break;
             }
@@ -398,7 +399,7 @@ public:
                 a.op.pageTokens = item.pageTokens;
                 a.op.flags = int((item.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
                 a.op.font = fontIndex;
-                a.op.color = item.color;
+                a.op.color = item.color.rgba();
                 atoms.append(std::move(a));
                 used += lineHeight;
             }
@@ -425,8 +426,8 @@ public:
             atoms = measure(band, &height);   // page number references see the new page
         }
         if (y + height <= bodyBottom + 0.001) {
-            for (const Atom &a : atoms)
-                put(a, y);
+            for (Atom &a : atoms)
+                put(std::move(a), y);
             y += height;
         } else {
             split(atoms, height);
