@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -134,17 +136,6 @@ void BM_DirectPdf(benchmark::State &state)
 }
 BENCHMARK(BM_DirectPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,13 +146,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double report10k = reporter.times["BM_ReportToPdf/10000/min_time:2.000"];
-    const double report1k = reporter.times["BM_ReportToPdf/1000/min_time:2.000"];
-    const double direct10k = reporter.times["BM_DirectPdf/10000/min_time:2.000"];
+    const double report10k = reporter.get("BM_ReportToPdf/10000");
+    const double report1k = reporter.get("BM_ReportToPdf/1000/");
+    const double direct10k = reporter.get("BM_DirectPdf/10000");
     if (report10k > 0 && direct10k > 0)
         std::printf("report: 10,000-row report to PDF / the same texts painted straight to PDF = %.2f (limit 1.5)\n",
                     report10k / direct10k);
-    const double direct1k = reporter.times["BM_DirectPdf/1000/min_time:2.000"];
+    const double direct1k = reporter.get("BM_DirectPdf/1000/");
     if (report10k > 0 && report1k > 0)
         std::printf("report: 10,000 rows / 1,000 rows = %.2f (limit 12; painting straight to PDF: %.2f)\n",
                     report10k / report1k, direct1k > 0 ? direct10k / direct1k : 0.0);
