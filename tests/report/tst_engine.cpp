@@ -11,6 +11,7 @@
 #include "../dataset/support_literaltable.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -113,6 +114,7 @@ private slots:
     void missingLayoutFile();
     void unwritableDestinations_data();
     void unwritableDestinations();
+    void printerThatRefusesTheJob();
     void missingViewOrColumn();
     void snapshotRoundTrip();
 };
@@ -369,6 +371,31 @@ void TestReportEngine::unwritableDestinations()
     } catch (const OutputError &e) {
         QVERIFY2(e.message().contains(QStringLiteral("\"%1\" cannot be written").arg(file)), qPrintable(e.message()));
     }
+}
+
+void TestReportEngine::printerThatRefusesTheJob()
+{
+    Fixture f;
+    auto sales = salesTable(1);
+    DataSetView view(QStringLiteral("Sales"), *sales);
+    RegisteredView reg(&view);
+    const Document doc = f.build(QStringLiteral("Report_Sales"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/printed.pdf"));
+    try {
+        doc.print(printer);
+        QFAIL("no error");
+    } catch (const OutputError &e) {
+        QCOMPARE(e.message(), QStringLiteral("The printer \"/nonexistent-folder/printed.pdf\" refused the job."));
+    }
+    // The same printer with a file it can write prints every page.
+    const QString file = f.dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(file);
+    QList<int> pages;
+    doc.print(printer, [&pages](int page) { pages << page; });
+    QCOMPARE(pages, QList<int>{1});
+    QCOMPARE(testsupport::PdfPages(file).size(), 1);
 }
 
 void TestReportEngine::missingViewOrColumn()

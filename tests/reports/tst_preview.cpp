@@ -7,6 +7,7 @@
 #include "reports/reportmodule_application.h"
 #include "reports/reportsstrings.h"
 #include "reports/windows/ravepreviewformmodified.h"
+#include "support/pdftext.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
 #include "ui/formplacement.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -119,6 +121,7 @@ private slots:
     void previewSaveAs_data();
     void previewSaveAs();
     void previewPrintWithoutPrinter();
+    void previewPrintsEveryPageWithItsStatus();
     void previewOpensASnapshot();
 };
 
@@ -404,14 +407,42 @@ void TestReportPreview::previewPrintWithoutPrinter()
     TReportModule_Application holder;
     TRavePreviewFormModified w(holder);
     w.SetDocument(fivePages());
-    bool asked = false;
-    w.ChoosePrinter = [&](QPrinter &) { return asked = true; };
     QVERIFY(w.ActionPrint->isEnabled());
-    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
     w.ActionPrint->trigger();
-    QVERIFY(!asked);
-    QVERIFY(!prompt.texts().isEmpty());
-    QCOMPARE(prompt.texts().first(), ReportsStrings::NoPrinter());
+    QCOMPARE(prompt.texts(), QStringList{ReportsStrings::NoPrinter()});
+}
+
+void TestReportPreview::previewPrintsEveryPageWithItsStatus()
+{
+    QTemporaryDir dir;
+    TReportModule_Application holder;
+    TRavePreviewFormModified w(holder);
+    w.SetDocument(fivePages());
+    QString jobTitle;
+    // The printer chosen prints to a file, so the pages can be read back.
+    w.ChoosePrinter = [&](QPrinter &printer) {
+        jobTitle = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        return true;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(jobTitle, QStringLiteral("ReportPrinter Report"));
+    const QStringList pages = testsupport::PdfPages(dir.filePath(QStringLiteral("printed.pdf")));
+    QCOMPARE(pages.size(), 5);
+    QVERIFY(pages[4].contains(QStringLiteral("Page 5 of 5")));
+    // A refused job: the message names the printer, the preview stays.
+    testsupport::ScriptedPrompt prompt;
+    w.ChoosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QStringLiteral("/no-such-folder/printed.pdf"));
+        return true;
+    };
+    w.ActionPrint->trigger();
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("The printer \"/no-such-folder/printed.pdf\" refused the job.")});
 }
 
 void TestReportPreview::previewOpensASnapshot()

@@ -244,7 +244,8 @@ void Document::writeHtml(const QString &fileName) const
 
 void Document::print(QPrinter &printer, const std::function<void(int)> &progress) const
 {
-    const QString name = printer.printerName();
+    // A printer printing to a file is named by the file.
+    const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
         throw OutputError(QStringLiteral("No printer is installed, so the report cannot be printed."));
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid())

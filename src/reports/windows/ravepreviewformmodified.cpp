@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QToolBar>
@@ -190,6 +191,8 @@ TRavePreviewFormModified::TRavePreviewFormModified(TReportModule_Application &ho
                                             dialogFilters(ReportsStrings::OpenFilter()).join(QStringLiteral(";;")));
     };
     ChoosePrinter = [this](QPrinter &printer) {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            throw report::OutputError(ReportsStrings::NoPrinter());
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(ReportsStrings::SetupTitle());
         return dialog.exec() == QDialog::Accepted;
@@ -337,13 +340,26 @@ void TRavePreviewFormModified::PrintReport()
     if (!ActionPrint->isEnabled())
         return;
     try {
-        if (QPrinterInfo::availablePrinters().isEmpty())
-            throw report::OutputError(ReportsStrings::NoPrinter());
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(m_holder.RvSystem_Application.printerJobTitle);
         if (!ChoosePrinter(printer))
             return;
-        m_document.print(printer);
+        // The status window tells which page goes to the printer.
+        std::unique_ptr<QProgressDialog> status;
+        if (m_holder.ShowStatus) {
+            status = std::make_unique<QProgressDialog>(this);
+            status->setObjectName(QStringLiteral("ReportStatus"));
+            status->setWindowTitle(ReportsStrings::StatusTitle());
+            status->setCancelButton(nullptr);
+            status->setRange(0, m_document.pageCount());
+            status->setMinimumDuration(0);
+        }
+        m_document.print(printer, [&status](int page) {
+            if (!status)
+                return;
+            status->setLabelText(ReportsStrings::StatusPrinting().replace(QLatin1String("%p"), QString::number(page)));
+            status->setValue(page - 1);
+        });
     } catch (const core::Exception &e) {
         Prompt::Error(e.message());
     }
