@@ -95,6 +95,14 @@ public:
     {
         return ReportBuilder(*project->find(report), params).build();
     }
+    // The sales report over `perRegion` sales in each of three regions.
+    Document buildSales(int perRegion, const QMap<QString, QString> &params = {})
+    {
+        auto sales = salesTable(perRegion);
+        DataSetView view(QStringLiteral("Sales"), *sales);
+        RegisteredView reg(&view);
+        return build(QStringLiteral("Report_Sales"), params);
+    }
 };
 
 } // namespace
@@ -122,10 +130,8 @@ private slots:
 void TestReportEngine::pdfHasPageNumbersGroupSumsAndEveryRow()
 {
     Fixture f;
-    auto sales = salesTable(40);   // 120 rows: several pages
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"), {{QStringLiteral("ReportName"), QStringLiteral("SALES")}});
+    // 120 rows: several pages.
+    const Document doc = f.buildSales(40, {{QStringLiteral("ReportName"), QStringLiteral("SALES")}});
     QVERIFY(doc.pageCount() >= 3);
 
     const QString pdf = f.dir.filePath(QStringLiteral("sales.pdf"));
@@ -153,10 +159,7 @@ void TestReportEngine::pdfHasPageNumbersGroupSumsAndEveryRow()
 void TestReportEngine::htmlShowsTheSameReport()
 {
     Fixture f;
-    auto sales = salesTable(40);
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"), {{QStringLiteral("ReportName"), QStringLiteral("A & B")}});
+    const Document doc = f.buildSales(40, {{QStringLiteral("ReportName"), QStringLiteral("A & B")}});
     const QString file = f.dir.filePath(QStringLiteral("sales.html"));
     doc.writeHtml(file);
     QFile in(file);
@@ -251,10 +254,7 @@ void TestReportEngine::rowsAreNeverSplitAcrossPages()
 void TestReportEngine::reportWithoutRows()
 {
     Fixture f;
-    auto sales = salesTable(0);
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"));
+    const Document doc = f.buildSales(0);
     QCOMPARE(doc.pageCount(), 1);
     const QStringList texts = doc.pageTexts(0);
     QVERIFY(texts.contains(QStringLiteral("Sales by region")));
@@ -361,10 +361,7 @@ void TestReportEngine::unwritableDestinations()
 {
     QFETCH(QString, file);
     Fixture f;
-    auto sales = salesTable(1);
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"));
+    const Document doc = f.buildSales(1);
     try {
         ReportSystem::writeFile(doc, file);
         QFAIL("no error");
@@ -376,10 +373,7 @@ void TestReportEngine::unwritableDestinations()
 void TestReportEngine::printerThatRefusesTheJob()
 {
     Fixture f;
-    auto sales = salesTable(1);
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"));
+    const Document doc = f.buildSales(1);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/printed.pdf"));
@@ -423,10 +417,7 @@ void TestReportEngine::missingViewOrColumn()
 void TestReportEngine::snapshotRoundTrip()
 {
     Fixture f;
-    auto sales = salesTable(40);
-    DataSetView view(QStringLiteral("Sales"), *sales);
-    RegisteredView reg(&view);
-    const Document doc = f.build(QStringLiteral("Report_Sales"));
+    const Document doc = f.buildSales(40);
     const QString file = f.dir.filePath(QStringLiteral("sales.ndr"));
     doc.writeSnapshot(file);
     const Document back = Document::readSnapshot(file);
