@@ -55,7 +55,7 @@ QStringList Nursery()
         "insert into customer_user values (2, 'Phone', '555-0222')",
         "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_discnt_amt, cstmr_ord_shipping_amt, "
         "cstmr_ord_sale_tax_amt, cstmr_ord_total_amt, cstmr_ord_terms, cstmr_ord_po, cstmr_ord_blob) values "
-        "(1, 100, 10, 12.5, 3.25, 0, 'Net 30', 'PO-77', '<p>Deliver to the <b>back</b> gate.</p>')",
+        "(1, 100, 10, 12.5, 3.25, 4145.75, 'Net 30', 'PO-77', '<p>Deliver to the <b>back</b> gate.</p>')",
         "insert into customer_order (cstmr_key, cstmr_ord_key) values (1, 101)",
         "insert into customer_order (cstmr_key, cstmr_ord_key) values (2, 102)",
         "insert into customer_order_address values (1, 100, 'Ignored Name', 'Ig', 'Nored', 'Dock 5', '', "
@@ -310,9 +310,12 @@ void TestSalesOrder::pdfOfATwoPageOrder()
     QVERIFY(QRegularExpression(QStringLiteral("Discount +10\\.00")).match(all).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("Shipping +12\\.50")).match(all).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("Sales Tax +3\\.25")).match(all).hasMatch());
+    // The order's total as the order module stored it: 4,140.00 - 10.00 + 12.50 + 3.25.
+    QVERIFY(QRegularExpression(QStringLiteral("Total +4,145\\.75")).match(all).hasMatch());
     QVERIFY(pages.last().contains(QStringLiteral("45 line(s)")));
     QVERIFY(pages.last().contains(QStringLiteral("Deliver to the back gate.")));
-    doc.pageImage(0, 60).save(QStringLiteral("/work/shots/sales_order_page1.png"));
+    for (int p = 0; p < doc.pageCount(); ++p)
+        doc.pageImage(p, 60).save(QStringLiteral("/work/shots/sales_order_page%1.png").arg(p + 1));
 }
 
 void TestSalesOrder::failuresCleanUp()
