@@ -121,10 +121,9 @@ void TReportModule_Reports::PrintSalesOrder(int customerKey, int orderKey)
             ClientDataSet_CustomerOrderDetailRpt.first();
         },
         [&] { ClientDataSet_CustomerOrderDetailRpt.close(); });
-    run.Step([] { DataModule_CUSTOMERORDERADDRESS->DataSetOpen(); },
-             [] { DataModule_CUSTOMERORDERADDRESS->DataSetClose(); });
-    run.Step([] { DataModule_CUSTOMERORDERADDRESSUSER->DataSetOpen(); },
-             [] { DataModule_CUSTOMERORDERADDRESSUSER->DataSetClose(); });
+    // Left open when the order window has them open.
+    keepOpen(run, *DataModule_CUSTOMERORDERADDRESS);
+    keepOpen(run, *DataModule_CUSTOMERORDERADDRESSUSER);
 
     // 2. The report modules, in this order; freed in the reverse order.
     SalesOrderSources sources;

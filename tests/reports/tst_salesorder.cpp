@@ -227,9 +227,11 @@ void TestSalesOrder::dataViewsShowOnlyThePrintedOrder()
     // customer list is left on the printed order's customer.
     QVERIFY(!DataModule_CUSTOMER->ClientDataSet().isActive());
     DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDERADDRESS->DataSetOpen();
     print(2, 102);
     QCOMPARE(m_seen.lineItems, QStringList{"JONES-1"});
     QVERIFY(DataModule_CUSTOMER->ClientDataSet().isActive());
+    QVERIFY(DataModule_CUSTOMERORDERADDRESS->ClientDataSet().isActive());
     QCOMPARE(DataModule_CUSTOMER->ClientDataSet().fieldByName("cstmr_key")->asInteger(), 2);
 }
 
