@@ -220,7 +220,8 @@ void StartupTest::programListWithTheDebugSwitch()
                               "TDataModule_CUSTOMERADDRESS", "TDataModule_CUSTOMERORDER",
                               "TDataModule_CUSTOMERORDERADDRESS", "TDataModule_CUSTOMERORDERADDRESSUSER",
                               "TDataModule_CUSTOMERORDERDETAIL", "TDataModule_CUSTOMERORDERUSER",
-                              "TDataModule_BUSINESS", "TDataModule_BUSINESSUSER", "TForm_Main",
+                              "TDataModule_BUSINESS", "TDataModule_BUSINESSUSER", "TReportModule_Application",
+                              "TForm_Main",
                               "TDataModule_PLANTINVENTORYSHRINKDELETE"}));
         QVERIFY(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
         QVERIFY(DataModule_ApplicationStartup);

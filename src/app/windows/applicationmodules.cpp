@@ -25,6 +25,9 @@
 #include "plants/datamodule_plantalias.h"
 #include "plants/datamodule_plantrequest.h"
 #include "pricing/datamodule_plantprice.h"
+#include "reports/reportmodule_application.h"
+#include "reports/reportmodule_reports.h"
+#include "reports/windows/ravepreviewformmodified.h"
 #include "pricing/datamodule_plantpricelevel.h"
 #include "pricing/datamodule_pricecategory.h"
 #include "pricing/datamodule_pricecategorybreak.h"
@@ -182,8 +185,15 @@ void AddApplicationModules(ModuleCreationList &list, const QStringList &argument
     // 45.
     list.AddInstance(QStringLiteral("TDataModule_BUSINESSUSER"), DataModule_BUSINESSUSER,
                      [] { return new TDataModule_BUSINESSUSER; });
-    // 46. TReportModule_Application
-    // 47. TReportModule_Reports
+    // 46. The report engine holder; its preview override shows the program's
+    // preview window.
+    // 47. TReportModule_Reports is created for each print; the order
+    // window's Print reaches it through SalesOrderPrint.
+    list.AddInstance(QStringLiteral("TReportModule_Application"), ReportModule_Application, [] {
+        TRavePreviewFormModified::Install();
+        TReportModule_Reports::RegisterSalesOrderPrint();
+        return new TReportModule_Application;
+    });
     // 48. The first window, hence the main window.
     list.AddInstance(QStringLiteral("TForm_Main"), Form_Main, [] { return new TForm_Main; },
                      &TForm_Main::FormCreate);
