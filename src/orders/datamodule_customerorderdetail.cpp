@@ -154,6 +154,7 @@ bool TDataModule_CUSTOMERORDERDETAIL::DataSetOpen(int mode)
         m_priceMatrix.Clear();
         m_countMatrix.clear();
         m_itemAmounts.clear();
+        m_itemPlants.clear();
         CreatePlantCountStructure();
         CreateProxyStructure();
         TraceLine(OrderDetailStrings::LookupBeginLine());
@@ -396,7 +397,7 @@ void TDataModule_CUSTOMERORDERDETAIL::SetItemChange()
         return;
     const QString item = m_matrixItem;
     ClearRecordExceptForPassedField(ItemField());
-    const int plantKey = DataModule_PLANTPRICE ? DataModule_PLANTPRICE->PlantCategoryFromItemNumber(item) : 0;
+    const int plantKey = PlantOfItem(item);
     const QString category = plantKey > 0 ? PlantCategory() : NonPlantCategory();
     QString latinName;
     if (plantKey > 0 && DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantKey(plantKey)) {
@@ -700,9 +701,7 @@ void TDataModule_CUSTOMERORDERDETAIL::PopulateCleanRec()
         return;
     m_cleanRec.trItem = LineText(ItemField());
     // The line's own plant: the one whose price items hold its item.
-    m_cleanRec.trPlantKey = DataModule_PLANTPRICE && !m_cleanRec.trItem.isEmpty()
-                                ? DataModule_PLANTPRICE->PlantCategoryFromItemNumber(m_cleanRec.trItem)
-                                : 0;
+    m_cleanRec.trPlantKey = PlantOfItem(m_cleanRec.trItem);
     m_cleanRec.trSize = LineText(SizeField());
     m_cleanRec.trSourceRegion = LineText(SourceRegionField());
     m_cleanRec.trGrade = LineText(GradeField());
@@ -722,6 +721,20 @@ void TDataModule_CUSTOMERORDERDETAIL::SearchClearoutEvaluation()
         m_orderWindow->ClearItemSearch();
 }
 
+int TDataModule_CUSTOMERORDERDETAIL::PlantOfItem(const QString &item)
+{
+    if (item.isEmpty() || !DataModule_PLANTPRICE)
+        return 0;
+    // Price items do not change while the order window is open (the plant
+    // price window cannot be open with it): an item's plant is looked up once.
+    auto it = m_itemPlants.constFind(item);
+    if (it != m_itemPlants.constEnd())
+        return *it;
+    const int plantKey = DataModule_PLANTPRICE->PlantCategoryFromItemNumber(item);
+    m_itemPlants.insert(item, plantKey);
+    return plantKey;
+}
+
 // ---- handlers of the copy
 
 void TDataModule_CUSTOMERORDERDETAIL::ProxyBeforeEdit(dataset::ClientDataSet &proxy)
@@ -731,9 +744,7 @@ void TDataModule_CUSTOMERORDERDETAIL::ProxyBeforeEdit(dataset::ClientDataSet &pr
         return;
     TTmpRec before;
     before.trItem = proxy.fieldByName(ItemField())->asString();
-    before.trPlantKey = DataModule_PLANTPRICE && !before.trItem.isEmpty()
-                            ? DataModule_PLANTPRICE->PlantCategoryFromItemNumber(before.trItem)
-                            : 0;
+    before.trPlantKey = PlantOfItem(before.trItem);
     before.trSize = proxy.fieldByName(SizeField())->asString();
     before.trSourceRegion = proxy.fieldByName(SourceRegionField())->asString();
     before.trGrade = proxy.fieldByName(GradeField())->asString();

@@ -300,11 +300,18 @@ private:
     void LoadLineFromTable();
     void ReplaceStoredLines();
     QString CustomerLevel() const;
+    // The plant whose price items hold the item (PlantCategoryFromItemNumber),
+    // remembered while the order window is open; 0 when none does.
+    int PlantOfItem(const QString &item);
+    // The class (region, grade, age, size) of an item of the current plant
+    // when it is the plant's first item of that class; none otherwise.
+    std::optional<QStringList> ItemClassOfPlant(const QString &item) const;
 
     IOrderDetailWindow *m_orderWindow = nullptr;
     TItemPriceMatrix m_priceMatrix;
     QHash<QString, CountRow> m_countMatrix;
     QHash<QString, ItemAmounts> m_itemAmounts;
+    QHash<QString, int> m_itemPlants;
     TTmpRec m_lineBeforeEdit;
     TTmpRec m_cleanRec;
     QString m_matrixItem;

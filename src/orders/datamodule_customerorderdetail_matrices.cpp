@@ -14,6 +14,8 @@
 #include "pricing/datamodule_plantprice.h"
 #include "pricing/datamodule_pricecategorybreak.h"
 
+#include <QSet>
+
 namespace {
 
 
@@ -254,23 +256,19 @@ void TDataModule_CUSTOMERORDERDETAIL::CountMatrixItemPopulate()
         return;
     std::optional<CountRow> row;
     // PopulateFromPlantInventory: the rows of the plant whose class gives
-    // the item (the first item of the plant with exactly that class).
-    if (DataModule_PLANTINVENTORY) {
-        QHash<QString, QString> itemOfClass;
+    // the item, that is the class of the item when it is the plant's first
+    // item with that class (as SearchForItemByGivenComponents finds items).
+    const auto itemClass = ItemClassOfPlant(m_matrixItem);
+    if (DataModule_PLANTINVENTORY && itemClass) {
         TDataModule_PLANTINVENTORY &inventory = *DataModule_PLANTINVENTORY;
         ForEachRowOfPlant(
             inventory, [&inventory] { inventory.DataSetOpen(TDataModule_PLANTINVENTORY::PlantMode); }, plantKey,
             [&](const dataset::ClientDataSet &rows) {
-                const QString size = rows.fieldByName(QStringLiteral("plant_inv_size"))->asString();
-                const QString region = rows.fieldByName(QStringLiteral("plant_inv_source_region"))->asString();
-                const QString grade = rows.fieldByName(QStringLiteral("plant_inv_grade"))->asString();
-                const QString age = rows.fieldByName(QStringLiteral("plant_inv_age"))->asString();
-                const QString key = QStringList{size, region, grade, age}.join(QChar(0));
-                auto it = itemOfClass.find(key);
-                if (it == itemOfClass.end())
-                    it = itemOfClass.insert(key, DataModule_PLANTPRICE->SearchForItemByGivenComponents(
-                                                     size, region, grade, age));
-                if (*it != m_matrixItem)
+                const QStringList rowClass = {rows.fieldByName(QStringLiteral("plant_inv_source_region"))->asString(),
+                                              rows.fieldByName(QStringLiteral("plant_inv_grade"))->asString(),
+                                              rows.fieldByName(QStringLiteral("plant_inv_age"))->asString(),
+                                              rows.fieldByName(QStringLiteral("plant_inv_size"))->asString()};
+                if (rowClass != *itemClass)
                     return;
                 if (!row)
                     row = CountRow();
@@ -302,6 +300,27 @@ TDataModule_CUSTOMERORDERDETAIL::CountMatrixRow(const QString &item) const
 {
     auto it = m_countMatrix.constFind(item);
     return it == m_countMatrix.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+std::optional<QStringList> TDataModule_CUSTOMERORDERDETAIL::ItemClassOfPlant(const QString &item) const
+{
+    // The current plant's items in their order on a cursor of their own, so
+    // no detail of the item table follows the walk.
+    dataset::ClientDataSet items;
+    items.cloneCursor(DataModule_PLANTPRICE->ClientDataSet_PlantPrice, false);
+    const QStringList fields = {QStringLiteral("plant_prc_source_region"), QStringLiteral("plant_prc_grade"),
+                                QStringLiteral("plant_prc_age"), QStringLiteral("plant_prc_size")};
+    QSet<QStringList> seen;
+    for (items.first(); !items.eof(); items.next()) {
+        QStringList itemClass;
+        for (const QString &field : fields)
+            itemClass << items.fieldByName(field)->asString();
+        const bool first = !seen.contains(itemClass);
+        if (items.fieldByName(QStringLiteral("plant_prc_item"))->asString() == item)
+            return first ? std::optional(itemClass) : std::nullopt;
+        seen.insert(itemClass);
+    }
+    return std::nullopt;
 }
 
 // ---- the plant-count table

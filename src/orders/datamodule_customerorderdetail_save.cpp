@@ -9,11 +9,14 @@
 #include "diagnostics/traceroutine.h"
 #include "orders/orderdetailstrings.h"
 #include "platform/core/exception.h"
+#include "inventory/datamodule_plantinventory.h"
 #include "plants/datamodule_plant.h"
 #include "plants/datamodule_plantrequest.h"
 #include "pricing/datamodule_plantprice.h"
 
 #include <QScopedValueRollback>
+
+#include <optional>
 
 namespace {
 
@@ -72,6 +75,13 @@ void TDataModule_CUSTOMERORDERDETAIL::PopulateProxy()
     if (!proxy.isActive())
         return;
     {
+        // Inventory and requests are read for every plant line: opened once
+        // for the whole load.
+        std::optional<OpenForWorkScope> inventory, requests;
+        if (DataModule_PLANTINVENTORY)
+            inventory.emplace(*DataModule_PLANTINVENTORY);
+        if (DataModule_PLANTREQUEST)
+            requests.emplace(*DataModule_PLANTREQUEST);
         FlagScope loading(m_loading);
         ControlsDisabledScope disabled(proxy);
         if (ProxyEditing())
@@ -114,7 +124,7 @@ void TDataModule_CUSTOMERORDERDETAIL::LoadLineFromTable()
                          proxy.fieldByName(GradeField())->asString(), proxy.fieldByName(AgeField())->asString(),
                          proxy.fieldByName(CountField())->asInteger());
     m_matrixItem = item;
-    const int plantKey = DataModule_PLANTPRICE ? DataModule_PLANTPRICE->PlantCategoryFromItemNumber(item) : 0;
+    const int plantKey = PlantOfItem(item);
     if (plantKey > 0 && DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantKey(plantKey))
         PositionForItem(item, plantKey);
 }

@@ -173,6 +173,10 @@ private slots:
     void lineRules();
     void countColour_data();
     void countColour();
+    void emptyOrder();
+    void categoryAndDescription();
+    void levelAndPriceForTheOrder();
+    void deletingAndSortingLines();
     void savesLinesAndRequests_data();
     void savesLinesAndRequests();
     void refusedSaveChangesNothing();
@@ -399,6 +403,150 @@ void OrderDetailTest::countColour()
     OpenOrder(200, nullptr);
     NewLine(item, QString());
     QCOMPARE(Lines().GetCountForColorComparisonDifference(item, count), difference);
+}
+
+void OrderDetailTest::emptyOrder()
+{
+    m_fixture.prepare(true, Store());
+    FakeOrderWindow window;
+    window.deleteEnabled = true;
+    OpenOrder(200, &window);
+    QCOMPARE(Copy().recordCount(), 0);
+    QCOMPARE(window.footer, QStringLiteral("0.00"));
+    QVERIFY(!window.deleteEnabled);
+    QVERIFY(!Lines().CountDeterminationPossable());
+    QVERIFY(!Lines().PriceDeterminationPossable());
+}
+
+void OrderDetailTest::categoryAndDescription()
+{
+    m_fixture.prepare(false, Store());
+    FakeOrderWindow window;
+    OpenOrder(100, &window);
+    ScriptedPrompt prompt;
+    Copy().append();
+    // No description without a category.
+    QVERIFY(!Lines().InspectorExpanding());
+    QCOMPARE(window.focus.last(), QStringLiteral("proxy_item_category"));
+    QCOMPARE(prompt.texts(), QStringList{"The Category field must be populated before a description can be "
+                                         "assembled..."});
+    // A category is taken only when the drop-down's text changed.
+    Lines().SetCategoryChange(QStringLiteral("Plant"));
+    QCOMPARE(Text("proxy_item_category"), QString());
+    Lines().SetAllowCategoryChange(true);
+    Lines().SetCategoryChange(QStringLiteral("Plant"));
+    QCOMPARE(Text("proxy_item_category"), QStringLiteral("Plant"));
+    QVERIFY(Lines().InspectorExpanding());
+    // The inspector: the latin name, then the class columns the grid has.
+    QStringList captions;
+    for (const OrderDescriptionRow &row : window.inspector)
+        captions << row.caption + QLatin1Char(':') + row.field + QLatin1Char(':') + row.pickList.join(QLatin1Char(' '));
+    QCOMPARE(captions, QStringList({"Latin Name:proxy_plant_name:", "Grade:proxy_plant_grade:A B",
+                                    "Size:proxy_plant_size:S M"}));
+
+    // Values that name no item: the item stays empty and the user is told.
+    Copy().fieldByName("proxy_plant_name")->setAsString("Acer rubrum");
+    Copy().fieldByName("proxy_plant_grade")->setAsString("B");
+    Copy().fieldByName("proxy_plant_size")->setAsString("M");
+    Lines().InspectorCollapsed();
+    QCOMPARE(Text("proxy_item"), QString());
+    QCOMPARE(prompt.texts().last(),
+             QStringLiteral("An Item could not be developed from the Description selected.  Please refine the "
+                            "Description values to generate an Item or choose an Item directly..."));
+    // Values that name one: collapsing applies it with its base price.
+    Copy().fieldByName("proxy_plant_size")->setAsString("S");
+    Lines().InspectorValueChanged();
+    Lines().InspectorCollapsed();
+    QCOMPARE(Text("proxy_item"), QStringLiteral("ACER00003"));
+    QCOMPARE(Text("proxy_base_price"), QStringLiteral("12"));
+    QCOMPARE(Text("proxy_calc_description"), QStringLiteral("Acer rubrum B S"));
+    // Another value empties the item again.
+    Lines().InspectorValueChanged();
+    QCOMPARE(Text("proxy_item"), QString());
+
+    // A new category empties item and count; a non-plant line has no
+    // description rows.
+    Lines().SetMatrixItemValue(QStringLiteral("ACER00003"));
+    Lines().SetItemChange();
+    Copy().fieldByName("proxy_count")->setAsInteger(4);
+    Lines().SetAllowCategoryChange(true);
+    Lines().SetCategoryChange(QStringLiteral("Non-Plant"));
+    QCOMPARE(Text("proxy_item") + Text("proxy_count"), QString());
+    QVERIFY(window.inspector.isEmpty());
+    QCOMPARE(Text("proxy_calc_description"), QString());
+}
+
+void OrderDetailTest::levelAndPriceForTheOrder()
+{
+    m_fixture.prepare(false, Store());
+    FakeOrderWindow window;
+    OpenOrder(100, &window);
+    NewLine(QStringLiteral("ACER00003"), QStringLiteral("2"));
+    Copy().post();
+    QCOMPARE(window.footer, QStringLiteral("80.00"));
+    // The price colour compares with the price of the highest amount
+    // threshold the base total (70 + 24) reaches: none, so level A.
+    QCOMPARE(Lines().GetPriceForColorComparisonDifference("ACER00001", "8").toString(), QStringLiteral("-2"));
+    QCOMPARE(Lines().GetPriceForColorComparisonDifference("ACER00001", " ").toString(), QStringLiteral("0"));
+
+    // Level C for every line; the order goes into edit.
+    QCOMPARE(Lines().ApplyPricesToOrder(QStringLiteral("C")), 2);
+    QCOMPARE(window.footer, QStringLiteral("60.00"));
+    QCOMPARE(DataModule_CUSTOMERORDER->ClientDataSet().state(), dataset::dsEdit);
+    // Level B: ACER00003 has no B price and keeps its 9.
+    QCOMPARE(Lines().ApplyPricesToOrder(QStringLiteral("B")), 1);
+    QStringList prices;
+    for (Copy().first(); !Copy().eof(); Copy().next())
+        prices << Text("proxy_item") + QLatin1Char('=') + Text("proxy_price");
+    QCOMPARE(prices, QStringList({"ACER00001=8", "ACER00003=9"}));
+    QCOMPARE(Lines().GetAggregateExtendedValue().toString(), QStringLiteral("74"));
+    // One price for the current line, to four decimals.
+    Copy().first();
+    Lines().ApplyPriceToItem(core::Currency::fromRaw(75001));
+    QCOMPARE(Copy().state(), dataset::dsEdit);
+    QCOMPARE(Text("proxy_price"), QStringLiteral("7.5001"));
+    QCOMPARE(window.footer, QStringLiteral("70.50"));
+}
+
+void OrderDetailTest::deletingAndSortingLines()
+{
+    m_fixture.prepare(true, Store());
+    FakeOrderWindow window;
+    OpenOrder(100, &window);
+    NewLine(QStringLiteral("ACER00003"), QStringLiteral("5"));
+    Copy().post();
+    NewLine(QStringLiteral("ACER00002"), QStringLiteral("3"));
+    Copy().post();
+    const QString subtotal = window.footer;
+    QCOMPARE(subtotal, QStringLiteral("116.37"));
+    // Sorting by a column twice reverses the order; the sums stay.
+    const auto items = [] {
+        QStringList out;
+        for (Copy().first(); !Copy().eof(); Copy().next())
+            out << Text("proxy_item");
+        return out;
+    };
+    Lines().SetCustomerOrderDetailProxyIndexName(QStringLiteral("X1PROXY_COUNT"));
+    QCOMPARE(items(), QStringList({"ACER00002", "ACER00003", "ACER00001"}));
+    Lines().SetCustomerOrderDetailProxyIndexName(QStringLiteral("X-1PROXY_COUNT"));
+    QCOMPARE(items(), QStringList({"ACER00001", "ACER00003", "ACER00002"}));
+    Lines().SetCustomerOrderDetailProxyIndexName(QStringLiteral("no such index"));
+    QCOMPARE(Lines().GetCustomerOrderDetailProxyIndexName(), QStringLiteral("X-1PROXY_COUNT"));
+    QCOMPARE(Lines().GetFooterValueAmount(), subtotal);
+
+    // Deleting a line removes only its item's rows.
+    QVERIFY(Copy().locate("proxy_item", QStringLiteral("ACER00003")));
+    Lines().ProcessLineItemDelete();
+    QCOMPARE(window.footer, QStringLiteral("56.37"));
+    QVERIFY(!Lines().ItemPriceMatrix().HasItem("ACER00003"));
+    QVERIFY(Lines().ItemPriceMatrix().HasItem("ACER00001"));
+    QVERIFY(!Lines().CountMatrixRow("ACER00003"));
+    QCOMPARE(Lines().kbmMemTable_PlantCount.recordCount(), 2);
+    // A line being inserted is only dropped.
+    NewLine(QStringLiteral("ACER00003"), QStringLiteral("1"));
+    Lines().ProcessLineItemDelete();
+    QCOMPARE(Copy().recordCount(), 2);
+    QCOMPARE(Copy().state(), dataset::dsBrowse);
 }
 
 void OrderDetailTest::savesLinesAndRequests_data()
