@@ -11,6 +11,8 @@
 // the cost on 20 lines (subtotals are maintained, not summed). After the
 // runs a summary prints both ratios (best of the rounds); the exit code is
 // 2 when one is over its limit.
+#include "besttimereporter.h"
+
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "inventory/datamodule_plantinventory.h"
@@ -24,6 +26,7 @@
 #include "pricing/datamodule_plantpricelevel.h"
 #include "pricing/datamodule_pricecategory.h"
 #include "pricing/datamodule_pricecategorybreak.h"
+#include "orderlines/orderwindowmodules.h"
 #include "tablemodules/allmodules.h"
 #include "tablemodules/fixture.h"
 
@@ -115,20 +118,6 @@ dataset::ClientDataSet &Copy()
     return DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
 }
 
-// The modules opened as the order window opens them.
-void OpenOrderWindowModules()
-{
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-    DataModule_PRICECATEGORY->DataSetOpen();
-    DataModule_PRICECATEGORYBREAK->DataSetOpen();
-    DataModule_PLANT->DataSetOpen();
-    DataModule_PLANTPRICE->DataSetOpen();
-    DataModule_PLANTPRICELEVEL->DataSetOpen();
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
-    Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
-}
-
 void ShowOrder(int lines)
 {
     DataModule_CUSTOMERORDER->ClientDataSet().locate(QStringLiteral("cstmr_ord_key"), kOrders.at(lines));
@@ -185,26 +174,6 @@ void RegisterRounds()
     }
 }
 
-// Keeps the best time per iteration of each case over the rounds.
-class BestTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            const std::string key = name.substr(0, name.find('/'));
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            auto [it, added] = best.emplace(key, seconds);
-            if (!added)
-                it->second = std::min(it->second, seconds);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -222,7 +191,8 @@ int main(int argc, char **argv)
     auto modules = std::make_unique<tablemodules::AllTableModules>();
     database.connect();
     TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
-    OpenOrderWindowModules();
+    orderlinestests::OpenOrderWindowModules();
+    Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
 
     RegisterRounds();
     BestTimeReporter reporter;

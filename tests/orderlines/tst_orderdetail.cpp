@@ -2,6 +2,7 @@
 // stores: choosing items, the engine's prices with the live subtotal, the
 // line rules, the count matrix and its colour, loading an order and saving
 // its lines with their plant requests as one unit of work.
+#include "orderwindowmodules.h"
 #include "plants/plantsfixture.h"
 
 #include "app/global/applicationglobal.h"
@@ -123,14 +124,7 @@ QString Text(const QString &field)
 // The modules opened as the order window opens them, on order `order`.
 void OpenOrder(int order, FakeOrderWindow *window)
 {
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-    DataModule_PRICECATEGORY->DataSetOpen();
-    DataModule_PRICECATEGORYBREAK->DataSetOpen();
-    DataModule_PLANT->DataSetOpen();
-    DataModule_PLANTPRICE->DataSetOpen();
-    DataModule_PLANTPRICELEVEL->DataSetOpen();
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
+    orderlinestests::OpenOrderWindowModules();
     QVERIFY(DataModule_CUSTOMERORDER->ClientDataSet().locate(QStringLiteral("cstmr_ord_key"), order));
     Lines().SetOrderWindow(window);
     QVERIFY(Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
