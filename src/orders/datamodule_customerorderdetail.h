@@ -43,6 +43,23 @@ struct TTmpRec {
 // Saving an order replaces its stored lines and plant requests by the copy
 // as one unit of work (UpdatePhysicalFromProxy): a refusal part-way leaves
 // the store exactly as it was.
+//
+// How the order module and the order window use it:
+// - the window opens it with DataSetOpen(OrderWindowMode) after the orders,
+//   registers itself with SetOrderWindow, calls PopulateLookupItemList once,
+//   shows ClientDataSet_CustomerOrderDetailProxy through
+//   DataSource_CustomerOrderDetailProxy and the item drop-down through
+//   ClientDataSet_ItemListLookup; an item chosen in the grid goes through
+//   SetMatrixItemValue + SetItemChange, the count cell's key release through
+//   EvaluatePriceValue, the Delete button through ProcessLineItemDelete;
+//   cells are coloured with GetCountForColorComparisonDifference and
+//   GetPriceForColorComparisonDifference;
+// - the order module calls PopulateProxy after its scroll and its cancel,
+//   PriceMatrixEmpty when a new order is inserted, EvaluateProxyState in
+//   its before-post (a line the rules refuse refuses the order's post) and
+//   UpdatePhysicalFromProxy after its own post was applied; a line change
+//   puts a browsing order into edit (EvaluateMasterState). The order total
+//   reads GetAggregateExtendedValue, the live subtotal of the lines.
 class TDataModule_CUSTOMERORDERDETAIL : public TTableModule, public pricing::IOrderPriceSource {
 public:
     TDataModule_CUSTOMERORDERDETAIL();

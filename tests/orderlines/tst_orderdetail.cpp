@@ -379,12 +379,19 @@ void OrderDetailTest::countColour_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("count");
     QTest::addColumn<qint64>("difference");
+    QTest::addColumn<QStringList>("extra");
     // On order 200: 20 in inventory, 7 requested by order 100 (the order's
     // own 5 not counted).
-    QTest::newRow("13 fits") << false << "ACER00001" << "13" << qint64(0);
-    QTest::newRow("14 is red") << true << "ACER00001" << "14" << qint64(-1);
-    QTest::newRow("no inventory of the class") << false << "ACER00003" << "1" << qint64(-1);
-    QTest::newRow("blank count") << true << "ACER00003" << "" << qint64(0);
+    QTest::newRow("13 fits") << false << "ACER00001" << "13" << qint64(0) << QStringList();
+    QTest::newRow("14 is red") << true << "ACER00001" << "14" << qint64(-1) << QStringList();
+    QTest::newRow("no inventory of the class") << false << "ACER00003" << "1" << qint64(-1) << QStringList();
+    QTest::newRow("blank count") << true << "ACER00003" << "" << qint64(0) << QStringList();
+    // Two items of one class: the inventory of the class belongs to the
+    // plant's first item only.
+    const QStringList twin = {"insert into plant_price values (1, 'ACER00004', '', 'S', 'A', '')",
+                              "insert into plant_price_level values (1, 'ACER00004', 'A', 11)"};
+    QTest::newRow("second item of a class") << false << "ACER00004" << "1" << qint64(-1) << twin;
+    QTest::newRow("first item of a class") << true << "ACER00001" << "13" << qint64(0) << twin;
 }
 
 void OrderDetailTest::countColour()
@@ -393,7 +400,8 @@ void OrderDetailTest::countColour()
     QFETCH(QString, item);
     QFETCH(QString, count);
     QFETCH(qint64, difference);
-    m_fixture.prepare(briefcase, Store());
+    QFETCH(QStringList, extra);
+    m_fixture.prepare(briefcase, Store() + extra);
     OpenOrder(200, nullptr);
     NewLine(item, QString());
     QCOMPARE(Lines().GetCountForColorComparisonDifference(item, count), difference);
