@@ -319,6 +319,26 @@ void OrderDetailTest::editingAnExistingLine()
     QCOMPARE(Lines().GetAggregateExtendedValue().toString(), QStringLiteral("96"));
     QCOMPARE(Lines().kbmMemTable_PlantCount.fieldByName("plant_req_count")->asInteger(), 12);
     QVERIFY(Lines().EvaluatePlantCountAsCleanRecord());
+
+    // Another item for the existing line: its prices were emptied with the
+    // item, so it takes the new item's base price and, once counted, its
+    // price; its plant-count row follows the item.
+    Copy().edit();
+    Lines().SetMatrixItemValue(QStringLiteral("ACER00003"));
+    Lines().SetItemChange();
+    QCOMPARE(Text("proxy_base_price"), QStringLiteral("12"));
+    QCOMPARE(Text("proxy_count") + Text("proxy_price"), QString());
+    Copy().fieldByName("proxy_count")->setAsInteger(2);
+    QCOMPARE(Text("proxy_price"), QStringLiteral("12"));
+    Copy().post();
+    QCOMPARE(window.footer, QStringLiteral("24.00"));
+    QCOMPARE(Lines().kbmMemTable_PlantCount.recordCount(), 1);
+    QCOMPARE(Lines().kbmMemTable_PlantCount.fieldByName("item_number")->asString(), QStringLiteral("ACER00003"));
+
+    // Loading the order again (its edit cancelled) drops what was not saved.
+    Lines().PopulateProxy();
+    QCOMPARE(Text("proxy_item") + QLatin1Char('|') + Text("proxy_count"), QStringLiteral("ACER00001|7"));
+    QCOMPARE(window.footer, QStringLiteral("56.00"));
 }
 
 void OrderDetailTest::lineRules_data()
