@@ -583,6 +583,27 @@ void TDataModule_CUSTOMERORDERDETAIL::EvaluateProxyState()
     }
 }
 
+void TDataModule_CUSTOMERORDERDETAIL::CancelProxyEdit()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("CancelProxyEdit")));
+    if (ProxyEditing())
+        ClientDataSet_CustomerOrderDetailProxy.cancel();
+}
+
+bool TDataModule_CUSTOMERORDERDETAIL::ProxyBrowsing() const
+{
+    return ClientDataSet_CustomerOrderDetailProxy.state() == dataset::dsBrowse;
+}
+
+void TDataModule_CUSTOMERORDERDETAIL::AddLine()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("AddLine")));
+    if (!ClientDataSet_CustomerOrderDetailProxy.isActive())
+        return;
+    EvaluateProxyState();
+    ClientDataSet_CustomerOrderDetailProxy.append();
+}
+
 void TDataModule_CUSTOMERORDERDETAIL::EvaluateMasterState()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("EvaluateMasterState")));

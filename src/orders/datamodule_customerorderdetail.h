@@ -177,8 +177,17 @@ public:
     void SetCustomerOrderDetailProxyIndexName(const QString &name);
     QString GetCustomerOrderDetailProxyIndexName() const;
     void ProcessLineItemDelete();
-    // Posts a pending line (the order's before-post).
+    // Posts a pending line (the order's before-post); a line the rules
+    // refuse raises.
     void EvaluateProxyState();
+    // Drops a pending line (the order's edit was cancelled).
+    void CancelProxyEdit();
+    // The copy is open and holds no pending line.
+    bool ProxyBrowsing() const;
+    // The window's Add: a pending line is posted, then a new one appended.
+    void AddLine();
+    // The window's Delete (ProcessLineItemDelete).
+    void DeleteLine() { ProcessLineItemDelete(); }
     // A browsing order goes into edit: a line change makes it pending.
     void EvaluateMasterState();
 

@@ -568,7 +568,15 @@ void OrderDetailTest::deletingAndSortingLines()
     NewLine(QStringLiteral("ACER00003"), QStringLiteral("1"));
     Lines().ProcessLineItemDelete();
     QCOMPARE(Copy().recordCount(), 2);
-    QCOMPARE(Copy().state(), dataset::dsBrowse);
+    QVERIFY(Lines().ProxyBrowsing());
+    // Add posts the pending line first; a cancelled order drops a new one.
+    NewLine(QStringLiteral("ACER00003"), QStringLiteral("1"));
+    Lines().AddLine();
+    QCOMPARE(Copy().recordCount(), 3);
+    QCOMPARE(Copy().state(), dataset::dsInsert);
+    Lines().CancelProxyEdit();
+    QVERIFY(Lines().ProxyBrowsing());
+    QCOMPARE(Copy().recordCount(), 3);
 }
 
 void OrderDetailTest::savesLinesAndRequests_data()
