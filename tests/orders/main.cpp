@@ -1,0 +1,11 @@
+#include "orderstests.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    failures += runOrderModuleTests(argc, argv);
+    return failures;
+}

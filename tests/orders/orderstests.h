@@ -1,0 +1,4 @@
+#pragma once
+
+// Each test class of the orders area runs through one of these.
+int runOrderModuleTests(int argc, char **argv);
