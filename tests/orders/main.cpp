@@ -7,5 +7,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int failures = 0;
     failures += runOrderModuleTests(argc, argv);
+    failures += runAlternateShippingTests(argc, argv);
     return failures;
 }

@@ -2,3 +2,4 @@
 
 // Each test class of the orders area runs through one of these.
 int runOrderModuleTests(int argc, char **argv);
+int runAlternateShippingTests(int argc, char **argv);
