@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVector>
 
+namespace dataset {
+class DataSource;
+}
+
 // One line of an order as the save stores it (CUSTOMER_ORDER_DETAIL) and
 // as its plant request reserves it.
 struct OrderLine {
@@ -53,6 +57,13 @@ public:
     virtual QVector<OrderLine> LinesInSaveOrder() = 0;
     // A new order starts with no item prices.
     virtual void PriceMatrixEmpty() = 0;
+
+    // What the order window shows and does with the lines: the copy's data
+    // source for its items grid, Add (a pending line posted, a new one
+    // inserted) and Delete of the current line.
+    virtual dataset::DataSource *LinesDataSource() = 0;
+    virtual void AddLine() = 0;
+    virtual void DeleteLine() = 0;
 };
 
 void SetOrderLines(IOrderLines *lines);

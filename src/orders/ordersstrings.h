@@ -36,6 +36,8 @@ inline QString DiscountAboveSubtotal()
 inline QString OrderWithoutLines() { return QStringLiteral("A new order needs at least one line before it is posted."); }
 inline QString OrderNotSaved() { return QStringLiteral("The order was not saved: %1"); }
 
+inline QString SalesOrderNotAvailable() { return QStringLiteral("The sales order report is not part of the program yet."); }
+
 // Trace lines of the total.
 inline QString NotCalculating()
 {

@@ -29,12 +29,17 @@ public:
     void PopulateProxy() override { ++populated; }
     QVector<OrderLine> LinesInSaveOrder() override { return lines; }
     void PriceMatrixEmpty() override { ++emptied; }
+    dataset::DataSource *LinesDataSource() override { return nullptr; }
+    void AddLine() override { ++added; }
+    void DeleteLine() override { ++deleted; }
 
     QVector<OrderLine> lines;
     int settled = 0;
     int cancelled = 0;
     int populated = 0;
     int emptied = 0;
+    int added = 0;
+    int deleted = 0;
 };
 
 inline OrderLine PlantLine(const QString &item, const QString &plant, const QString &size, int count,

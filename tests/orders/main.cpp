@@ -8,5 +8,6 @@ int main(int argc, char **argv)
     int failures = 0;
     failures += runOrderModuleTests(argc, argv);
     failures += runAlternateShippingTests(argc, argv);
+    failures += runOrderWindowTests(argc, argv);
     return failures;
 }

@@ -48,6 +48,7 @@ public:
     QPushButton *BitBtn_Apply = nullptr;
     QPushButton *BitBtn_Help = nullptr;
     QPushButton *CloseBtn = nullptr;
+    QPushButton *&BitBtn_Close = CloseBtn;
     QPushButton *BitBtn_ClearDebugWindow = nullptr;
 
     // Stores what was changed and closes; a refusal is shown and the dialog
