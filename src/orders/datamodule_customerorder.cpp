@@ -312,7 +312,9 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     QList<TTableModule *> modules{this, &detail};
     if (DataModule_PLANTREQUEST)
         modules << DataModule_PLANTREQUEST;
-    if (DataModule_CUSTOMERORDERUSER)
+    // The user fields are rewritten only from a copy the window has open.
+    const bool userFields = DataModule_CUSTOMERORDERUSER && DataModule_CUSTOMERORDERUSER->ClientDataSet().isActive();
+    if (userFields)
         modules << DataModule_CUSTOMERORDERUSER;
 
     FlagScope saving(m_saving);
@@ -323,9 +325,9 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
             detail.DataSetOpen();
         if (DataModule_PLANTREQUEST)
             DataModule_PLANTREQUEST->DataSetOpen(TDataModule_PLANTREQUEST::OrderMode);
-        WriteRowsAsOneUnit(modules, [this] {
+        WriteRowsAsOneUnit(modules, [this, userFields] {
             WriteLinesAndRequests();
-            if (DataModule_CUSTOMERORDERUSER)
+            if (userFields)
                 DataModule_CUSTOMERORDERUSER->UpdatePhysicalFromProxy();
         }, this);
     } catch (const core::EAbort &) {

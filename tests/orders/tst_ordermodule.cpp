@@ -323,8 +323,10 @@ void OrderModuleTest::saveWritesLinesAndRequestsInGridOrder()
     QCOMPARE(m_fixture.rows("PLANT_REQUEST", RequestColumns),
              (QStringList{"5|ACER00001|1|1 gal|1", "5|QUER00001|2|5 gal|7", "5|ZELK00001|0||1", "6|ACER00001|1||3"}));
 
-    // Again, with the oak's count changed and two lines gone.
+    // Again, with the oak's count changed and two lines gone, and no
+    // user-field copy open this time.
     OpenOrders(&window);
+    DataModule_CUSTOMERORDERUSER->DataSetClose();
     QVERIFY(ds.locate(TDataModule_CUSTOMERORDER::KeyField(), 5));
     lines.lines = {PlantLine("QUER00001", "Quercus alba", "5 gal", 5, "30")};
     ds.edit();
