@@ -75,6 +75,7 @@ private slots:
 
     void takeAnOrderAndOpenItAgain_data();
     void takeAnOrderAndOpenItAgain();
+    void leavingAnEditedOrderAsks();
 
 private:
     PlantsFixture m_fixture;
@@ -172,6 +173,40 @@ void OrderWindowTest::takeAnOrderAndOpenItAgain()
         QCOMPARE(w.wwDBEdit_SalesTaxAmt->text(), QLocale().toString(7.43, 'f', 2));
     });
     QCOMPARE(prompt.texts(), QStringList{});
+}
+
+// A click on another order while one is edited asks to post it: Cancel
+// stays on the edited order with what was typed, OK posts it and moves.
+void OrderWindowTest::leavingAnEditedOrderAsks()
+{
+    m_fixture.prepare(false, QStringList(Customer)
+                                 << "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_total_amt) "
+                                    "values (1, 3, 0)"
+                                 << "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_total_amt) "
+                                    "values (1, 4, 0)");
+    FakeOrderLines lines;
+    ScriptedPrompt prompt;
+    WithOrderWindow([&](TForm_Order &w) {
+        dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
+        QCOMPARE(orders.fieldByName("cstmr_ord_key")->asInteger(), 3);
+        TypeInto(w.wwDBEdit_ShippingAmt, "7");
+        QCOMPARE(orders.state(), int(dataset::dsEdit));
+        widgets::DBGrid *grid = w.wwDBGrid_Order;
+        const QModelIndex second = grid->model()->index(1, grid->columnOfField("cstmr_ord_key"));
+        prompt.answer(false);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
+        QCOMPARE(prompt.texts(), QStringList{"Do you want to post this order to the database?"});
+        QCOMPARE(orders.state(), int(dataset::dsEdit));
+        QCOMPARE(orders.fieldByName("cstmr_ord_key")->asInteger(), 3);
+        QCOMPARE(w.wwDBEdit_ShippingAmt->text(), QLocale().toString(7.0, 'f', 2));
+
+        prompt.answer(true);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
+        QCOMPARE(orders.fieldByName("cstmr_ord_key")->asInteger(), 4);
+        QCOMPARE(orders.state(), int(dataset::dsBrowse));
+    });
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_ord_key", "cstmr_ord_shipping_amt", "cstmr_ord_total_amt"}),
+             (QStringList{"3|7|7", "4||0"}));
 }
 
 int runOrderWindowTests(int argc, char **argv)
