@@ -14,11 +14,13 @@
 #include "orders/ordersstrings.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/field.h"
+#include "platform/dataset/firebirdquery.h"
 #include "plants/datamodule_plant.h"
 #include "plants/datamodule_plantrequest.h"
 #include "settings/datamodule_customerorderuser.h"
 
 #include <QDateTime>
+#include <QHash>
 
 TDataModule_CUSTOMERORDER *DataModule_CUSTOMERORDER = nullptr;
 
@@ -350,16 +352,33 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("WriteLinesAndRequests")));
     dataset::ClientDataSet &stored = TableRegistry::Get(DetailTable()).ClientDataSet();
-    DeleteAllShown(stored);
-    if (DataModule_PLANTREQUEST)
-        DeleteAllShown(DataModule_PLANTREQUEST->ClientDataSet_PlantRequest);
+    const QVariant orderKey = ClientDataSet().fieldByName(KeyField())->value();
+    if (Connected()) {
+        // The server drops the order's old rows with one statement each,
+        // inside the unit; the copies in memory follow without a change
+        // log (a refused unit reads them again from the server).
+        dataset::FirebirdQuery query(Database().Connection());
+        query.Execute(QStringLiteral("delete from customer_order_detail where cstmr_key = ? and cstmr_ord_key = ?"),
+                      QVariantList{ClientDataSet().fieldByName(CustomerKeyField())->value(), orderKey});
+        DeleteAllShown(stored);
+        stored.mergeChangeLog();
+        if (DataModule_PLANTREQUEST) {
+            query.Execute(QStringLiteral("delete from plant_request where cstmr_ord_key = ?"), QVariantList{orderKey});
+            DeleteAllShown(DataModule_PLANTREQUEST->ClientDataSet_PlantRequest);
+            DataModule_PLANTREQUEST->ClientDataSet_PlantRequest.mergeChangeLog();
+        }
+    } else {
+        DeleteAllShown(stored);
+        if (DataModule_PLANTREQUEST)
+            DeleteAllShown(DataModule_PLANTREQUEST->ClientDataSet_PlantRequest);
+    }
     IOrderLines *lines = OrderLines();
     if (!lines)
         return;
-    const QVariant orderKey = ClientDataSet().fieldByName(KeyField())->value();
     std::optional<OpenForWorkScope> plants;
     if (DataModule_PLANT)
         plants.emplace(*DataModule_PLANT);
+    QHash<QString, int> plantKeys;
     int position = 0;
     for (const OrderLine &line : lines->LinesInSaveOrder()) {
         stored.append();
@@ -369,9 +388,14 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
             continue;
         // A plant name that matches no plant reserves against plant 0,
         // never against whichever plant happened to be current.
-        int plantKey = 0;
-        if (DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantName(line.plantName))
-            plantKey = DataModule_PLANT->GetCurrentPlantId();
+        auto known = plantKeys.constFind(line.plantName);
+        if (known == plantKeys.constEnd()) {
+            int plantKey = 0;
+            if (DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantName(line.plantName))
+                plantKey = DataModule_PLANT->GetCurrentPlantId();
+            known = plantKeys.insert(line.plantName, plantKey);
+        }
+        const int plantKey = known.value();
         dataset::ClientDataSet &requests = DataModule_PLANTREQUEST->ClientDataSet_PlantRequest;
         requests.append();
         WriteRequest(requests, line, orderKey, plantKey);
