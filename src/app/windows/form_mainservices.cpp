@@ -16,6 +16,7 @@
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "inventory/windows/form_plantinventory.h"
+#include "orders/windows/form_order.h"
 #include "parties/windows/form_customer.h"
 #include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
@@ -201,6 +202,8 @@ TForm_MainServices TForm_MainServices::Program()
         TForm_PlantPrice::Execute(owner, latinName, priceCategory);
     });
     s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
+    // The customer window's Order button: the current customer's orders.
+    TForm_Customer::RegisterOrderOpener(&TForm_Order::Execute);
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):

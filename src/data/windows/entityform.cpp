@@ -607,10 +607,15 @@ void TEntityForm::DBNavigator1Click()
 void TEntityForm::BitBtn_HelpClick()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_HelpClick")));
+    OpenHelp(m_declaration.helpContext);
+}
+
+void TEntityForm::OpenHelp(int context)
+{
     if (const HelpOpener &opener = InstalledHelpOpener())
-        opener(m_declaration.helpContext);
+        opener(context);
     else
-        OpenHelpPage(m_declaration.helpContext);
+        OpenHelpPage(context);
 }
 
 void TEntityForm::BitBtn_ClearDebugWindowClick()
