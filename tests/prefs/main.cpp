@@ -34,5 +34,6 @@ int main(int argc, char **argv)
     TestApplication app(argc, argv);
     int failures = 0;
     failures += runNotesTests(argc, argv);
+    failures += runProductCategoryTests(argc, argv);
     return failures;
 }
