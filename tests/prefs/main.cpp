@@ -19,9 +19,9 @@ public:
             return QApplication::notify(receiver, event);
         } catch (const core::EAbort &) {
         } catch (const core::Exception &e) {
-            qWarning("error shown to the user: %s", qPrintable(e.message()));
+            ShownErrors() << e.message();
         } catch (const std::exception &e) {
-            qWarning("error shown to the user: %s", e.what());
+            ShownErrors() << QString::fromLocal8Bit(e.what());
         }
         return false;
     }
@@ -29,11 +29,18 @@ public:
 
 } // namespace
 
+QStringList &ShownErrors()
+{
+    static QStringList errors;
+    return errors;
+}
+
 int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     int failures = 0;
     failures += runNotesTests(argc, argv);
     failures += runProductCategoryTests(argc, argv);
+    failures += runPreferencesTests(argc, argv);
     return failures;
 }

@@ -21,6 +21,10 @@
 
 namespace {
 
+// Wide enough for the longest choice ("Graphics file header") in the
+// desktop's font; the edits beside the groups start right of them.
+constexpr int OptionWidth = 180;
+
 TFrame_ControlBusiness::FileChooser &InstalledChooser()
 {
     static TFrame_ControlBusiness::FileChooser chooser;
@@ -124,11 +128,11 @@ TFrame_ControlBusiness::TFrame_ControlBusiness(QWidget *parent) : TPreferencesPa
     wwRadioGroup_PrintoutOptions->setItems(
         {QStringLiteral("Use this information"), QStringLiteral("Graphics file header"),
          QStringLiteral("Your own letterhead")});
-    wwRadioGroup_PrintoutOptions->setGeometry(10, 200, 144, 86);
+    wwRadioGroup_PrintoutOptions->setGeometry(10, 200, OptionWidth, 86);
     wwRadioGroup_PrintoutOptions->bind(source, QStringLiteral("business_option_printout"));
     DBEdit_LetterHeadGraphic = NewEdit(QStringLiteral("DBEdit_LetterHeadGraphic"),
                                        QStringLiteral("Graphics file name for letterhead if applicable"), 3610,
-                                       {160, 230, 329, 0}, box);
+                                       {OptionWidth + 16, 230, 489 - OptionWidth - 16, 0}, box);
     DBEdit_LetterHeadGraphic->bind(source, TDataModule_BUSINESS::GraphicFileField());
     Label_GraphicFileName = NewLabel(QStringLiteral("Label_GraphicFileName"), QStringLiteral("Graphics File Name"), box);
     BitBtn_BrowseFileName = new QPushButton(QStringLiteral("..."), box);
@@ -141,10 +145,10 @@ TFrame_ControlBusiness::TFrame_ControlBusiness(QWidget *parent) : TPreferencesPa
     wwRadioGroup_SalesTaxOptions->setItems(
         {QStringLiteral("No sales tax"), QStringLiteral("Within state"), QStringLiteral("All customers")});
     wwRadioGroup_SalesTaxOptions->setValues({QStringLiteral("NONE"), QStringLiteral("STATE"), QStringLiteral("ALL")});
-    wwRadioGroup_SalesTaxOptions->setGeometry(10, 292, 144, 86);
+    wwRadioGroup_SalesTaxOptions->setGeometry(10, 292, OptionWidth, 86);
     wwRadioGroup_SalesTaxOptions->bind(source, QStringLiteral("business_option_sales_tax"));
     DBEdit_SalesTax = NewEdit(QStringLiteral("DBEdit_SalesTax"), QStringLiteral("Sales tax percent if applicable"), 3640,
-                              {160, 322, 98, 0}, box);
+                              {OptionWidth + 16, 322, 98, 0}, box);
     DBEdit_SalesTax->bind(source, QStringLiteral("business_sales_tax"));
     Label_SalesTaxPercent = NewLabel(QStringLiteral("Label_SalesTaxPercent"), QStringLiteral("Sales Tax Percent"), box);
 
