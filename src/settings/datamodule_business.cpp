@@ -27,6 +27,27 @@ TDataModule_BUSINESS::TDataModule_BUSINESS()
       ClientDataSet_Business(ClientDataSet()),
       DataSource_Business(DataSource())
 {
+    kbmMemTable_BusinessRpt.setName(QStringLiteral("kbmMemTable_BusinessRpt"));
+    DataSource_BusinessRpt.setDataSet(&kbmMemTable_BusinessRpt);
+}
+
+void TDataModule_BUSINESS::PopulateReportingProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateReportingProxy")));
+    DataSetOpen();
+    try {
+        Database().ReportProxyClone(ClientDataSet_Business, kbmMemTable_BusinessRpt);
+    } catch (...) {
+        DataSetClose();
+        throw;
+    }
+    DataSetClose();
+}
+
+void TDataModule_BUSINESS::EmptyReportingProxy()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("EmptyReportingProxy")));
+    Database().RemovekbmProxyStructure(kbmMemTable_BusinessRpt);
 }
 
 QStringList TDataModule_BUSINESS::AddressFields()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/tablemodule.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasource.h"
 
 // The nursery's own business profile: one row of BUSINESS, created once
 // and edited afterwards (never deleted from the program), with its
@@ -31,6 +33,13 @@ public:
     void FieldSetFocus();
     // Puts a browsing row into edit, then stores the file name.
     void SetGraphicFileName(const QString &fileName);
+
+    // The reporting copy of a print: every business row with every column,
+    // read from the store (the table is opened for it and closed again).
+    dataset::ClientDataSet kbmMemTable_BusinessRpt;
+    dataset::DataSource DataSource_BusinessRpt;
+    void PopulateReportingProxy();
+    void EmptyReportingProxy();
 
 protected:
     void ShowGridColumns(dataset::ClientDataSet &dataSet) override;

@@ -41,6 +41,7 @@ int main(int argc, char **argv)
     int failures = 0;
     failures += runNotesTests(argc, argv);
     failures += runProductCategoryTests(argc, argv);
+    failures += runBusinessTests(argc, argv);
     failures += runPreferencesTests(argc, argv);
     return failures;
 }

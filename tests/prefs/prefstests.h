@@ -10,3 +10,4 @@ QStringList &ShownErrors();
 int runNotesTests(int argc, char **argv);
 int runProductCategoryTests(int argc, char **argv);
 int runPreferencesTests(int argc, char **argv);
+int runBusinessTests(int argc, char **argv);
