@@ -6,6 +6,7 @@
 #include "diagnostics/traceroutine.h"
 #include "data/windows/entitylayout.h"
 #include "ui/windows/commonformplacement.h"
+#include "ui/windows/dialogparts.h"
 #include "ui/windows/frame_applicationstatusbar.h"
 
 #include <QApplication>
@@ -28,13 +29,7 @@ QString TraceName(const char *routine)
     return QStringLiteral("TForm_ApplicationCalendar.") + QLatin1String(routine);
 }
 
-QPushButton *NewButton(const QString &name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    return button;
-}
+using DialogParts::NewButton;
 
 } // namespace
 
@@ -130,14 +125,7 @@ void TForm_ApplicationCalendar::Execute()
 {
     diagnostics::TraceRoutine t(TraceName("Execute"));
     auto window = std::make_unique<TForm_ApplicationCalendar>(QApplication::activeWindow());
-    Form_ApplicationCalendar = window.get();
-    try {
-        window->exec();
-    } catch (...) {
-        Form_ApplicationCalendar = nullptr;
-        throw;
-    }
-    Form_ApplicationCalendar = nullptr;
+    DialogParts::ExecWithInstance(*window, Form_ApplicationCalendar);
 }
 
 QString TForm_ApplicationCalendar::ShownMonth() const

@@ -15,6 +15,7 @@
 #include "settings/windows/preferencespage.h"
 #include "ui/uistrings.h"
 #include "ui/windows/commonformplacement.h"
+#include "ui/windows/dialogparts.h"
 #include "ui/windows/commonpopupdisplay.h"
 #include "ui/windows/databasecontrols.h"
 #include "ui/windows/frame_applicationstatusbar.h"
@@ -89,13 +90,7 @@ bool Editing(int state)
     return state == dataset::dsEdit || state == dataset::dsInsert;
 }
 
-QPushButton *NewButton(const QString &name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    return button;
-}
+using DialogParts::NewButton;
 
 } // namespace
 
@@ -201,15 +196,7 @@ void TForm_Preferences::Execute(QWidget *owner)
 {
     diagnostics::TraceRoutine t(TraceName("Execute"));
     auto window = std::make_unique<TForm_Preferences>(owner);
-    Form_Preferences = window.get();
-    try {
-        window->exec();
-    } catch (...) {
-        Form_Preferences = nullptr;
-        throw;
-    }
-    window.reset();
-    Form_Preferences = nullptr;
+    DialogParts::ExecWithInstance(*window, Form_Preferences);
 }
 
 TPreferencesPage *TForm_Preferences::CurrentFrame() const
