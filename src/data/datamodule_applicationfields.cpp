@@ -144,14 +144,20 @@ void TDataModule_APPLICATIONFIELDS::ClientDataSetAfterOpen(dataset::ClientDataSe
 void TDataModule_APPLICATIONFIELDS::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutineAlways t(HandlerTraceName(QStringLiteral("BeforePost")));
-    if (dataSet.state() != dataset::dsInsert || m_copying)
+    if (m_copying)
         return;
     dataset::Field *entry = dataSet.fieldByName(TableStrings::EntryField());
-    dataSet.fieldByName(TableStrings::SectionField())->setAsString(m_section);
-    entry->setAsString(entry->asString().trimmed());
-    dataSet.fieldByName(TableStrings::RequiredField())->setAsInteger(0);
-    dataSet.fieldByName(TableStrings::DataTypeField())->setAsString(TableStrings::DataTypeString());
-    dataSet.fieldByName(TableStrings::SequenceField())->setAsInteger(0);
+    if (dataSet.state() == dataset::dsInsert) {
+        dataSet.fieldByName(TableStrings::SectionField())->setAsString(m_section);
+        dataSet.fieldByName(TableStrings::RequiredField())->setAsInteger(0);
+        dataSet.fieldByName(TableStrings::DataTypeField())->setAsString(TableStrings::DataTypeString());
+        dataSet.fieldByName(TableStrings::SequenceField())->setAsInteger(0);
+    }
+    // An entry edited to blanks would name a field or offer a value of
+    // nothing; it is refused as a new one is.
+    const QString trimmed = entry->asString().trimmed();
+    if (trimmed != entry->asString())
+        entry->setAsString(trimmed);
     if (entry->asString().isEmpty()) {
         if (m_window)
             m_window->FocusField(TableStrings::EntryField());

@@ -30,6 +30,8 @@ public:
     // modules created anew, in the same data store.
     void reopen();
     bool briefcase() const { return m_briefcase; }
+    // The folder of the briefcase files.
+    QString dataFolder() const { return m_database.dataFolder(); }
 
     // The store's rows of `table` (the server's table, or the briefcase
     // file), each the values of `columns` joined by '|', sorted. Every

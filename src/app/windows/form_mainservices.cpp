@@ -2,6 +2,8 @@
 
 #include "app/appstrings.h"
 #include "app/global/applicationglobal.h"
+#include "app/windows/form_applicationcalendar.h"
+#include "app/windows/form_applicationnotes.h"
 #include "data/applicationmaintenance.h"
 #include "data/appstartactivity.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -25,7 +27,9 @@
 #include "propagation/windows/form_plantsource.h"
 #include "propagation/windows/form_plantsourcedetail.h"
 #include "propagation/windows/form_plantsourcedetailgraduate.h"
+#include "settings/windows/form_preferences.h"
 #include "ui/windows/commonformplacement.h"
+#include "ui/windows/commonpopupdisplay.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -201,13 +205,16 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &priceCategory) {
         TForm_PlantPrice::Execute(owner, latinName, priceCategory);
     });
+    // Note Pad... and Calendar... of every window's pop-up menu.
+    CommonPopupDisplay::RegisterNotesOpener(&TForm_ApplicationNotes::Execute);
+    CommonPopupDisplay::RegisterCalendarOpener(&TForm_ApplicationCalendar::Execute);
+    s.Windows[QStringLiteral("Action_FormPreferences")] = [](QWidget *owner) { TForm_Preferences::Execute(owner); };
     s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
     // The customer window's Order button: the current customer's orders.
     TForm_Customer::RegisterOrderOpener(&TForm_Order::Execute);
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
-    // Action_FormPreferences TForm_Preferences,
     // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
     // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
     // Action_HelpAbout TForm_About, Action_ReportPlantSummary

@@ -2,6 +2,7 @@
 
 #include "app/global/screencodescope.h"
 #include "data/ientitywindow.h"
+#include "ui/windows/dialogparts.h"
 
 #include <QDialog>
 #include <QFlags>
@@ -232,14 +233,7 @@ protected:
     template <typename Window>
     static void ExecWithInstance(Window &window, Window *&instance)
     {
-        instance = &window;
-        try {
-            window.exec();
-        } catch (...) {
-            instance = nullptr;
-            throw;
-        }
-        instance = nullptr;
+        DialogParts::ExecWithInstance(window, instance);
     }
 
     // Handlers.

@@ -20,15 +20,25 @@ DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
     m_link->onWrite = [this] {
         const int index = itemIndex();
         if (index >= 0)
-            m_link->field()->setAsString(m_items.at(index));
+            m_link->field()->setAsString(m_values.isEmpty() ? m_items.at(index) : m_values.value(index));
     };
     connect(m_group, &QButtonGroup::idClicked, m_link, &FieldDataLink::writeNow);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (onChange)
+            onChange(id);
+    });
 }
 
 void DBRadioGroup::setItems(const QStringList &items)
 {
     m_items = items;
     rebuild();
+}
+
+void DBRadioGroup::setValues(const QStringList &values)
+{
+    m_values = values;
+    showValue();
 }
 
 void DBRadioGroup::setColumns(int columns)
@@ -62,9 +72,12 @@ void DBRadioGroup::rebuild()
 void DBRadioGroup::showValue()
 {
     const dataset::Field *f = m_link->field();
-    const int index = f && !f->isNull() ? int(m_items.indexOf(f->asString())) : -1;
-    if (index >= 0) {
+    const QStringList &stored = m_values.isEmpty() ? m_items : m_values;
+    const int index = f && !f->isNull() ? int(stored.indexOf(f->asString())) : -1;
+    if (index >= 0 && m_group->button(index)) {
         m_group->button(index)->setChecked(true);
+        if (onChange)
+            onChange(index);
         return;
     }
     // An exclusive group keeps one button checked; none is shown by
@@ -74,6 +87,8 @@ void DBRadioGroup::showValue()
     for (QAbstractButton *button : buttons)
         button->setChecked(false);
     m_group->setExclusive(true);
+    if (onChange)
+        onChange(-1);
 }
 
 } // namespace widgets

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QStringList>
+#include <functional>
 
 class QButtonGroup;
 class QGridLayout;
@@ -22,9 +23,15 @@ public:
 
     const QStringList &items() const { return m_items; }
     void setItems(const QStringList &items);
+    // The stored value of each item, in the items' order; empty (the
+    // default): an item stores its own text.
+    const QStringList &values() const { return m_values; }
+    void setValues(const QStringList &values);
     int columns() const { return m_columns; }
     void setColumns(int columns);
     int itemIndex() const;   // the checked item, -1 for none
+    // Called when the checked item changes, by a click or a new row.
+    std::function<void(int itemIndex)> onChange;
 
 private:
     void rebuild();
@@ -33,6 +40,7 @@ private:
     QButtonGroup *m_group;
     QGridLayout *m_layout;
     QStringList m_items;
+    QStringList m_values;
     int m_columns = 1;
 };
 

@@ -2,7 +2,14 @@
 
 #include "platform/dataset/field.h"
 
+#include <QBuffer>
 #include <QColorDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QUrl>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
@@ -31,6 +38,105 @@ QToolButton *formatButton(QWidget *parent, const QString &text, const QString &t
     return button;
 }
 
+// A picture as a data URL, so the note holds the picture itself.
+QString DataUrl(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// The picture a pasted image names, read while its source still exists: a
+// local file, or the picture the clipboard carries when the paste holds
+// just one (a browser's copied image). Null when it cannot be read.
+QImage PastedPicture(const QString &name, const QMimeData *carried)
+{
+    const QUrl url(name);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : (url.scheme().isEmpty() ? name : QString());
+    QImage image;
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        image.load(path);
+    if (image.isNull() && carried && carried->hasImage())
+        image = qvariant_cast<QImage>(carried->imageData());
+    return image;
+}
+
+// An editor whose pastes keep the note self-contained: HTML from another
+// program (tables, lists, formatting) is taken as it is, but every picture
+// in it is stored in the note itself, since the files and links it names
+// (a temporary file of that program, a web address, a mail attachment) are
+// gone or unreachable later; a picture that cannot be read is left out
+// rather than stored as a dead reference. A bare picture is stored the
+// same way.
+class PasteEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    }
+
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (source->hasHtml()) {
+            QTextDocument pasted;
+            pasted.setHtml(source->html());
+            EmbedPictures(pasted, *source);
+            textCursor().insertFragment(QTextDocumentFragment(&pasted));
+            ensureCursorVisible();
+            return;
+        }
+        if (source->hasImage() && !source->hasText()) {
+            const QImage image = qvariant_cast<QImage>(source->imageData());
+            if (!image.isNull()) {
+                QTextImageFormat format;
+                format.setName(DataUrl(image));
+                textCursor().insertImage(format);
+                ensureCursorVisible();
+            }
+            return;
+        }
+        QTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    static void EmbedPictures(QTextDocument &document, const QMimeData &source)
+    {
+        // Collected first: changing a fragment splits the blocks' fragments.
+        QList<std::pair<int, QTextImageFormat>> pictures;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isImageFormat())
+                    continue;
+                // An image fragment may hold several pictures, one character each.
+                for (int i = 0; i < fragment.length(); ++i)
+                    pictures.append({fragment.position() + i, fragment.charFormat().toImageFormat()});
+            }
+        }
+        // From the end, so the positions before stay valid as pictures go.
+        for (auto it = pictures.crbegin(); it != pictures.crend(); ++it) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(it->first);
+            cursor.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+            QTextImageFormat format = it->second;
+            if (format.name().startsWith(QLatin1String("data:image/")))
+                continue;
+            const QImage image = PastedPicture(format.name(), pictures.size() == 1 ? &source : nullptr);
+            if (image.isNull()) {
+                cursor.removeSelectedText();
+                continue;
+            }
+            format.setName(DataUrl(image));
+            cursor.setCharFormat(format);
+        }
+    }
+};
+
 } // namespace
 
 DBRichEdit::DBRichEdit(QWidget *parent)
@@ -38,7 +144,7 @@ DBRichEdit::DBRichEdit(QWidget *parent)
       m_bold(formatButton(m_toolBar, QStringLiteral("B"), tr("Bold"), QFont::Bold, false, false)),
       m_italic(formatButton(m_toolBar, QStringLiteral("I"), tr("Italic"), QFont::Normal, true, false)),
       m_underline(formatButton(m_toolBar, QStringLiteral("U"), tr("Underline"), QFont::Normal, false, true)),
-      m_size(new QComboBox(m_toolBar)), m_colour(new QToolButton(m_toolBar)), m_edit(new QTextEdit(this))
+      m_size(new QComboBox(m_toolBar)), m_colour(new QToolButton(m_toolBar)), m_edit(new PasteEdit(this))
 {
     auto *tools = new QHBoxLayout(m_toolBar);
     tools->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,10 @@ namespace widgets {
 // A rich-text editor bound to a memo field that holds HTML (a plain text
 // in the field is shown as plain text). A small tool bar sets bold, italic,
 // underline, the font size and the text colour of the selection; written
-// on focus-out and before a post.
+// on focus-out and before a post. A paste from another program keeps its
+// tables and formatting and stores its pictures in the text itself (a
+// picture that cannot be read is left out), so the note never depends on
+// files or links of that program.
 class DBRichEdit : public BoundControl<QWidget> {
     Q_OBJECT
 public:
