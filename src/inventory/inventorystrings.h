@@ -70,4 +70,43 @@ inline QString LabelGrade() { return QStringLiteral("Grade"); }
 inline QString LabelAge() { return QStringLiteral("Age"); }
 inline QString LabelReturnToInventory() { return QStringLiteral("Return to Inventory"); }
 
+// ---- promotion
+inline QString FormPromoteName() { return QStringLiteral("Form_PlantInventoryPromote"); }
+inline QString PromoteWindowCaption() { return QStringLiteral("Plant Inventory Promote"); }
+inline QString BoxClass() { return QStringLiteral("Class"); }
+inline QString DeleteClass() { return QStringLiteral("Delete Class?"); }
+inline QString NavigateClassWithoutPosting()
+{
+    return QStringLiteral("Do you want to navigate to another Class without posting?");
+}
+inline QString DuplicateRecord() { return QStringLiteral("This is a duplicate of a previously entered record"); }
+inline QString PostErrorLine() { return QStringLiteral("e.message ******************"); }
+inline QString ClassBeforePlantDate() { return QStringLiteral("Date Planted must be later than Current Plant Date."); }
+inline QString ClassCountTooLarge()
+{
+    return QStringLiteral("Class count cannot be greater than the currently growing count");
+}
+// %1 the current count, %2 the class total.
+inline QString PromoteQuestion()
+{
+    return QStringLiteral("Are you sure you want to apply this class in inventory?\n\r   Current count is %1\n\r"
+                          "   Class count is %2");
+}
+inline QString NothingToPromote() { return QStringLiteral("There is no inventory row to promote."); }
+// %1 the store's refusal.
+inline QString NotPromoted() { return QStringLiteral("Nothing was promoted:\n\r%1"); }
+inline QString PromoteTraceLine() { return QStringLiteral("    Promote="); }
+inline QString MergeCountLine() { return QStringLiteral("    FieldByName(mstrc).AsInteger = "); }
+inline QString ApplyCaption() { return QStringLiteral("&Apply"); }
+inline QString PromoteApplyHint() { return QStringLiteral("Apply class to inventory"); }
+inline QString ProductLocationSection() { return QStringLiteral("ControlLocationProduct"); }
+inline QString ProductSizeSection() { return QStringLiteral("PricePlantSize"); }
+inline QString ClickedFieldLine() { return QStringLiteral("Clicked field = "); }
+inline QString PromoteCountHint() { return QStringLiteral("Number of Plants Lookup - type here to search"); }
+inline QString PromoteSizeHint() { return QStringLiteral("Size Lookup - type here to search"); }
+inline QString PromoteGradeHint() { return QStringLiteral("Grade Lookup - type here to search"); }
+inline QString PromoteAgeHint() { return QStringLiteral("Age Lookup - type here to search"); }
+inline QString PromoteDatePlantHint() { return QStringLiteral("Date Planted Lookup - type here to search"); }
+inline QString PromoteLocationHint() { return QStringLiteral("Location Lookup - type here to search"); }
+
 } // namespace InventoryStrings

@@ -16,6 +16,7 @@
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "inventory/windows/form_plantinventory.h"
+#include "inventory/windows/form_plantinventorypromote.h"
 #include "parties/windows/form_customer.h"
 #include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
@@ -196,6 +197,8 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_PlantSourceDetail::RegisterGraduateOpener(&TForm_PlantSourceDetailGraduate::Execute);
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
+    // The inventory window's Promote button.
+    TForm_PlantInventoryPromote::RegisterWithInventoryWindow();
     // The plant window's Price button: the current plant's prices.
     TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &priceCategory) {
         TForm_PlantPrice::Execute(owner, latinName, priceCategory);

@@ -1,0 +1,12 @@
+#include "promotiontests.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    failures += runPromoteModuleTests(argc, argv);
+    failures += runPromoteWindowTests(argc, argv);
+    return failures;
+}

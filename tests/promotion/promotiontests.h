@@ -1,0 +1,5 @@
+#pragma once
+
+// Each test class of the promotion area runs through one of these.
+int runPromoteModuleTests(int argc, char **argv);
+int runPromoteWindowTests(int argc, char **argv);
