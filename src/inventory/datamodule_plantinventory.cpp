@@ -749,3 +749,36 @@ void TDataModule_PLANTINVENTORY::PromoteSummary(
         AddToSummary({it->plantKey, it->size, sourceRegion, it->grade, it->age}, it->count);
     m.gotoBookmark(back);
 }
+
+// ---- shrinkage
+
+void TDataModule_PLANTINVENTORY::AddToCurrentRow(qint64 count)
+{
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (!ds.isActive() || ds.isEmpty())
+        throw core::Exception(InventoryStrings::NothingToPromote());
+    ds.edit();
+    ds.fieldByName(CountField())->setAsLargeInt(ds.fieldByName(CountField())->asLargeInt() + count);
+    ds.post();
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    if (m.isActive() && !m.isEmpty()) {
+        m.edit();
+        m.fieldByName(CountField())->setAsLargeInt(m.fieldByName(CountField())->asLargeInt() + count);
+        m.post();
+    }
+}
+
+void TDataModule_PLANTINVENTORY::InventoryShrink(qint64 count)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryShrink")));
+    TraceLine(InventoryStrings::ShrinkTraceLine() + QString::number(count));
+    AddToCurrentRow(-count);
+}
+
+void TDataModule_PLANTINVENTORY::InventoryReApply(qint64 count)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryReApply")));
+    TraceLine(InventoryStrings::ReApplyTraceLine() + QString::number(count));
+    AddToCurrentRow(count);
+    ExpandDetailAfterMasterPost();
+}

@@ -112,6 +112,13 @@ public:
     // sort), the dataset is read again and the window's detail expanded.
     void InventoryPromote(qint64 classTotal);
 
+    // The current row, and its summary class, lose `count` plants (gain them
+    // when negative); posted even for 0.
+    void InventoryShrink(qint64 count);
+    // The current row, and its summary class, gain `count` plants given back
+    // by deleted shrink adjustments; the window's detail is expanded.
+    void InventoryReApply(qint64 count);
+
     // Whether promotion classes are based on a batch (plant, source,
     // batch); the promotion module installs its check. None installed: none
     // exist.
@@ -155,6 +162,8 @@ private:
     // Adds `count` to the summary row of the class, appending it when
     // missing; the summary's current row moves to it.
     void AddToSummary(const InventoryClass &itemClass, qint64 count);
+    // Adds `count` to the current row and its summary class.
+    void AddToCurrentRow(qint64 count);
     // The class of the dataset's current row.
     InventoryClass CurrentRowClass() const;
     // A new row from the graduation class the dataset is on, posted.

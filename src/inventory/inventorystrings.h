@@ -92,7 +92,7 @@ inline QString PromoteQuestion()
     return QStringLiteral("Are you sure you want to apply this class in inventory?\n\r   Current count is %1\n\r"
                           "   Class count is %2");
 }
-inline QString NothingToPromote() { return QStringLiteral("There is no inventory row to promote."); }
+inline QString NothingToPromote() { return QStringLiteral("There is no inventory row to work on."); }
 // %1 the store's refusal.
 inline QString NotPromoted() { return QStringLiteral("Nothing was promoted:\n\r%1"); }
 inline QString PromoteTraceLine() { return QStringLiteral("    Promote="); }
@@ -108,5 +108,42 @@ inline QString PromoteGradeHint() { return QStringLiteral("Grade Lookup - type h
 inline QString PromoteAgeHint() { return QStringLiteral("Age Lookup - type here to search"); }
 inline QString PromoteDatePlantHint() { return QStringLiteral("Date Planted Lookup - type here to search"); }
 inline QString PromoteLocationHint() { return QStringLiteral("Location Lookup - type here to search"); }
+
+// ---- shrinkage
+inline QString FormShrinkName() { return QStringLiteral("Form_PlantInventoryShrink"); }
+inline QString ShrinkWindowCaption() { return QStringLiteral("Plant Inventory Shrink"); }
+inline QString CaptionDate() { return QStringLiteral("Date"); }
+inline QString CaptionReason() { return QStringLiteral("Reason"); }
+inline QString CaptionPrice() { return QStringLiteral("Price"); }
+inline QString CaptionAmount() { return QStringLiteral("Amount"); }
+inline QString CaptionAppliedCount() { return QStringLiteral("Applied Count"); }
+inline QString DeleteAdjustment() { return QStringLiteral("Delete Adjustment?"); }
+inline QString NavigateAdjustmentWithoutPosting()
+{
+    return QStringLiteral("Do you want to navigate to another adjustment without posting?");
+}
+inline QString AdjustmentBeforePlantDate() { return QStringLiteral("Date must be later than Current Plant Date."); }
+inline QString ShrinkLimit()
+{
+    return QStringLiteral("Attempting to add this record will make the shrinkage count more than the actual count.");
+}
+// %1 current, %2 re-apply, %3 shrinkage, %4 remaining.
+inline QString ShrinkDetail()
+{
+    return QStringLiteral("   Current count is: %1\n\r   Re-apply(add) count is: %2\n\r   Shrinkage(subtract) count is: "
+                          "%3\n\r   Remaining count at completion of apply is: %4");
+}
+inline QString ShrinkBelowZero()
+{
+    return QStringLiteral("This request cannot be completed since remaining count can not be less than zero.\n\r");
+}
+inline QString ShrinkQuestion() { return QStringLiteral("Apply this to inventory?\n\r"); }
+// %1 the store's refusal.
+inline QString NotShrunk() { return QStringLiteral("Nothing was applied to inventory:\n\r%1"); }
+inline QString ShrinkTraceLine() { return QStringLiteral("    Shrink="); }
+inline QString ReApplyTraceLine() { return QStringLiteral("    Re-Applying="); }
+inline QString ShrinkApplyHint() { return QStringLiteral("Apply class changes to inventory"); }
+inline QString ReasonSearchHint() { return QStringLiteral("Shrinkage reason - type here to search|Shrinkage reason"); }
+inline QString AmountFooterFormat() { return QStringLiteral("0.00"); }
 
 } // namespace InventoryStrings

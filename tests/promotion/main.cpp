@@ -8,5 +8,7 @@ int main(int argc, char **argv)
     int failures = 0;
     failures += runPromoteModuleTests(argc, argv);
     failures += runPromoteWindowTests(argc, argv);
+    failures += runShrinkModuleTests(argc, argv);
+    failures += runShrinkWindowTests(argc, argv);
     return failures;
 }
