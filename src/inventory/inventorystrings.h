@@ -146,4 +146,32 @@ inline QString ShrinkApplyHint() { return QStringLiteral("Apply class changes to
 inline QString ReasonSearchHint() { return QStringLiteral("Shrinkage reason - type here to search|Shrinkage reason"); }
 inline QString AmountFooterFormat() { return QStringLiteral("0.00"); }
 
+// ---- counts remaining and the count information window
+inline QString CaptionPlantId() { return QStringLiteral("Plant Id"); }
+inline QString CaptionActual() { return QStringLiteral("Actual"); }
+inline QString CaptionRequested() { return QStringLiteral("Requested"); }
+inline QString CaptionRemain() { return QStringLiteral("Remain"); }
+inline QString DesiredPlantKeyLine() { return QStringLiteral("DesiredPlantKey = "); }
+inline QString SkipOrderIdLine() { return QStringLiteral("SkipOrderId = "); }
+inline QString LocatedActualLine() { return QStringLiteral("------- Located - updating prxypcractual"); }
+inline QString LocatedRequestLine() { return QStringLiteral("------- Located - updating prxypcrrequest"); }
+inline QString NotLocatedLine() { return QStringLiteral("------- NOT Located"); }
+inline QString RemainRowCountLine()
+{
+    return QStringLiteral("      ------- kbmMemTable_PlantCountRemainMaster.RecordCount = ");
+}
+inline QString ResultLine() { return QStringLiteral("       Result="); }
+inline QString FormCountInformationName() { return QStringLiteral("Form_OrderCountInformation"); }
+inline QString CountInformationCaption() { return QStringLiteral("Plant Count Information"); }
+inline QString CaptionFor() { return QStringLiteral(" for "); }
+inline QString BoxInformation() { return QStringLiteral("Information"); }
+inline QString CountSizeHint() { return QStringLiteral("Plant Size Lookup - type here to search"); }
+inline QString CountSourceRegionHint() { return QStringLiteral("Plant Source Region Lookup - type here to search"); }
+inline QString CountGradeHint() { return QStringLiteral("Plant Grade Lookup - type here to search"); }
+inline QString CountAgeHint() { return QStringLiteral("Plant Age Lookup - type here to search"); }
+inline QString CloseCaption() { return QStringLiteral("Close"); }
+inline QString CloseHint() { return QStringLiteral("Close this screen"); }
+inline QString HelpCaption() { return QStringLiteral("&Help"); }
+inline QString ClearDebugHint() { return QStringLiteral("Clear Debug Window"); }
+
 } // namespace InventoryStrings

@@ -10,5 +10,6 @@ int main(int argc, char **argv)
     failures += runPromoteWindowTests(argc, argv);
     failures += runShrinkModuleTests(argc, argv);
     failures += runShrinkWindowTests(argc, argv);
+    failures += runCountRemainTests(argc, argv);
     return failures;
 }

@@ -5,3 +5,4 @@ int runPromoteModuleTests(int argc, char **argv);
 int runPromoteWindowTests(int argc, char **argv);
 int runShrinkModuleTests(int argc, char **argv);
 int runShrinkWindowTests(int argc, char **argv);
+int runCountRemainTests(int argc, char **argv);
