@@ -11,5 +11,6 @@ int main(int argc, char **argv)
     failures += runShrinkModuleTests(argc, argv);
     failures += runShrinkWindowTests(argc, argv);
     failures += runCountRemainTests(argc, argv);
+    failures += runPriceSelectionTests(argc, argv);
     return failures;
 }

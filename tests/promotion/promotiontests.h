@@ -6,3 +6,4 @@ int runPromoteWindowTests(int argc, char **argv);
 int runShrinkModuleTests(int argc, char **argv);
 int runShrinkWindowTests(int argc, char **argv);
 int runCountRemainTests(int argc, char **argv);
+int runPriceSelectionTests(int argc, char **argv);
