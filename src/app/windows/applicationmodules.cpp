@@ -10,6 +10,7 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datamodule_sysuse.h"
+#include "inventory/datamodule_plantcountremain.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "inventory/datamodule_plantinventorypromote.h"
 #include "inventory/datamodule_plantinventoryshrink.h"
@@ -83,7 +84,9 @@ void AddApplicationModules(ModuleCreationList &list, const QStringList &argument
     // 9.
     list.AddInstance(QStringLiteral("TDataModule_PLANT"), DataModule_PLANT,
                      [] { return new TDataModule_PLANT; });
-    // 10. TDataModule_PLANTCOUNTREMAIN
+    // 10.
+    list.AddInstance(QStringLiteral("TDataModule_PLANTCOUNTREMAIN"), DataModule_PLANTCOUNTREMAIN,
+                     [] { return new TDataModule_PLANTCOUNTREMAIN; });
     // 11.
     list.AddInstance(QStringLiteral("TDataModule_PLANTUSER"), DataModule_PLANTUSER,
                      [] { return new TDataModule_PLANTUSER; });

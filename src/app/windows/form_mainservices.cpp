@@ -19,6 +19,8 @@
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "inventory/windows/form_plantinventory.h"
 #include "orders/windows/form_order.h"
+#include "inventory/windows/form_plantinventorypromote.h"
+#include "inventory/windows/form_plantinventoryshrink.h"
 #include "parties/windows/form_customer.h"
 #include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
@@ -201,6 +203,10 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_PlantSourceDetail::RegisterGraduateOpener(&TForm_PlantSourceDetailGraduate::Execute);
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
+    // The inventory window's Promote button.
+    TForm_PlantInventoryPromote::RegisterWithInventoryWindow();
+    // The inventory window's Shrink button and the count to give back.
+    TForm_PlantInventoryShrink::RegisterWithInventoryWindow();
     // The plant window's Price button: the current plant's prices.
     TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &priceCategory) {
         TForm_PlantPrice::Execute(owner, latinName, priceCategory);

@@ -604,18 +604,18 @@ void TEntityForm::DBNavigator1Click()
         FocusField(m_declaration.firstEditField);
 }
 
-void TEntityForm::BitBtn_HelpClick()
-{
-    diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_HelpClick")));
-    OpenHelp(m_declaration.helpContext);
-}
-
 void TEntityForm::OpenHelp(int context)
 {
     if (const HelpOpener &opener = InstalledHelpOpener())
         opener(context);
     else
         OpenHelpPage(context);
+}
+
+void TEntityForm::BitBtn_HelpClick()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_HelpClick")));
+    OpenHelp(m_declaration.helpContext);
 }
 
 void TEntityForm::BitBtn_ClearDebugWindowClick()
