@@ -46,6 +46,7 @@
 #include "settings/datamodule_productcategory.h"
 #include "settings/datamodule_productmakeup.h"
 #include "settings/datamodule_vendoruser.h"
+#include "utilities/windows/form_backupandrestore.h"
 
 void AddApplicationModules(ModuleCreationList &list, const QStringList &arguments)
 {
@@ -204,4 +205,5 @@ void RegisterWizardFrameClasses()
 {
     // In this order: the update wizard's six pages, then the backup wizard's
     // three pages (utilities).
+    TForm_BackupAndRestore::RegisterFrameClasses();
 }

@@ -25,6 +25,7 @@
 #include "propagation/windows/form_plantsourcedetail.h"
 #include "propagation/windows/form_plantsourcedetailgraduate.h"
 #include "ui/windows/commonformplacement.h"
+#include "utilities/windows/form_backupandrestore.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -202,11 +203,12 @@ TForm_MainServices TForm_MainServices::Program()
     });
     s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
+    s.Windows[QStringLiteral("Action_FormBackup")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 0); };
+    s.Windows[QStringLiteral("Action_FormRestore")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 1); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
     // Action_FormPreferences TForm_Preferences,
-    // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
-    // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
+    // Action_CheckForUpdate TForm_CheckForUpdate,
     // Action_HelpAbout TForm_About, Action_ReportPlantSummary
     // TForm_ReportPlantSummary, Action_ReportMailingLabels
     // TForm_ReportSelectMailingLabels, Action_ReportCustomerList
