@@ -65,6 +65,54 @@ inline QString HelpButton() { return QStringLiteral("Help"); }
 inline QString FinishedButton() { return QStringLiteral("Finished"); }
 inline QString ClearDebugWindowHint() { return QStringLiteral("Clear Debug Window"); }
 
+// ---- Update check
+inline QString CheckForUpdateCaption() { return QStringLiteral("Check For Update"); }
+inline QString UpdateHeading0()
+{
+    return QStringLiteral("%s will use the Internet to search for updates to your installed Corvanel product.");
+}
+inline QString UpdateHeading1() { return QStringLiteral("%s is searching for updates."); }
+inline QString UpdateHeading2Continue() { return QStringLiteral("%s has determined that an updated version is available."); }
+inline QString UpdateHeading2Finished()
+{
+    return QStringLiteral("This version of %s is the current version.  There are no updates available at this time.  "
+                          "Please check for new updates again in the future.");
+}
+inline QString UpdateHeading3() { return QStringLiteral("%s is downloading the update."); }
+inline QString UpdateHeading4()
+{
+    return QStringLiteral("The latest version of %s has been downloaded to your computer.  Please check for new "
+                          "updates again in the future.");
+}
+inline QString UpdateFooting0() { return QStringLiteral("Click <b>Next</b> to see available updates"); }
+inline QString UpdateFooting2() { return QStringLiteral("Click <b>Next</b> to download your update"); }
+inline QString UpdateFooting4()
+{
+    return QStringLiteral("<br><br><b>Please close this program and all other open programs.  Once closed, restart "
+                          "your computer to install the update version.</b>");
+}
+inline QString Progress() { return QStringLiteral("Progress"); }
+inline QString UpdateNotVerified()
+{
+    return QStringLiteral("The downloaded update could not be verified as the maker's own (%1).  It was deleted and "
+                          "will not be installed.");
+}
+inline QString UpdateNotVerifiedAtStart()
+{
+    return QStringLiteral("The pending update could not be verified again (%1).  It was deleted and was not run.");
+}
+inline QString UpdateInstallerFailed() { return QStringLiteral("The update installer could not be run: %1"); }
+inline QString UpdateLocationNotAddress()
+{
+    return QStringLiteral("The update location \"%1\" is not a web address; the update check cannot run.");
+}
+inline QString UpdateDownloadFailed() { return QStringLiteral("The download of %1 failed: %2"); }
+inline QString UpdateHttpStatus() { return QStringLiteral("the server answered %1 %2"); }
+inline QString UpdateNotVersionFile() { return QStringLiteral("%1 is not a version file"); }
+inline QString UpdateNoPublicKey() { return QStringLiteral("no public key is installed"); }
+inline QString UpdatePrivateFolder() { return QStringLiteral("The folder %1 for updates cannot be used."); }
+inline QString UpdateTooLarge() { return QStringLiteral("the file is larger than expected"); }
+
 // Result codes of the archive run.
 inline QString ReturnCode(int code)
 {
