@@ -156,7 +156,7 @@ void TUpdateCheck::SearchForUpdates()
 void TUpdateCheck::RetrieveUpdates()
 {
     if (m_publicKey.trimmed().isEmpty()) {
-        fail(UtilitiesStrings::UpdateNotVerified().arg(UtilitiesStrings::UpdateNoPublicKey()));
+        reject(UtilitiesStrings::UpdateNotVerified().arg(UtilitiesStrings::UpdateNoPublicKey()));
         return;
     }
     if (!prepareFolder())
@@ -239,6 +239,13 @@ void TUpdateCheck::fail(const QString &message)
     emit Failed(message);
 }
 
+void TUpdateCheck::reject(const QString &message)
+{
+    TraceLine(QStringLiteral("Update check: ") + message);
+    Abort();
+    emit InstallerRejected(message);
+}
+
 void TUpdateCheck::finished()
 {
     QNetworkReply *reply = m_reply;
@@ -294,7 +301,7 @@ void TUpdateCheck::finished()
         const QString part = m_installer->fileName();
         QString why;
         if (!crypto::VerifyFileSignature(part, m_body, m_publicKey, &why)) {
-            fail(UtilitiesStrings::UpdateNotVerified().arg(why));
+            reject(UtilitiesStrings::UpdateNotVerified().arg(why));
             return;
         }
         delete m_installer;

@@ -81,6 +81,8 @@ signals:
     void Progress(qint64 total, qint64 read);
     void VersionChecked(bool updateExists);
     void InstallerKept();
+    // The installer arrived but failed its signature check; it was deleted.
+    void InstallerRejected(const QString &message);
     void Failed(const QString &message);
 
 private:
@@ -90,6 +92,7 @@ private:
     void start(Stage stage, const QString &name);
     void finished();
     void fail(const QString &message);
+    void reject(const QString &message);
     void writeEntry();
 
     QString m_location;

@@ -1,4 +1,5 @@
 #include "utilities/localhttpserver.h"
+#include "utilities/testkey.h"
 
 #include "app/global/applicationglobal.h"
 #include "utilities/updatecheck.h"
@@ -9,50 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 using UpdateVersion::Comparison;
 
 Q_DECLARE_METATYPE(Comparison)
-
-namespace {
-
-// An Ed25519 key pair made for the test run: the public key as PEM and a
-// signer of byte strings.
-class TestKey {
-public:
-    TestKey() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
-    ~TestKey() { EVP_PKEY_free(m_key); }
-    QString publicPem() const
-    {
-        BIO *bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PUBKEY(bio, m_key);
-        char *data = nullptr;
-        const long size = BIO_get_mem_data(bio, &data);
-        const QString pem = QString::fromLatin1(data, int(size));
-        BIO_free(bio);
-        return pem;
-    }
-    QByteArray sign(const QByteArray &message) const
-    {
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key);
-        size_t length = 0;
-        const auto *data = reinterpret_cast<const unsigned char *>(message.constData());
-        EVP_DigestSign(context, nullptr, &length, data, size_t(message.size()));
-        QByteArray signature(int(length), '\0');
-        EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length, data,
-                       size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return signature;
-    }
-
-private:
-    EVP_PKEY *m_key;
-};
-
-} // namespace
 
 class UpdateCheckTest : public QObject {
     Q_OBJECT
@@ -77,7 +38,7 @@ private:
     QString outcome(TUpdateCheck &check, bool installer);
     QString keepInstaller();
 
-    TestKey m_key;
+    testsupport::TestKey m_key;
     QTemporaryDir m_dir;
     QString m_installerScript;
 };
@@ -151,6 +112,8 @@ QString UpdateCheckTest::outcome(TUpdateCheck &check, bool installer)
             [&](bool newer) { result = newer ? QStringLiteral("newer") : QStringLiteral("not newer"); });
     connect(&check, &TUpdateCheck::InstallerKept, this, [&] { result = QStringLiteral("kept"); });
     connect(&check, &TUpdateCheck::Failed, this, [&](const QString &message) { result = "failed: " + message; });
+    connect(&check, &TUpdateCheck::InstallerRejected, this,
+            [&](const QString &message) { result = "rejected: " + message; });
     if (installer)
         check.RetrieveUpdates();
     else
@@ -233,7 +196,7 @@ void UpdateCheckTest::installerDownload()
         QCOMPARE(QFileInfo(privateFolder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
     } else {
-        QVERIFY2(result.startsWith(QLatin1String("failed: The downloaded update could not be verified"))
+        QVERIFY2(result.startsWith(QLatin1String("rejected: The downloaded update could not be verified"))
                      || (signature == QLatin1String("missing") && result.contains(QLatin1String("404"))),
                  qPrintable(result));
         // Nothing is left behind.

@@ -47,6 +47,7 @@
 #include "settings/datamodule_productmakeup.h"
 #include "settings/datamodule_vendoruser.h"
 #include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
 
 void AddApplicationModules(ModuleCreationList &list, const QStringList &arguments)
 {
@@ -205,5 +206,6 @@ void RegisterWizardFrameClasses()
 {
     // In this order: the update wizard's six pages, then the backup wizard's
     // three pages (utilities).
+    TForm_CheckForUpdate::RegisterFrameClasses();
     TForm_BackupAndRestore::RegisterFrameClasses();
 }

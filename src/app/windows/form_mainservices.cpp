@@ -26,6 +26,7 @@
 #include "propagation/windows/form_plantsourcedetailgraduate.h"
 #include "ui/windows/commonformplacement.h"
 #include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -205,10 +206,10 @@ TForm_MainServices TForm_MainServices::Program()
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
     s.Windows[QStringLiteral("Action_FormBackup")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 0); };
     s.Windows[QStringLiteral("Action_FormRestore")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 1); };
+    s.Windows[QStringLiteral("Action_CheckForUpdate")] = [](QWidget *owner) { TForm_CheckForUpdate::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
     // Action_FormPreferences TForm_Preferences,
-    // Action_CheckForUpdate TForm_CheckForUpdate,
     // Action_HelpAbout TForm_About, Action_ReportPlantSummary
     // TForm_ReportPlantSummary, Action_ReportMailingLabels
     // TForm_ReportSelectMailingLabels, Action_ReportCustomerList
