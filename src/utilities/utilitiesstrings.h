@@ -113,6 +113,24 @@ inline QString UpdateNoPublicKey() { return QStringLiteral("no public key is ins
 inline QString UpdatePrivateFolder() { return QStringLiteral("The folder %1 for updates cannot be used."); }
 inline QString UpdateTooLarge() { return QStringLiteral("the file is larger than expected"); }
 
+// ---- About window and demonstration notice
+inline QString AboutCaption() { return QStringLiteral("About"); }
+inline QString DemoLabel() { return QStringLiteral("Demo"); }
+inline QString VersionPrefix() { return QStringLiteral("Version "); }
+inline QString BuildDatePrefix() { return QStringLiteral("build date  "); }
+inline QString BuildTimePrefix() { return QStringLiteral("build time  "); }
+inline QString BuildDate() { return QStringLiteral("3/5/2009"); }
+inline QString BuildTime() { return QStringLiteral("8:47:55 AM"); }
+inline QString DebugWord() { return QStringLiteral("KWERP"); }
+inline QString TestWord() { return QStringLiteral("JOLK7"); }
+inline QString HitSuffix() { return QStringLiteral(" hit"); }
+inline QString PictureResource() { return QStringLiteral("AppBitmapImage"); }
+inline QString DemonstrationCaption() { return QStringLiteral("Software Demonstration"); }
+inline QString DemonstrationHeading() { return QStringLiteral("Thank you for evaluating our software."); }
+inline QString DemonstrationResource() { return QStringLiteral("AppDemoEULA"); }
+inline QString ContinueButton() { return QStringLiteral("Continue"); }
+inline QString EvaluationMarquee() { return QStringLiteral("   For Evaluation Use Only   "); }
+
 // Result codes of the archive run.
 inline QString ReturnCode(int code)
 {
