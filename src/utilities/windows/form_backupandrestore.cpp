@@ -10,17 +10,17 @@
 #include "utilities/datamodule_backupandrestore.h"
 #include "utilities/utilitiesstrings.h"
 #include "utilities/windows/frame_backupandrestorepages.h"
+#include "utilities/windows/wizardlayout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
-#include <QVBoxLayout>
 
 using namespace ApplicationGlobal;
 
@@ -51,52 +51,21 @@ TForm_BackupAndRestore::TForm_BackupAndRestore(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_BackupAndRestore"));
     RegisterFrameClasses();
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(96, 96));
-    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Image1->setFixedWidth(120);
-    Bevel_Container = new QFrame(this);
-    Bevel_Container->setObjectName(QStringLiteral("Bevel_Container"));
-    Bevel_Container->setFrameShape(QFrame::StyledPanel);
-    auto *pages = new QVBoxLayout(Bevel_Container);
-    pages->setContentsMargins(8, 8, 8, 8);
-
-    auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn_ClearDebugWindow = button(QString(), QStringLiteral("BitBtn_ClearDebugWindow"));
-    BitBtn_ClearDebugWindow->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    BitBtn_ClearDebugWindow->setToolTip(UtilitiesStrings::ClearDebugWindowHint());
-    BitBtn_ClearDebugWindow->setVisible(diagnostics::DebugVisible());
-    BitBtn_Back = button(UtilitiesStrings::BackButton(), QStringLiteral("BitBtn_Back"));
-    BitBtn_Next = button(UtilitiesStrings::NextButton(), QStringLiteral("BitBtn_Next"));
-    BitBtn_Cancel = button(UtilitiesStrings::CancelButton(), QStringLiteral("BitBtn_Cancel"));
-    BitBtn_Help = button(UtilitiesStrings::HelpButton(), QStringLiteral("BitBtn_Help"));
-    BitBtn_Back->setEnabled(false);
-    BitBtn_Next->setDefault(true);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image1);
-    top->addWidget(Bevel_Container, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn_ClearDebugWindow);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn_Back);
-    buttons->addWidget(BitBtn_Next);
-    buttons->addWidget(BitBtn_Cancel);
-    buttons->addWidget(BitBtn_Help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    const WizardLayout parts =
+        WizardLayout::Build(this, QStyle::SP_DriveHDIcon,
+                            {QStringLiteral("BitBtn_Back"), QStringLiteral("BitBtn_Next"),
+                             QStringLiteral("BitBtn_Cancel"), QStringLiteral("BitBtn_Help")});
+    Image1 = parts.Image1;
+    Bevel_Container = parts.Bevel_Container;
+    BitBtn_ClearDebugWindow = parts.ClearDebugWindow;
+    BitBtn_Back = parts.Back;
+    BitBtn_Next = parts.Next;
+    BitBtn_Cancel = parts.Cancel;
+    BitBtn_Help = parts.Help;
     resize(560, 380);
 
     connect(BitBtn_Next, &QPushButton::clicked, this, &TForm_BackupAndRestore::BitBtn_NextClick);
     connect(BitBtn_Cancel, &QPushButton::clicked, this, &TForm_BackupAndRestore::BitBtn_CancelClick);
-    connect(BitBtn_ClearDebugWindow, &QPushButton::clicked, this, [] { ClearDebugWindow(); });
 }
 
 TForm_BackupAndRestore::~TForm_BackupAndRestore()

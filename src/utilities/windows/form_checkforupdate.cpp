@@ -8,9 +8,9 @@
 #include "utilities/updatecheck.h"
 #include "utilities/utilitiesstrings.h"
 #include "utilities/versioninformation.h"
+#include "utilities/windows/wizardlayout.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,13 +58,8 @@ TFrame_CheckForUpdatePage::TFrame_CheckForUpdatePage(const QString &heading, con
                                                      QWidget *parent)
     : QFrame(parent)
 {
-    Heading = new QLabel(QString(heading).replace(QLatin1String("%s"), ApplicationTitle), this);
+    Heading = WizardHeading(this, QString(heading).replace(QLatin1String("%s"), ApplicationTitle));
     Heading->setObjectName(QStringLiteral("Heading"));
-    Heading->setWordWrap(true);
-    QFont font = Heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    Heading->setFont(font);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Heading);
     layout->addStretch(1);
@@ -104,50 +99,21 @@ TForm_CheckForUpdate::TForm_CheckForUpdate(QWidget *parent)
                                TUpdateCheck::DefaultPrivateFolder(), this);
     m_check->SetLocalVersion(VERSIONINFORMATION::FileVersion);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(96, 96));
-    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Image1->setFixedWidth(120);
-    Bevel_Container = new QFrame(this);
-    Bevel_Container->setObjectName(QStringLiteral("Bevel_Container"));
-    Bevel_Container->setFrameShape(QFrame::StyledPanel);
-    auto *pages = new QVBoxLayout(Bevel_Container);
-    pages->setContentsMargins(8, 8, 8, 8);
-    auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn_ClearDebugWindow = button(QString(), QStringLiteral("BitBtn_ClearDebugWindow"));
-    BitBtn_ClearDebugWindow->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    BitBtn_ClearDebugWindow->setToolTip(UtilitiesStrings::ClearDebugWindowHint());
-    BitBtn_ClearDebugWindow->setVisible(diagnostics::DebugVisible());
-    oxButton_Back = button(UtilitiesStrings::BackButton(), QStringLiteral("oxButton_Back"));
-    oxButton_Next = button(UtilitiesStrings::NextButton(), QStringLiteral("oxButton_Next"));
-    oxButton_Cancel = button(UtilitiesStrings::CancelButton(), QStringLiteral("oxButton_Cancel"));
-    oxButton_Help = button(UtilitiesStrings::HelpButton(), QStringLiteral("oxButton_Help"));
-    oxButton_Back->setEnabled(false);
-    oxButton_Next->setDefault(true);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image1);
-    top->addWidget(Bevel_Container, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn_ClearDebugWindow);
-    buttons->addStretch(1);
-    buttons->addWidget(oxButton_Back);
-    buttons->addWidget(oxButton_Next);
-    buttons->addWidget(oxButton_Cancel);
-    buttons->addWidget(oxButton_Help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    const WizardLayout parts =
+        WizardLayout::Build(this, QStyle::SP_BrowserReload,
+                            {QStringLiteral("oxButton_Back"), QStringLiteral("oxButton_Next"),
+                             QStringLiteral("oxButton_Cancel"), QStringLiteral("oxButton_Help")});
+    Image1 = parts.Image1;
+    Bevel_Container = parts.Bevel_Container;
+    BitBtn_ClearDebugWindow = parts.ClearDebugWindow;
+    oxButton_Back = parts.Back;
+    oxButton_Next = parts.Next;
+    oxButton_Cancel = parts.Cancel;
+    oxButton_Help = parts.Help;
     resize(560, 360);
 
     connect(oxButton_Next, &QPushButton::clicked, this, &TForm_CheckForUpdate::oxButton_NextClick);
     connect(oxButton_Cancel, &QPushButton::clicked, this, &TForm_CheckForUpdate::oxButton_CancelClick);
-    connect(BitBtn_ClearDebugWindow, &QPushButton::clicked, this, [] { ClearDebugWindow(); });
     connect(m_check, &TUpdateCheck::Progress, this, [this](qint64 total, qint64 read) {
         if ((m_pageIndex == 1 || m_pageIndex == 3) && m_currentFrame && m_currentFrame->oxGauge_Lookup) {
             QProgressBar *gauge = m_currentFrame->oxGauge_Lookup;

@@ -1,6 +1,7 @@
 #include "utilities/windows/frame_backupandrestorepages.h"
 
 #include "utilities/utilitiesstrings.h"
+#include "utilities/windows/wizardlayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,13 +20,8 @@ namespace {
 
 QLabel *heading(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = WizardHeading(parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    label->setFont(font);
     return label;
 }
 
