@@ -290,7 +290,9 @@ void TDataModule_BackupAndRestore::FilesBackup()
         m_errorText = UtilitiesStrings::DestinationIsDataFolder();
         return;
     }
-    QDir().mkpath(destination);
+    // The chosen folder is not created when missing: a medium that was
+    // taken out would leave its mount point, and the archive would land on
+    // another disk than the one chosen.
 
     // The files directly in the data folder; hidden files and the open
     // database file are left out.

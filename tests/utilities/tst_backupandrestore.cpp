@@ -69,6 +69,7 @@ private slots:
     void badArchiveIsRefusedWithNothingChanged_data();
     void badArchiveIsRefusedWithNothingChanged();
     void cancelLeavesThePreviousArchive();
+    void destinationVanishingMidBackupFails();
     void unusableDestinationFails_data();
     void unusableDestinationFails();
     void killedProcessLeavesTheDataInPlace_data();
@@ -226,6 +227,25 @@ void BackupAndRestoreTest::cancelLeavesThePreviousArchive()
     QVERIFY(previous.open(QIODevice::ReadOnly));
     QCOMPARE(previous.readAll(), previousBytes);
     QCOMPARE(QDir(m_fixture->destination()).entryList(QDir::Files | QDir::Hidden), QStringList{BackupArchiveName});
+}
+
+void BackupAndRestoreTest::destinationVanishingMidBackupFails()
+{
+    m_fixture->insertPlants(20);
+    m_fixture->writeDataFile(QStringLiteral("Big.bin"), QByteArray(4 << 20, 'v'));
+    const QString drive = m_fixture->destination() + QStringLiteral("stick/");
+    QVERIFY(QDir().mkpath(drive));
+    const QList<QStringList> rows = m_fixture->plantRows();
+    testsupport::RecordingProgress progress;
+    progress.onFile = [&](const QString &name) {
+        if (name == QLatin1String("Big.bin"))
+            QDir(drive).removeRecursively();   // the medium is pulled out
+    };
+    const QString error = m_fixture->run(0, &progress, drive);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(TDataModule_BackupAndRestore::ArchivePath(drive)));
+    QCOMPARE(m_fixture->plantRows(), rows);
+    QCOMPARE(m_fixture->readDataFile(QStringLiteral("Big.bin")), QByteArray(4 << 20, 'v'));
 }
 
 void BackupAndRestoreTest::unusableDestinationFails_data()
