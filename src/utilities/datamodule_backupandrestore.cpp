@@ -59,16 +59,22 @@ void saveLines(const QString &fileName, const QStringList &lines)
     file.commit();
 }
 
-// The live database file when it lies in the data folder: it is carried by
-// the service's backup file, never copied while open.
+// The live database file as a local path: the embedded engine's file, or a
+// server's on this machine (a loopback host). It is carried by the
+// service's backup file, never copied while open. Empty when the database
+// is elsewhere.
 QString liveDatabaseFile()
 {
     if (!firebirdMode())
         return {};
     const QString name = TDataModule_BackupAndRestore::ExtractParam(DataStrings::ParamDatabase());
-    if (dataset::FirebirdConnection::IsServerName(name))
-        return {};
-    return QFileInfo(name).absoluteFilePath();
+    if (!dataset::FirebirdConnection::IsServerName(name))
+        return QFileInfo(name).absoluteFilePath();
+    const QString host = name.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0).toLower();
+    const QString path = dataset::FirebirdService::DatabasePathFor(name);
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1")
+                       || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+    return loopback && QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
 // A restored database is built in the staging folder when the database is a
@@ -221,12 +227,32 @@ void TDataModule_BackupAndRestore::runDatabaseService(bool backup)
                 m_errorText = UtilitiesStrings::NoDatabaseBackupInArchive().arg(UtilitiesStrings::DatabaseBackupFile());
             } else {
                 const QString live = liveDatabaseFile();
-                const QString target = databaseInDataFolder(live)
-                                           ? m_staging + QFileInfo(live).fileName()
-                                           : dataset::FirebirdService::DatabasePathFor(database);
-                if (target.startsWith(m_staging))
-                    m_stagingFiles << QFileInfo(target).fileName();
-                service.Restore(gbk, target, collect);
+                if (!databaseInDataFolder(live)) {
+                    // A database on another machine is rebuilt in place.
+                    service.Restore(gbk, dataset::FirebirdService::DatabasePathFor(database), collect);
+                } else if (!dataset::FirebirdConnection::IsServerName(database)) {
+                    m_stagingFiles << QFileInfo(live).fileName();
+                    service.Restore(gbk, m_staging + QFileInfo(live).fileName(), collect);
+                } else {
+                    // A server writes only where it may open databases: the
+                    // new file is built beside the live one under its own
+                    // name, then joins the staging folder.
+                    const QString building = live + QStringLiteral(".restoring");
+                    QFile::remove(building);
+                    try {
+                        service.Restore(gbk, building, collect);
+                    } catch (...) {
+                        QFile::remove(building);
+                        throw;
+                    }
+                    m_stagingFiles << QFileInfo(live).fileName();
+                    if (std::rename(QFile::encodeName(building).constData(),
+                                    QFile::encodeName(m_staging + QFileInfo(live).fileName()).constData())
+                        != 0) {
+                        QFile::remove(building);
+                        throw core::Exception(QString::fromLocal8Bit(std::strerror(errno)));
+                    }
+                }
             }
         }
     } catch (const dataset::ServiceCancelled &) {
@@ -301,7 +327,8 @@ void TDataModule_BackupAndRestore::FilesBackup()
     m_fileSizeSum = 0;
     m_accumulated = 0;
     for (const QFileInfo &info : QDir(DataFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (info.absoluteFilePath() == live || info.fileName().endsWith(QLatin1String(".partial")))
+        if (info.absoluteFilePath() == live || info.fileName().endsWith(QLatin1String(".partial"))
+            || info.fileName().endsWith(QLatin1String(".restoring")))
             continue;
         files << info.absoluteFilePath();
         m_fileSizeSum += info.size();

@@ -2,9 +2,12 @@
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_database.h"
+#include "data/installationsettings.h"
+#include "support/firebirdserver.h"
 #include "support/tempappfolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +25,11 @@ namespace {
 QSqlDatabase connection()
 {
     return DataModule_Database->SQLConnection_Application.Connection().database();
+}
+
+QString AppFile()
+{
+    return QStringLiteral("VERDANTA.IB");
 }
 
 void useFolder(const QString &applicationFolder)
@@ -61,6 +69,30 @@ bool BackupFixture::setUp(QString *reason)
     DataModule_Database = m_database.get();
     m_database->DataModule_DatabaseCreate();
     m_database->SetConnectionParameters(QStringLiteral("VERDANTA.IB"));
+    openDatabase();
+    return true;
+}
+
+bool BackupFixture::setUpServer(FirebirdServer &server, QString *reason)
+{
+    m_folder = std::make_unique<TempAppFolder>();
+    if (!m_folder->isValid() || !m_destination.isValid()) {
+        *reason = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!FirebirdServer::available(reason) || !server.start(reason) || !server.createDatabase(AppFile(), reason))
+        return false;
+    useFolder(m_folder->path());
+    DataFolder = QFileInfo(server.databaseFile()).absolutePath() + QLatin1Char('/');
+    InstallationSettings settings;
+    settings.setDatabaseLocation(server.databaseLocation());
+    settings.setDatabaseUser(server.user());
+    settings.setDatabasePassword(server.password());
+    settings.write(ApplicationFolder);
+    m_database = std::make_unique<TDataModule_Database>();
+    DataModule_Database = m_database.get();
+    m_database->DataModule_DatabaseCreate();
+    m_database->SetConnectionParameters(AppFile());
     openDatabase();
     return true;
 }

@@ -14,6 +14,7 @@ class TDataModule_Database;
 namespace testsupport {
 
 class TempAppFolder;
+class FirebirdServer;
 
 // What the working page would show, as lists.
 struct RecordingProgress : IBackupProgress {
@@ -50,6 +51,9 @@ public:
     ~BackupFixture();
 
     bool setUp(QString *reason);
+    // The same with the database on `server` (started here), whose data
+    // folder is the program's data folder.
+    bool setUpServer(FirebirdServer &server, QString *reason);
     QString destination() const;   // with '/'
 
     void openDatabase();

@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "platform/archive/ziparchive.h"
+#include "support/firebirdserver.h"
 #include "utilities/datamodule_backupandrestore.h"
 #include "utilities/utilitiesstrings.h"
 
@@ -65,6 +66,7 @@ private slots:
     void cleanup();
 
     void roundTripBringsBackEveryRow();
+    void serverRoundTripBringsBackEveryRow();
     void briefcaseBackupWritesOnlyTheArchive();
     void badArchiveIsRefusedWithNothingChanged_data();
     void badArchiveIsRefusedWithNothingChanged();
@@ -130,6 +132,35 @@ void BackupAndRestoreTest::roundTripBringsBackEveryRow()
     const QStringList kept = siblingsOf(DataFolder);
     QCOMPARE(kept.size(), 1);
     QVERIFY(kept.first().contains(QLatin1String(".before-restore-")));
+}
+
+void BackupAndRestoreTest::serverRoundTripBringsBackEveryRow()
+{
+    // A server of the test's own on loopback, its data folder the
+    // program's: the service writes and reads the backup file there.
+    m_fixture.reset();
+    testsupport::FirebirdServer server;
+    m_fixture = std::make_unique<testsupport::BackupFixture>();
+    QString reason;
+    if (!m_fixture->setUpServer(server, &reason))
+        QSKIP(qPrintable(reason));
+    m_fixture->insertPlants(120);
+    const QList<QStringList> before = m_fixture->plantRows();
+    QCOMPARE(m_fixture->run(0), QString());
+    QStringList names;
+    QTemporaryDir out;
+    QCOMPARE(archive::ExtractArchive(TDataModule_BackupAndRestore::ArchivePath(m_fixture->destination()),
+                                     BackupArchiveComment, out.path(), {}, &names)
+                 .code,
+             archive::Success);
+    QVERIFY(names.contains(UtilitiesStrings::DatabaseBackupFile()));
+    QVERIFY(!names.contains(QStringLiteral("VERDANTA.IB")));   // open: carried by the backup file
+
+    m_fixture->execute(QStringLiteral("delete from PLANT where plant_key > 7"));
+    QCOMPARE(m_fixture->run(1), QString());
+    QCOMPARE(m_fixture->plantRows(), before);
+    QVERIFY(!QFileInfo::exists(DataFolder + QStringLiteral("VERDANTA.IB.restoring")));
+    m_fixture.reset();   // disconnects before the server stops
 }
 
 void BackupAndRestoreTest::briefcaseBackupWritesOnlyTheArchive()
