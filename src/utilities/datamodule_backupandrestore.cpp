@@ -203,11 +203,14 @@ void TDataModule_BackupAndRestore::runDatabaseService(bool backup)
     // The credentials go to the service manager only.
     const dataset::FirebirdService service(database, ExtractParam(DataStrings::ParamUserName()),
                                            ExtractParam(DataStrings::ParamPassword()));
+    // Cancel is taken when the service has ended: a service left in the
+    // middle keeps the database busy, and the application could not attach
+    // again.
     auto collect = [&](const QString &line) {
         results << line;
         if (m_frame)
             m_frame->ProcessMessages();
-        return !m_abort;
+        return true;
     };
     const QString resultsFile = backup ? DataFolder + UtilitiesStrings::BackupResultsFile()
                                        : m_staging + UtilitiesStrings::RestoreResultsFile();
@@ -255,8 +258,6 @@ void TDataModule_BackupAndRestore::runDatabaseService(bool backup)
                 }
             }
         }
-    } catch (const dataset::ServiceCancelled &) {
-        m_resultCode = archive::TerminatedByUser;
     } catch (const core::Exception &error) {
         // The user reads the server's words on the result page.
         m_errorText = UtilitiesStrings::DatabaseServiceFailed().arg(error.message());
@@ -273,6 +274,8 @@ void TDataModule_BackupAndRestore::runDatabaseService(bool backup)
         m_stagingFiles << UtilitiesStrings::RestoreResultsFile();
     if (m_frame)
         m_frame->SetBusy(false);
+    if (m_abort && m_resultCode == 0)
+        m_resultCode = archive::TerminatedByUser;
 }
 
 void TDataModule_BackupAndRestore::InterbaseBackup()

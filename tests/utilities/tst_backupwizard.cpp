@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void backupByMouseRecordsTheDate();
     void failedBackupRecordsNoDate();
+    void cancelWhileRunningStopsTheBackup();
     void restoreRefusesAFolderWithoutArchive();
     void restoreByMouseBringsTheRowsBack();
 
@@ -127,6 +128,29 @@ void BackupWizardTest::failedBackupRecordsNoDate()
                                                 + UtilitiesStrings::ReturnCode(7));
     QCOMPARE(lastBackup(), QString());
     window.grab().save(QStringLiteral("/work/shots/backup-wizard-error.png"));
+}
+
+void BackupWizardTest::cancelWhileRunningStopsTheBackup()
+{
+    m_fixture->insertPlants(30);
+    m_fixture->writeDataFile(QStringLiteral("Big.bin"), QByteArray(8 << 20, 'c'));
+    TForm_BackupAndRestore window;
+    window.SetOperation(0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    page0(window)->ChooseDrive(m_fixture->destination());
+    // Pressed as soon as the running process lets the window take events.
+    QTimer::singleShot(0, &window, [&window] {
+        QVERIFY(window.BitBtn_Cancel->isEnabled());
+        QTest::mouseClick(window.BitBtn_Cancel, Qt::LeftButton);
+        QVERIFY(window.isVisible());   // the window waits for the process
+    });
+    QTest::mouseClick(window.BitBtn_Next, Qt::LeftButton);
+    QCOMPARE(window.PageIndex(), 2);
+    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed in error state.\n\r")
+                                                + UtilitiesStrings::ReturnCode(12));
+    QVERIFY(!QFile::exists(m_fixture->destination() + BackupArchiveName));
+    QCOMPARE(lastBackup(), QString());
 }
 
 void BackupWizardTest::restoreRefusesAFolderWithoutArchive()
