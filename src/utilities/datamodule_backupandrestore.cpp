@@ -370,7 +370,7 @@ void TDataModule_BackupAndRestore::FilesRestore()
     staging.setAutoRemove(false);
     m_staging = staging.path() + QLatin1Char('/');
     m_stagingFiles.clear();
-    m_fileSizeSum = QFileInfo(archivePath).size();
+    m_fileSizeSum = archive::ContentSize(archivePath);
     m_accumulated = 0;
     QStringList names;
     const archive::RunResult result = archive::ExtractArchive(

@@ -163,14 +163,14 @@ QByteArray BackupFixture::readDataFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QString BackupFixture::run(int operation, IBackupProgress *progress, const QString &drive, int compression)
+QString BackupFixture::run(int operation, IBackupProgress *progress, const QString &drive, int compression, bool log)
 {
     m_process = std::make_unique<TDataModule_BackupAndRestore>();
     QString error;
     m_process->IB_disconnect();
     try {
         m_process->BeginDatabaseProcess(operation, drive.isEmpty() ? destination() : drive, error, progress,
-                                        compression, false);
+                                        compression, log);
     } catch (...) {
         m_process->IB_connect();
         throw;

@@ -67,7 +67,8 @@ public:
 
     // Runs operation 0 (backup) or 1 (restore) with the archive in `drive`
     // (the destination when empty); returns the error text.
-    QString run(int operation, IBackupProgress *progress = nullptr, const QString &drive = {}, int compression = 1);
+    QString run(int operation, IBackupProgress *progress = nullptr, const QString &drive = {}, int compression = 1,
+                bool log = false);
     TDataModule_BackupAndRestore &module() { return *m_process; }
 
 private:

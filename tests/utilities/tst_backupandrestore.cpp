@@ -8,6 +8,7 @@
 #include "utilities/utilitiesstrings.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
@@ -122,8 +123,11 @@ void BackupAndRestoreTest::roundTripBringsBackEveryRow()
     m_fixture->execute(QStringLiteral("update PLANT set plant_latin_name = 'changed' where plant_key = 1"));
     m_fixture->writeDataFile(QStringLiteral("Notes.txt"), "second version\n");
     m_fixture->writeDataFile(QStringLiteral("Other.txt"), "not in the archive\n");
+    progress = {};
     error = m_fixture->run(1, &progress);
     QCOMPARE(error, QString());
+    QCOMPARE(progress.overall.last(), 100);
+    QVERIFY(std::is_sorted(progress.overall.begin(), progress.overall.end()));
     QCOMPARE(m_fixture->plantRows(), before);
     QCOMPARE(m_fixture->readDataFile(QStringLiteral("Notes.txt")), QByteArray("first version\n"));
     QCOMPARE(m_fixture->readDataFile(QStringLiteral("Other.txt")), QByteArray("not in the archive\n"));
@@ -168,7 +172,11 @@ void BackupAndRestoreTest::briefcaseBackupWritesOnlyTheArchive()
     m_fixture->closeDatabase();
     DataStoreMode = DataStoreBriefcase;
     m_fixture->writeDataFile(QStringLiteral("cdsPLANT.xml"), "<DATAPACKET/>");
-    QCOMPARE(m_fixture->run(0), QString());
+    QCOMPARE(m_fixture->run(0, nullptr, {}, 0, true), QString());
+    // Asked for: the log of the archive's files.
+    QFile log(TempFolder + UtilitiesStrings::BackupLogFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("cdsPLANT.xml"));
     QVERIFY(!QFileInfo::exists(DataFolder + UtilitiesStrings::DatabaseBackupFile()));
     QVERIFY(!QFileInfo::exists(DataFolder + UtilitiesStrings::BackupResultsFile()));
     QStringList names;

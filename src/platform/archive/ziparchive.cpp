@@ -169,6 +169,23 @@ RunResult readEntries(zip_t *zip, const BlockHandler &onBlock,
 
 } // namespace
 
+qint64 ContentSize(const QString &archivePath)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return 0;
+    qint64 total = 0;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            total += static_cast<qint64>(st.size);
+    }
+    zip_discard(zip);
+    return total;
+}
+
 QString TemporaryPrefix(const QString &archivePath)
 {
     const QFileInfo info(archivePath);

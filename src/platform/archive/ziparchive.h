@@ -56,6 +56,10 @@ RunResult WriteArchive(const QStringList &files, const QString &archivePath, con
 RunResult ExtractArchive(const QString &archivePath, const QString &commentPrefix, const QString &targetFolder,
                          const BlockHandler &onBlock, QStringList *names = nullptr);
 
+// The bytes the archive's entries hold once extracted; 0 when it cannot be
+// read as an archive.
+qint64 ContentSize(const QString &archivePath);
+
 // The hidden temporary name WriteArchive builds `archivePath` under, without
 // its random tail.
 QString TemporaryPrefix(const QString &archivePath);
