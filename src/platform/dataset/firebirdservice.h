@@ -27,9 +27,11 @@ private:
 // Each call attaches, starts the action with verbose output, hands every
 // output line to `line` in order until the service reports the end of its
 // output, and detaches, also on error. `line` answering false stops reading
-// the output (the caller is cancelling); the service is detached and the
-// call raises ServiceCancelled. The user name and password go to the service
-// manager only; no message of this class carries them.
+// the output and raises ServiceCancelled; the engine may go on with the
+// action and keep the database busy until it ends, so a caller that must
+// attach again afterwards reads the output to its end instead. The user
+// name and password go to the service manager only; no message of this
+// class carries them.
 class FirebirdService {
 public:
     using LineHandler = std::function<bool(const QString &line)>;
