@@ -50,6 +50,8 @@
 #include "settings/datamodule_productcategory.h"
 #include "settings/datamodule_productmakeup.h"
 #include "settings/datamodule_vendoruser.h"
+#include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
 
 void AddApplicationModules(ModuleCreationList &list, const QStringList &arguments)
 {
@@ -217,4 +219,6 @@ void RegisterWizardFrameClasses()
 {
     // In this order: the update wizard's six pages, then the backup wizard's
     // three pages (utilities).
+    TForm_CheckForUpdate::RegisterFrameClasses();
+    TForm_BackupAndRestore::RegisterFrameClasses();
 }

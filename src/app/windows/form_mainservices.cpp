@@ -9,10 +9,8 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
-#include "data/installationsettings.h"
 #include "data/pendingchanges.h"
 #include "data/prompt.h"
-#include "data/resretrieve.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
@@ -32,20 +30,20 @@
 #include "settings/windows/form_preferences.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/commonpopupdisplay.h"
+#include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
+#include "utilities/windows/form_demonstration.h"
+#include "utilities/windows/form_about.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -55,30 +53,6 @@ QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
-}
-
-// The demonstration notice: the text of the resource "AppDemoEULA" in a
-// plain box until the About window's notice takes its place.
-void showDemonstrationNotice(QWidget *owner)
-{
-    const InstallationSettings settings = InstallationSettings::read(ApplicationGlobal::ApplicationFolder);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    TResRetrieve::GetAppStream(buffer, AppStrings::DemoNoticeResource(), settings.resourcePassPhrase());
-
-    QDialog notice(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    notice.setObjectName(QStringLiteral("Form_Demonstration"));
-    notice.setWindowTitle(AppStrings::DemoNoticeCaption());
-    auto *text = new QTextBrowser(&notice);
-    text->setHtml(QString::fromUtf8(buffer.data()));
-    auto *buttons = new QDialogButtonBox(&notice);
-    buttons->addButton(AppStrings::ContinueButton(), QDialogButtonBox::AcceptRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &notice, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&notice);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    notice.resize(480, 360);
-    notice.exec();
 }
 
 void showConnectionInformation(QWidget *owner, const QStringList &messages)
@@ -164,7 +138,7 @@ TForm_MainServices TForm_MainServices::Program()
         if (DataModule_Database)
             DataModule_Database->SQLConnection_Application.Close();
     };
-    s.ShowDemonstrationNotice = showDemonstrationNotice;
+    s.ShowDemonstrationNotice = [](QWidget *owner) { TForm_Demonstration::Execute(owner); };
     s.ShowConnectionInformation = showConnectionInformation;
 
     s.WatchConnection = [](std::function<void(bool lost)> watcher) -> std::function<void()> {
@@ -219,11 +193,13 @@ TForm_MainServices TForm_MainServices::Program()
     // The customer window's Order button: the current customer's orders.
     TForm_Customer::RegisterOrderOpener(&TForm_Order::Execute);
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
+    s.Windows[QStringLiteral("Action_FormBackup")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 0); };
+    s.Windows[QStringLiteral("Action_FormRestore")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 1); };
+    s.Windows[QStringLiteral("Action_CheckForUpdate")] = [](QWidget *owner) { TForm_CheckForUpdate::Execute(owner); };
+    s.Windows[QStringLiteral("Action_HelpAbout")] = [](QWidget *owner) { TForm_About::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
-    // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
-    // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
-    // Action_HelpAbout TForm_About, Action_ReportPlantSummary
+    // Action_ReportPlantSummary
     // TForm_ReportPlantSummary, Action_ReportMailingLabels
     // TForm_ReportSelectMailingLabels, Action_ReportCustomerList
     // TForm_ReportSelectCustomerList, Action_ReportPlantingList
