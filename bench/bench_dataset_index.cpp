@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRandomGenerator>
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -158,34 +160,6 @@ void BM_PostInto100kThreeIndexes(benchmark::State &state)
     state.counters["rows"] = ds.recordCount();
 }
 BENCHMARK(BM_PostInto100kThreeIndexes)->Unit(benchmark::kMicrosecond);
-
-// Collects real times to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime() * factor(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    static double factor(benchmark::TimeUnit u)
-    {
-        switch (u) {
-        case benchmark::kNanosecond: return 1e-9;
-        case benchmark::kMicrosecond: return 1e-6;
-        case benchmark::kMillisecond: return 1e-3;
-        default: return 1.0;
-        }
-    }
-    double get(const std::string &prefix) const
-    {
-        for (const auto &[name, t] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -161,25 +163,6 @@ void BM_OnePassOverPlantRows(benchmark::State &state)
     state.counters["rows"] = ds.recordCount();
 }
 BENCHMARK(BM_OnePassOverPlantRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Collects real times to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double get(const std::string &prefix) const
-    {
-        for (const auto &[name, t] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -9,7 +9,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils firebird3.0-server libfbclient2 firebird-dev
   libssl-dev libzip-dev zlib1g-dev
   libbenchmark-dev
-  xvfb xauth fonts-liberation
+  xvfb xauth fonts-liberation poppler-utils
   tzdata
 )
 

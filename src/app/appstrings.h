@@ -39,7 +39,6 @@ inline QString NoMainWindow() { return QStringLiteral("The main window could not
 // The main window.
 inline QString DatabaseFileName() { return QStringLiteral("VERDANTA.IB"); }
 inline QString TileResource() { return QStringLiteral("AppBitmapTile"); }
-inline QString DemoNoticeResource() { return QStringLiteral("AppDemoEULA"); }
 inline QString LoggedOn() { return QStringLiteral(" Logged on..."); }
 inline QString LogonFailure() { return QStringLiteral(" Logon Failure..."); }
 inline QString ConnectionLost() { return QStringLiteral(" Connection to the database server lost..."); }
@@ -94,8 +93,6 @@ inline QString NotePadItem() { return QStringLiteral("Note Pad..."); }
 inline QString CalculatorItem() { return QStringLiteral("Calculator..."); }
 inline QString CalendarItem() { return QStringLiteral("Calendar..."); }
 
-inline QString DemoNoticeCaption() { return QStringLiteral("Demonstration Version"); }
-inline QString ContinueButton() { return QStringLiteral("Continue"); }
 // %1 the action's caption without its ellipsis and accelerator.
 inline QString WindowNotAvailable() { return QStringLiteral("%1 is not available in this version of Verdanta."); }
 // %1 the help folder.

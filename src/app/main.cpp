@@ -23,6 +23,7 @@
 #include "platform/core/terminationsignals.h"
 #include "platform/dataset/firebirdengine.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
+#include "utilities/updatecheck.h"
 
 #include <QTimer>
 
@@ -108,6 +109,12 @@ int main(int argc, char *argv[])
         if (!settings.hasResourcePassPhrase())
             return installationFault(
                 AppStrings::NoResourcePassPhrase().arg(InstallationSettings::filePath(applicationFolder)));
+        // An update the update check downloaded and verified runs now, once,
+        // after its signature is checked again.
+        const TUpdateCheck::PendingResult update =
+            TUpdateCheck::ActOnPendingUpdate(TUpdateCheck::DefaultPrivateFolder(), settings.updatePublicKey());
+        if (!update.message.isEmpty())
+            diagnostics::ShowErrorBox(nullptr, diagnostics::ErrorBoxKind::Error, update.message);
         splash = TSplashDlg::CreateFromResources(settings.resourcePassPhrase());
     } catch (const core::Exception &e) {
         return installationFault(e.message());

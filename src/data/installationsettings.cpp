@@ -23,6 +23,7 @@ void InstallationSettings::forEachKey(Self &settings, Visit visit)
     visit(QStringLiteral("ResourcePassPhrase"), settings.m_resourcePassPhrase);
     visit(QStringLiteral("UpdateLocation"), settings.m_updateLocation);
     visit(QStringLiteral("UpdatePublicKey"), settings.m_updatePublicKey);
+    visit(QStringLiteral("ProductPage"), settings.m_productPage);
 }
 
 QString InstallationSettings::fileName()

@@ -20,6 +20,7 @@
 //                     say so
 // UpdateLocation      where the update check looks                 ""
 // UpdatePublicKey     the public key that verifies an installer    ""
+// ProductPage         the product's web page (About window)        ""
 //
 // A missing file or key gives the default.
 class InstallationSettings {
@@ -42,6 +43,7 @@ public:
     const QString &resourcePassPhrase() const { return m_resourcePassPhrase; }
     const QString &updateLocation() const { return m_updateLocation; }
     const QString &updatePublicKey() const { return m_updatePublicKey; }
+    const QString &productPage() const { return m_productPage; }
 
     void setDatabaseLocation(const QString &value) { m_databaseLocation = value; }
     void setDatabaseUser(const QString &value) { m_databaseUser = value; }
@@ -49,6 +51,7 @@ public:
     void setResourcePassPhrase(const QString &value) { m_resourcePassPhrase = value; }
     void setUpdateLocation(const QString &value) { m_updateLocation = value; }
     void setUpdatePublicKey(const QString &value) { m_updatePublicKey = value; }
+    void setProductPage(const QString &value) { m_productPage = value; }
 
     // True when the database is the local file with the embedded engine.
     bool usesEmbeddedDatabase() const { return m_databaseLocation.isEmpty(); }
@@ -64,4 +67,5 @@ private:
     QString m_resourcePassPhrase;
     QString m_updateLocation;
     QString m_updatePublicKey;
+    QString m_productPage;
 };

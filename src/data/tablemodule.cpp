@@ -226,7 +226,8 @@ void TTableModule::WriteRowsAsOneUnit(const std::function<void()> &writeRows)
     WriteRowsAsOneUnit(QList<TTableModule *>{this}, writeRows);
 }
 
-void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows)
+void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows,
+                                      const TTableModule *pending)
 {
     if (modules.isEmpty())
         return;
@@ -234,7 +235,7 @@ void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, cons
     const bool connected = modules.first()->Connected();
     for (TTableModule *module : modules) {
         dataset::ClientDataSet &rows = module->m_clientDataSet;
-        if (!connected && rows.changeCount() > 0)
+        if (!connected && module != pending && rows.changeCount() > 0)
             rows.mergeChangeLog();
         module->m_unitRefusal.clear();
         module->m_writingUnit = true;

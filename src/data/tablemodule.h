@@ -227,8 +227,11 @@ protected:
     void WriteRowsAsOneUnit(const std::function<void()> &writeRows);
     // The same over the datasets of several modules of one database, applied
     // in the order given (masters before their details): the store takes
-    // the rows of every one of them or of none.
-    static void WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows);
+    // the rows of every one of them or of none. The change log `pending`
+    // holds already (a master's post under way) belongs to the unit too:
+    // it is applied with the rest, or undone with it.
+    static void WriteRowsAsOneUnit(const QList<TTableModule *> &modules, const std::function<void()> &writeRows,
+                                   const TTableModule *pending = nullptr);
     // Runs every step, also after one failed; then raises the first
     // failure. For dependent copies written each as a unit of its own: a
     // refused one does not keep the others from being written.

@@ -568,3 +568,217 @@ void TDataModule_PLANTINVENTORY::CheckBeforeDelete(dataset::ClientDataSet &dataS
     if (!PromotionDelete && !Prompt::ConfirmOkCancel(InventoryStrings::DeleteInventory()))
         core::Abort();
 }
+
+// ---- promotion
+
+InventoryClass TDataModule_PLANTINVENTORY::CurrentRowClass() const
+{
+    const dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    const auto text = [&ds](const QString &field) { return InventoryClass::Text(ds.fieldByName(field)->value()); };
+    return {ds.fieldByName(PlantKeyField())->asInteger(), text(SizeField()), text(SourceRegionField()),
+            text(GradeField()), text(AgeField())};
+}
+
+void TDataModule_PLANTINVENTORY::InventoryPromote(qint64 classTotal)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryPromote")));
+    TraceLine(InventoryStrings::PromoteTraceLine() + QString::number(classTotal));
+    if (!DataModule_PLANTINVENTORYPROMOTE)
+        throw core::Exception(QStringLiteral("The promotion module does not exist"));
+    TDataModule_PLANTINVENTORYPROMOTE &promote = *DataModule_PLANTINVENTORYPROMOTE;
+    dataset::ClientDataSet &classes = promote.ClientDataSet_PlantInventoryPromote;
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (!ds.isActive() || ds.isEmpty() || !classes.isActive())
+        throw core::Exception(InventoryStrings::NothingToPromote());
+    if (ds.fieldByName(CountField())->asLargeInt() < classTotal)
+        throw core::Exception(InventoryStrings::ClassCountTooLarge());
+
+    // The promoted class is the summary's current row when the window shows
+    // one; the source region of every target row is that class's.
+    const dataset::ClientDataSet &summary = ClientDataSet_PlantInventoryMaster;
+    const bool withSummary = summary.isActive() && !summary.isEmpty();
+    InventoryClass promoted = CurrentRowClass();
+    if (withSummary)
+        promoted.sourceRegion = InventoryClass::Text(summary.fieldByName(SourceRegionField())->value());
+    const std::vector<TDataModule_PLANTINVENTORYPROMOTE::PromoteClass> work = promote.ShownClasses();
+
+    dataset::ClientDataSet &clone = ClientDataSet_PlantInventoryClone;
+    {
+        TUnitOfWork unit({&promote, this});
+        // The merge cursor shares the rows and change log of the dataset, so
+        // its posts wait for the unit too.
+        Database().HoldApplies(clone);
+        auto release = qScopeGuard([&] {
+            Database().ReleaseApplies(clone);
+            try {
+                if (clone.isActive())
+                    clone.close();
+            } catch (...) {
+            }
+        });
+        {
+            ControlsDisabledScope disabled(classes);
+            FlagScope bulk(promote.BulkOperation);
+            // Last to first: after a delete the cursor is on the row before.
+            for (classes.last(); !classes.isEmpty(); classes.last())
+                classes.deleteRecord();
+        }
+        if (ds.fieldByName(CountField())->asLargeInt() == classTotal) {
+            // No plants left: the row goes without a question (its batch has
+            // no classes any more).
+            FlagScope deleting(PromotionDelete);
+            ds.deleteRecord();
+        } else {
+            ds.edit();
+            ds.fieldByName(CountField())->setAsLargeInt(ds.fieldByName(CountField())->asLargeInt() - classTotal);
+            ds.post();
+        }
+        ProcessPromoteClone(work, promoted.sourceRegion);
+        clone.close();
+        unit.Commit();
+    }
+
+    // Only now that the store took everything does the summary follow.
+    if (withSummary)
+        PromoteSummary(promoted, classTotal, work, promoted.sourceRegion);
+    // Merged and new rows of the shown class appear.
+    DataSetOpen(m_mode);
+    if (withSummary)
+        ClientDataSet_PlantInventoryMasterAfterScroll(ClientDataSet_PlantInventoryMaster);
+    ExpandDetailAfterMasterPost();
+}
+
+void TDataModule_PLANTINVENTORY::ProcessPromoteClone(
+    const std::vector<TDataModule_PLANTINVENTORYPROMOTE::PromoteClass> &work, const QString &sourceRegion)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("ProcessPromoteClone")));
+    dataset::ClientDataSet &clone = ClientDataSet_PlantInventoryClone;
+    // Every row of every plant as the store holds it after the classes went
+    // and the promoted row was reduced.
+    clone.cloneCursor(ClientDataSet_PlantInventory, true);
+    clone.addIndex(PromotionIndexName(), QStringList{PlantKeyField(), SourceKeyField(), BatchKeyField(),
+                                                     DatePlantField(), LocationField(), SizeField(),
+                                                     SourceRegionField(), GradeField(), AgeField()}
+                                             .join(QLatin1Char(';')));
+    clone.setIndexName(PromotionIndexName());
+    const auto column = [&clone](const QString &field) { return clone.fieldByName(field)->index(); };
+    const int plant = column(PlantKeyField());
+    const int source = column(SourceKeyField());
+    const int batch = column(BatchKeyField());
+    const int planted = column(DatePlantField());
+    const int location = column(LocationField());
+    const int size = column(SizeField());
+    const int region = column(SourceRegionField());
+    const int grade = column(GradeField());
+    const int age = column(AgeField());
+    const auto text = [&clone](int row, int field) { return InventoryClass::Text(clone.viewValue(row, field)); };
+
+    for (auto it = work.rbegin(); it != work.rend(); ++it) {
+        const TDataModule_PLANTINVENTORYPROMOTE::PromoteClass &target = *it;
+        // Exact texts, NULL as "": a row stored before texts were kept ""
+        // is still the same row.
+        int found = -1;
+        for (int row = 0; row < clone.viewRowCount() && found < 0; ++row) {
+            if (clone.viewValue(row, plant).toInt() == target.plantKey
+                && clone.viewValue(row, source).toInt() == target.sourceKey
+                && clone.viewValue(row, batch).toInt() == target.batchKey
+                && clone.viewValue(row, planted).toDate() == target.datePlanted
+                && text(row, location) == target.location && text(row, size) == target.size
+                && text(row, region) == sourceRegion && text(row, grade) == target.grade
+                && text(row, age) == target.age)
+                found = row;
+        }
+        if (found >= 0) {
+            TraceLine(InventoryStrings::SummaryFound());
+            clone.moveToViewRow(found);
+            clone.edit();
+            clone.fieldByName(CountField())->setAsLargeInt(clone.fieldByName(CountField())->asLargeInt()
+                                                           + target.count);
+        } else {
+            TraceLine(InventoryStrings::SummaryNotFound());
+            clone.append();
+            clone.fieldByName(PlantKeyField())->setAsInteger(target.plantKey);
+            clone.fieldByName(SourceKeyField())->setAsInteger(target.sourceKey);
+            clone.fieldByName(BatchKeyField())->setAsInteger(target.batchKey);
+            clone.fieldByName(DatePlantField())->setValue(target.datePlanted);
+            clone.fieldByName(LocationField())->setAsString(target.location);
+            clone.fieldByName(SizeField())->setAsString(target.size);
+            clone.fieldByName(SourceRegionField())->setAsString(sourceRegion);
+            clone.fieldByName(GradeField())->setAsString(target.grade);
+            clone.fieldByName(AgeField())->setAsString(target.age);
+            clone.fieldByName(CountField())->setAsLargeInt(target.count);
+        }
+        // A new row takes its key and times; applied with the unit.
+        clone.post();
+    }
+}
+
+void TDataModule_PLANTINVENTORY::AddToSummary(const InventoryClass &itemClass, qint64 count)
+{
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    // Found by class, whatever order the window sorts the summary in.
+    const QVariantList key{itemClass.plantKey, itemClass.size, itemClass.sourceRegion, itemClass.grade, itemClass.age};
+    if (m.locate(ClassKeyFields(), key)) {
+        const qint64 before = m.fieldByName(CountField())->asLargeInt();
+        TraceLine(InventoryStrings::MergeCountLine() + QString::number(before));
+        m.edit();
+        m.fieldByName(CountField())->setAsLargeInt(before + count);
+    } else {
+        TraceLine(InventoryStrings::MergeCountLine() + QString::number(0));
+        m.append();
+        m.fieldByName(PlantKeyField())->setAsInteger(itemClass.plantKey);
+        m.fieldByName(SizeField())->setAsString(itemClass.size);
+        m.fieldByName(SourceRegionField())->setAsString(itemClass.sourceRegion);
+        m.fieldByName(GradeField())->setAsString(itemClass.grade);
+        m.fieldByName(AgeField())->setAsString(itemClass.age);
+        m.fieldByName(CountField())->setAsLargeInt(count);
+    }
+    m.post();
+    TraceLine(InventoryStrings::MergeCountLine() + m.fieldByName(CountField())->asString());
+}
+
+void TDataModule_PLANTINVENTORY::PromoteSummary(
+    const InventoryClass &promoted, qint64 classTotal,
+    const std::vector<TDataModule_PLANTINVENTORYPROMOTE::PromoteClass> &work, const QString &sourceRegion)
+{
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    const dataset::Bookmark back = m.getBookmark();
+    ControlsDisabledScope disabled(m);
+    AddToSummary(promoted, -classTotal);
+    for (auto it = work.rbegin(); it != work.rend(); ++it)
+        AddToSummary({it->plantKey, it->size, sourceRegion, it->grade, it->age}, it->count);
+    m.gotoBookmark(back);
+}
+
+// ---- shrinkage
+
+void TDataModule_PLANTINVENTORY::AddToCurrentRow(qint64 count)
+{
+    dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (!ds.isActive() || ds.isEmpty())
+        throw core::Exception(InventoryStrings::NothingToPromote());
+    ds.edit();
+    ds.fieldByName(CountField())->setAsLargeInt(ds.fieldByName(CountField())->asLargeInt() + count);
+    ds.post();
+    dataset::ClientDataSet &m = ClientDataSet_PlantInventoryMaster;
+    if (m.isActive() && !m.isEmpty()) {
+        m.edit();
+        m.fieldByName(CountField())->setAsLargeInt(m.fieldByName(CountField())->asLargeInt() + count);
+        m.post();
+    }
+}
+
+void TDataModule_PLANTINVENTORY::InventoryShrink(qint64 count)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryShrink")));
+    TraceLine(InventoryStrings::ShrinkTraceLine() + QString::number(count));
+    AddToCurrentRow(-count);
+}
+
+void TDataModule_PLANTINVENTORY::InventoryReApply(qint64 count)
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("InventoryReApply")));
+    TraceLine(InventoryStrings::ReApplyTraceLine() + QString::number(count));
+    AddToCurrentRow(count);
+    ExpandDetailAfterMasterPost();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/tablemodule.h"
+#include "inventory/datamodule_plantinventorypromote.h"
 #include "inventory/inventoryclass.h"
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     static QString PlantIndexName() { return QStringLiteral("CDSPlantIndex"); }
     static QString ClassIndexName() { return QStringLiteral("CDSIndex"); }
     static QString SummaryIndexName() { return QStringLiteral("IndexField"); }
+    // The merge cursor's index: batch, date planted, location and class.
+    static QString PromotionIndexName() { return QStringLiteral("CDSInventoryPromotionIndex"); }
     // plant_key;plant_inv_size;plant_inv_source_region;plant_inv_grade;plant_inv_age
     static QString ClassKeyFields();
 
@@ -97,6 +100,25 @@ public:
     // afterwards.
     void InventoryGraduate(const std::function<void()> &finish = {});
 
+    // Promotes the current row: every class of its batch is removed, the
+    // row loses `classTotal` plants (deleted without a question when none
+    // are left) and each class's count goes to the row of the same batch,
+    // date planted, location, size, grade and age with the current row's
+    // source region (ProcessPromoteClone), found among every stored row and
+    // made when there is none. All of it is one unit of work: a refusal
+    // anywhere leaves classes and inventory as they were and raises. Then
+    // the class summary follows (the promoted class loses the total, each
+    // target class gains its count, found by class whatever the summary's
+    // sort), the dataset is read again and the window's detail expanded.
+    void InventoryPromote(qint64 classTotal);
+
+    // The current row, and its summary class, lose `count` plants (gain them
+    // when negative); posted even for 0.
+    void InventoryShrink(qint64 count);
+    // The current row, and its summary class, gain `count` plants given back
+    // by deleted shrink adjustments; the window's detail is expanded.
+    void InventoryReApply(qint64 count);
+
     // Whether promotion classes are based on a batch (plant, source,
     // batch); the promotion module installs its check. None installed: none
     // exist.
@@ -127,6 +149,23 @@ private:
     void StampRow(dataset::ClientDataSet &dataSet);
     void ClientDataSet_PlantInventoryCloneBeforePost(dataset::ClientDataSet &dataSet);
     void ClientDataSet_PlantInventoryCloneAfterApply(dataset::ClientDataSet &dataSet);
+    // The merge of promotion inside its unit of work: a second cursor over
+    // every row the dataset holds takes each class's count into its target
+    // row (exact texts, NULL as "").
+    void ProcessPromoteClone(const std::vector<TDataModule_PLANTINVENTORYPROMOTE::PromoteClass> &work,
+                             const QString &sourceRegion);
+    // The summary after a promotion: the promoted class loses the total and
+    // each target class gains its count.
+    void PromoteSummary(const InventoryClass &promoted, qint64 classTotal,
+                        const std::vector<TDataModule_PLANTINVENTORYPROMOTE::PromoteClass> &work,
+                        const QString &sourceRegion);
+    // Adds `count` to the summary row of the class, appending it when
+    // missing; the summary's current row moves to it.
+    void AddToSummary(const InventoryClass &itemClass, qint64 count);
+    // Adds `count` to the current row and its summary class.
+    void AddToCurrentRow(qint64 count);
+    // The class of the dataset's current row.
+    InventoryClass CurrentRowClass() const;
     // A new row from the graduation class the dataset is on, posted.
     void AppendGraduatedRow(const dataset::ClientDataSet &classes);
 

@@ -680,8 +680,10 @@ void TDataModule_PLANTPRICE::ClonePlantPriceDataSet()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("ClonePlantPriceDataSet")));
     dataset::ClientDataSet &clone = ClientDataSet_PlantPriceLookupClone;
-    clone.cloneCursor(ClientDataSet_PlantPrice, true);
-    clone.close();
+    // The calculated name is a persistent field, added while the copy is
+    // closed; closing a clone ends the cloning, so the clone comes after.
+    if (clone.isActive())
+        clone.close();
     if (!clone.findField(PlantNameField())) {
         dataset::FieldDef def;
         def.name = PlantNameField();
@@ -689,7 +691,7 @@ void TDataModule_PLANTPRICE::ClonePlantPriceDataSet()
         def.size = std::max(1, ApplicationGlobal::dbpwPlantName);
         clone.addField(def, dataset::FieldKind::Calculated);
     }
-    clone.open();
+    clone.cloneCursor(ClientDataSet_PlantPrice, true);
     clone.indexDefs().clear();
     clone.addIndex(SecondaryIndexName(), ItemNumberField());
     clone.setIndexName(SecondaryIndexName());

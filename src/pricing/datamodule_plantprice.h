@@ -75,6 +75,9 @@ public:
     const QStringList &LevelList() const { return m_shape.levels; }
     QStringList ColumnList() const { return m_shape.ColumnNames(); }
     QString KeyFieldText() const { return m_shape.KeyFieldText(); }
+    // The pick list of an item class as the grid was last built with it
+    // (kind 0 source region, 1 grade, 2 age, 3 size); empty before.
+    QStringList ClassList(int kind) const { return kind >= 0 && kind < m_lists.size() ? m_lists.at(kind) : QStringList(); }
 
     // Asks before discarding an unposted grid edit.
     bool EvaluateFormClose() override;

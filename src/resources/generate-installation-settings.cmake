@@ -52,5 +52,7 @@ ResourcePassPhrase=${pass_phrase}
 ; that verifies a downloaded installer.
 UpdateLocation=
 UpdatePublicKey=
+; The product's web page, linked from the About window.
+ProductPage=
 ")
 file(RENAME "${partial}" "${SETTINGS_FILE}")

@@ -205,7 +205,8 @@ void StartupTest::programListWithTheDebugSwitch()
                  QStringList({"TDataModule_Debug", "TDataModule_Database", "TDataModule_ApplicationStartup",
                               "TDataModule_AUTOINCREMENT", "TDataModule_APPLICATIONNOTES",
                               "TDataModule_APPLICATIONFIELDS", "TDataModule_SYSUSE",
-                              "TDataModule_BRIEFCASECONTAINER", "TDataModule_PLANT", "TDataModule_PLANTUSER",
+                              "TDataModule_BRIEFCASECONTAINER", "TDataModule_PLANT", "TDataModule_PLANTCOUNTREMAIN",
+                              "TDataModule_PLANTUSER",
                               "TDataModule_PLANTALIAS", "TDataModule_PLANTPROPERTIES",
                               "TDataModule_PLANTSOURCE", "TDataModule_PLANTSOURCEUSER",
                               "TDataModule_PLANTSOURCEDETAIL", "TDataModule_PLANTSOURCEDETAILUSER",
@@ -220,7 +221,8 @@ void StartupTest::programListWithTheDebugSwitch()
                               "TDataModule_CUSTOMERADDRESS", "TDataModule_CUSTOMERORDER",
                               "TDataModule_CUSTOMERORDERADDRESS", "TDataModule_CUSTOMERORDERADDRESSUSER",
                               "TDataModule_CUSTOMERORDERDETAIL", "TDataModule_CUSTOMERORDERUSER",
-                              "TDataModule_BUSINESS", "TDataModule_BUSINESSUSER", "TForm_Main",
+                              "TDataModule_BUSINESS", "TDataModule_BUSINESSUSER", "TReportModule_Application",
+                              "TForm_Main",
                               "TDataModule_PLANTINVENTORYSHRINKDELETE"}));
         QVERIFY(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
         QVERIFY(DataModule_ApplicationStartup);

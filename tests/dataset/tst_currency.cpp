@@ -15,6 +15,8 @@ private slots:
     void fromDouble();
     void roundTo2_data();
     void roundTo2();
+    void lineAmount_data();
+    void lineAmount();
     void toString_data();
     void toString();
     void overflow();
@@ -100,6 +102,34 @@ void TestCurrency::roundTo2()
     QCOMPARE(c.roundTo2().toString(), rounded);
     // The line amount of three plants at 0.125 goes through the same path.
     QCOMPARE(Currency::fromDouble(3 * 0.125).roundTo2().toString(), QStringLiteral("0.37"));
+}
+
+void TestCurrency::lineAmount_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("amount");   // empty: out of the money range
+    QTest::newRow("3 x 0.125") << qint64(3) << "0.125" << "0.37";
+    QTest::newRow("3 x 32.475") << qint64(3) << "32.475" << "97.42";
+    QTest::newRow("4-decimal price") << qint64(7) << "1.2345" << "8.64";
+    QTest::newRow("zero count") << qint64(0) << "9.99" << "0";
+    QTest::newRow("largest count at largest price") << qint64(999999999) << "9999999.9999" << "";
+}
+
+void TestCurrency::lineAmount()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, price);
+    QFETCH(QString, amount);
+    Currency p;
+    QVERIFY(Currency::fromString(price, &p));
+    if (amount.isEmpty()) {
+        // The largest count at the largest price leaves the money range:
+        // refused, never wrapped around.
+        QVERIFY_THROWS_EXCEPTION(core::Exception, Currency::lineAmount(count, p));
+        return;
+    }
+    QCOMPARE(Currency::lineAmount(count, p).toString(), amount);
 }
 
 void TestCurrency::toString_data()

@@ -120,6 +120,7 @@ private slots:
     void captionAndHeaderFollowTheBatch();
     void applyWithoutAGrowCountOrCancelledChangesNothing();
     void titleClicksSortTheBatchsClasses();
+    void countTypedIntoANewClassSurvivesTab();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -301,6 +302,32 @@ void GraduateWindowTest::applyWithoutAGrowCountOrCancelledChangesNothing()
     QCOMPARE(m_fixture.rows("PLANT_SOURCE_DETAIL_GRADUATE", {"plant_src_det_grd_count"}),
              (QStringList{"20", "30", "7"}));
     QCOMPARE(m_fixture.rows("PLANT_SOURCE_DETAIL", {"plant_src_det_tray_result"}), (QStringList{"", "", ""}));
+}
+
+// The navigator's Insert among classes already listed, the count typed
+// straight into the grid and Tab: the count stays in the new class.
+void GraduateWindowTest::countTypedIntoANewClassSurvivesTab()
+{
+    m_fixture.prepare(false, TwoClasses());
+    OpenBatch(1, 1);
+    DataModule_PLANTSOURCEDETAILGRADUATE->DataSetClose();
+    WithGraduateWindow([&](TForm_PlantSourceDetailGraduate &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_Graduate;
+        const dataset::ClientDataSet &classes = DataModule_PLANTSOURCEDETAILGRADUATE->ClientDataSet();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(testsupport::CurrentRowCell(grid, "plant_src_det_grd_count")).center());
+        ClickNavigator(w, DBNavigator::Insert);
+        QCOMPARE(classes.state(), dataset::dsInsert);
+        QTest::keyClicks(grid, QStringLiteral("4"));
+        QWidget *editor = grid->indexWidget(grid->currentIndex());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(classes.state(), dataset::dsInsert);
+        QTRY_COMPARE(classes.fieldByName("plant_src_det_grd_count")->asString(), QStringLiteral("40"));
+        QCOMPARE(testsupport::CurrentRowCell(grid, "plant_src_det_grd_count").data().toString(), QStringLiteral("40"));
+        ClickNavigator(w, DBNavigator::Cancel);
+    });
 }
 
 void GraduateWindowTest::titleClicksSortTheBatchsClasses()

@@ -207,7 +207,7 @@ void PlantPriceWindowTest::rowAmongEqualRegionsKeepsItsPrice()
          << "insert into plant_price (plant_key, plant_prc_item, plant_prc_source_region, plant_prc_size, "
             "plant_prc_grade, plant_prc_age) values (1, 'Acer00001', '', 'S', '', '')"
          << "insert into plant_price_level values (1, 'Acer00001', 'Retail', 4.25)"
-         << "insert into auto_increment (autoincrement_key, autoincrement_value) values ('ACER', 2)";
+         << "insert into auto_increment (autoincrement_key, autoincrement_value) values ('PLANT_PRICEACER', 2)";
     m_fixture.prepare(briefcase, rows);
     ScriptedPrompt prompt;
     auto plants = testsupport::OpenActiveWindow<TForm_Plant>();

@@ -78,6 +78,7 @@ void InstallationSettingsTest::writeCreatesOwnerOnlyFileAndReadsBack()
     s.setResourcePassPhrase(QStringLiteral("q3Zx+Lk9/Uv0aBcDeFgHiJkL"));
     s.setUpdateLocation(QStringLiteral("https://updates.example/verdanta/"));
     s.setUpdatePublicKey(QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3"));
+    s.setProductPage(QStringLiteral("https://www.example/verdanta/"));
     s.write(dir.path());
     const QString path = InstallationSettings::filePath(dir.path());
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("installation.conf"));
@@ -90,6 +91,7 @@ void InstallationSettingsTest::writeCreatesOwnerOnlyFileAndReadsBack()
     QCOMPARE(r.resourcePassPhrase(), s.resourcePassPhrase());
     QCOMPARE(r.updateLocation(), s.updateLocation());
     QCOMPARE(r.updatePublicKey(), s.updatePublicKey());
+    QCOMPARE(r.productPage(), s.productPage());
 }
 
 void InstallationSettingsTest::writeKeepsCommentsAndTightensPermissions()

@@ -124,6 +124,11 @@ private slots:
     void keyboardInsertAndConfirmedDelete();
     void openEditorWritesOnlyIntoItsRecord_data();
     void openEditorWritesOnlyIntoItsRecord();
+    void typedIntoNewRowSurvivesTab_data();
+    void typedIntoNewRowSurvivesTab();
+    void refusedValueLeavesLaterEditsWritten();
+    void dateCellOpenedByMouseTakesATypedDate_data();
+    void dateCellOpenedByMouseTakesATypedDate();
     void selectedBookmarksFollowTheSelection();
     void footerCellsStandUnderTheirColumns();
 };
@@ -490,6 +495,117 @@ void DBGridTest::openEditorWritesOnlyIntoItsRecord()
     QVariantList expected = fern;
     expected[QStringList{"NAME", "GRP", "PLANTED"}.indexOf(field)] = changed;
     QCOMPARE(valuesOf(expected.at(0).toString()), expected);
+}
+
+void DBGridTest::typedIntoNewRowSurvivesTab_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::newRow("first row current") << QStringLiteral("Aster");
+    QTest::newRow("later row current") << QStringLiteral("Iris");
+}
+
+// The navigator's Insert puts a new row above the current one; what the
+// user types into its first cell must still be there after Tab.
+void DBGridTest::typedIntoNewRowSurvivesTab()
+{
+    QFETCH(QString, current);
+    GridFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.grid.setColumnFields({QStringLiteral("GRP"), QStringLiteral("NAME")});
+    f.ds->setIndexName(QStringLiteral("IX_GRP_NAME"));
+    f.ds->locate(QStringLiteral("NAME"), current);
+    f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), QStringLiteral("GRP")));
+    f.grid.setFocus();
+    f.ds->insert();
+    QTest::keyClicks(&f.grid, QStringLiteral("7"));
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.grid.currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(f.ds->state(), dataset::dsInsert);
+    QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 72);
+    QCOMPARE(f.cell(f.ds->viewRow(), QStringLiteral("GRP")).data().toString(), QStringLiteral("72"));
+}
+
+// A value the field refuses ("abc" for a number) is reported and stays in
+// its editor; it must not leave the grid deaf to every later edit.
+void DBGridTest::refusedValueLeavesLaterEditsWritten()
+{
+    GridFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.grid.setColumnFields({QStringLiteral("GRP"), QStringLiteral("NAME")});
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+    f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), QStringLiteral("GRP")));
+    f.grid.setFocus();
+    const auto typeAndTab = [&](const QString &text) {
+        QTest::keyClicks(&f.grid, text.left(1));
+        auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.grid.currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    bool refused = false;
+    try {
+        typeAndTab(QStringLiteral("abc"));
+    } catch (const std::exception &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    // The editor is still open on the cell with the refused text.
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.cell(f.ds->viewRow(), QStringLiteral("GRP"))));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("abc"));
+    QTest::keyClick(&f.grid, Qt::Key_Escape);
+    QCOMPARE(f.ds->state(), dataset::dsBrowse);
+    QCOMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 3);
+
+    // A new row afterwards takes what is typed into it.
+    f.ds->insert();
+    f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), QStringLiteral("GRP")));
+    typeAndTab(QStringLiteral("15"));
+    QCOMPARE(f.ds->state(), dataset::dsInsert);
+    QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 15);
+}
+
+void DBGridTest::dateCellOpenedByMouseTakesATypedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("with separators") << QStringLiteral("20/03/2026") << QDate(2026, 3, 20);
+    QTest::newRow("digits only") << QStringLiteral("20032026") << QDate(2026, 3, 20);
+}
+
+// A user clicks into a date cell and types the whole date: the editor must
+// start at the first part wherever the click left its cursor, or the digits
+// land in the year and are refused without a word.
+void DBGridTest::dateCellOpenedByMouseTakesATypedDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    GridFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.grid.setColumnFields({QStringLiteral("NAME"), QStringLiteral("PLANTED")});
+    auto *planted = f.ds->fieldByName(QStringLiteral("PLANTED"));
+    planted->setVisible(true);
+    planted->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+    const QModelIndex cell = f.cell(f.ds->viewRow(), QStringLiteral("PLANTED"));
+    const QRect rect = f.grid.visualRect(cell);
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
+    QDateEdit *date = nullptr;
+    QTRY_VERIFY((date = qobject_cast<QDateEdit *>(f.grid.indexWidget(f.grid.currentIndex()))));
+    QTRY_VERIFY(date->hasFocus());
+    // A further click puts the cursor where it lands, here in the month.
+    QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, {}, date->rect().center());
+    QTest::keyClicks(date, typed);
+    QTest::keyClick(date, Qt::Key_Return);
+    QTRY_COMPARE(planted->value().toDate(), stored);
+    QCOMPARE(f.currentName(), QStringLiteral("Iris"));
 }
 
 void DBGridTest::selectedBookmarksFollowTheSelection()

@@ -10,6 +10,7 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datamodule_sysuse.h"
+#include "inventory/datamodule_plantcountremain.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "inventory/datamodule_plantinventorypromote.h"
 #include "inventory/datamodule_plantinventoryshrink.h"
@@ -25,6 +26,9 @@
 #include "plants/datamodule_plantalias.h"
 #include "plants/datamodule_plantrequest.h"
 #include "pricing/datamodule_plantprice.h"
+#include "reports/reportmodule_application.h"
+#include "reports/reportmodule_reports.h"
+#include "reports/windows/ravepreviewformmodified.h"
 #include "pricing/datamodule_plantpricelevel.h"
 #include "pricing/datamodule_pricecategory.h"
 #include "pricing/datamodule_pricecategorybreak.h"
@@ -46,6 +50,8 @@
 #include "settings/datamodule_productcategory.h"
 #include "settings/datamodule_productmakeup.h"
 #include "settings/datamodule_vendoruser.h"
+#include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
 
 void AddApplicationModules(ModuleCreationList &list, const QStringList &arguments)
 {
@@ -80,7 +86,9 @@ void AddApplicationModules(ModuleCreationList &list, const QStringList &argument
     // 9.
     list.AddInstance(QStringLiteral("TDataModule_PLANT"), DataModule_PLANT,
                      [] { return new TDataModule_PLANT; });
-    // 10. TDataModule_PLANTCOUNTREMAIN
+    // 10.
+    list.AddInstance(QStringLiteral("TDataModule_PLANTCOUNTREMAIN"), DataModule_PLANTCOUNTREMAIN,
+                     [] { return new TDataModule_PLANTCOUNTREMAIN; });
     // 11.
     list.AddInstance(QStringLiteral("TDataModule_PLANTUSER"), DataModule_PLANTUSER,
                      [] { return new TDataModule_PLANTUSER; });
@@ -182,8 +190,15 @@ void AddApplicationModules(ModuleCreationList &list, const QStringList &argument
     // 45.
     list.AddInstance(QStringLiteral("TDataModule_BUSINESSUSER"), DataModule_BUSINESSUSER,
                      [] { return new TDataModule_BUSINESSUSER; });
-    // 46. TReportModule_Application
-    // 47. TReportModule_Reports
+    // 46. The report engine holder; its preview override shows the program's
+    // preview window.
+    // 47. TReportModule_Reports is created for each print; the order
+    // window's Print reaches it through SalesOrderPrint.
+    list.AddInstance(QStringLiteral("TReportModule_Application"), ReportModule_Application, [] {
+        TRavePreviewFormModified::Install();
+        TReportModule_Reports::RegisterSalesOrderPrint();
+        return new TReportModule_Application;
+    });
     // 48. The first window, hence the main window.
     list.AddInstance(QStringLiteral("TForm_Main"), Form_Main, [] { return new TForm_Main; },
                      &TForm_Main::FormCreate);
@@ -204,4 +219,6 @@ void RegisterWizardFrameClasses()
 {
     // In this order: the update wizard's six pages, then the backup wizard's
     // three pages (utilities).
+    TForm_CheckForUpdate::RegisterFrameClasses();
+    TForm_BackupAndRestore::RegisterFrameClasses();
 }

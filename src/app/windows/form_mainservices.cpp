@@ -9,15 +9,16 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
-#include "data/installationsettings.h"
 #include "data/pendingchanges.h"
 #include "data/prompt.h"
-#include "data/resretrieve.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/ibsrvunit.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"
 #include "inventory/windows/form_plantinventory.h"
+#include "orders/windows/form_order.h"
+#include "inventory/windows/form_plantinventorypromote.h"
+#include "inventory/windows/form_plantinventoryshrink.h"
 #include "parties/windows/form_customer.h"
 #include "parties/windows/form_vendor.h"
 #include "platform/core/exception.h"
@@ -29,20 +30,20 @@
 #include "settings/windows/form_preferences.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/commonpopupdisplay.h"
+#include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
+#include "utilities/windows/form_demonstration.h"
+#include "utilities/windows/form_about.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -52,30 +53,6 @@ QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
-}
-
-// The demonstration notice: the text of the resource "AppDemoEULA" in a
-// plain box until the About window's notice takes its place.
-void showDemonstrationNotice(QWidget *owner)
-{
-    const InstallationSettings settings = InstallationSettings::read(ApplicationGlobal::ApplicationFolder);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    TResRetrieve::GetAppStream(buffer, AppStrings::DemoNoticeResource(), settings.resourcePassPhrase());
-
-    QDialog notice(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    notice.setObjectName(QStringLiteral("Form_Demonstration"));
-    notice.setWindowTitle(AppStrings::DemoNoticeCaption());
-    auto *text = new QTextBrowser(&notice);
-    text->setHtml(QString::fromUtf8(buffer.data()));
-    auto *buttons = new QDialogButtonBox(&notice);
-    buttons->addButton(AppStrings::ContinueButton(), QDialogButtonBox::AcceptRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &notice, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&notice);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    notice.resize(480, 360);
-    notice.exec();
 }
 
 void showConnectionInformation(QWidget *owner, const QStringList &messages)
@@ -161,7 +138,7 @@ TForm_MainServices TForm_MainServices::Program()
         if (DataModule_Database)
             DataModule_Database->SQLConnection_Application.Close();
     };
-    s.ShowDemonstrationNotice = showDemonstrationNotice;
+    s.ShowDemonstrationNotice = [](QWidget *owner) { TForm_Demonstration::Execute(owner); };
     s.ShowConnectionInformation = showConnectionInformation;
 
     s.WatchConnection = [](std::function<void(bool lost)> watcher) -> std::function<void()> {
@@ -200,6 +177,10 @@ TForm_MainServices TForm_MainServices::Program()
     TForm_PlantSourceDetail::RegisterGraduateOpener(&TForm_PlantSourceDetailGraduate::Execute);
     // The plant window's Inventory button (and the inventory window's own).
     TForm_PlantInventory::RegisterWithPlantWindow();
+    // The inventory window's Promote button.
+    TForm_PlantInventoryPromote::RegisterWithInventoryWindow();
+    // The inventory window's Shrink button and the count to give back.
+    TForm_PlantInventoryShrink::RegisterWithInventoryWindow();
     // The plant window's Price button: the current plant's prices.
     TForm_Plant::RegisterPriceOpener([](QWidget *owner, const QString &latinName, const QString &priceCategory) {
         TForm_PlantPrice::Execute(owner, latinName, priceCategory);
@@ -209,12 +190,16 @@ TForm_MainServices TForm_MainServices::Program()
     CommonPopupDisplay::RegisterCalendarOpener(&TForm_ApplicationCalendar::Execute);
     s.Windows[QStringLiteral("Action_FormPreferences")] = [](QWidget *owner) { TForm_Preferences::Execute(owner); };
     s.Windows[QStringLiteral("Action_FormCustomer")] = [](QWidget *owner) { TForm_Customer::Execute(owner); };
+    // The customer window's Order button: the current customer's orders.
+    TForm_Customer::RegisterOrderOpener(&TForm_Order::Execute);
     s.Windows[QStringLiteral("Action_FormVendor")] = [](QWidget *owner) { TForm_Vendor::Execute(owner); };
+    s.Windows[QStringLiteral("Action_FormBackup")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 0); };
+    s.Windows[QStringLiteral("Action_FormRestore")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 1); };
+    s.Windows[QStringLiteral("Action_CheckForUpdate")] = [](QWidget *owner) { TForm_CheckForUpdate::Execute(owner); };
+    s.Windows[QStringLiteral("Action_HelpAbout")] = [](QWidget *owner) { TForm_About::Execute(owner); };
     // The windows of the other actions join here as they become part of the
     // program (each through its own opener, see Windows):
-    // Action_FormBackup / Action_FormRestore TForm_BackupAndRestore with
-    // operation 0 / 1, Action_CheckForUpdate TForm_CheckForUpdate,
-    // Action_HelpAbout TForm_About, Action_ReportPlantSummary
+    // Action_ReportPlantSummary
     // TForm_ReportPlantSummary, Action_ReportMailingLabels
     // TForm_ReportSelectMailingLabels, Action_ReportCustomerList
     // TForm_ReportSelectCustomerList, Action_ReportPlantingList

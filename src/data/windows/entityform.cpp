@@ -604,13 +604,18 @@ void TEntityForm::DBNavigator1Click()
         FocusField(m_declaration.firstEditField);
 }
 
+void TEntityForm::OpenHelp(int context)
+{
+    if (const HelpOpener &opener = InstalledHelpOpener())
+        opener(context);
+    else
+        OpenHelpPage(context);
+}
+
 void TEntityForm::BitBtn_HelpClick()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("BitBtn_HelpClick")));
-    if (const HelpOpener &opener = InstalledHelpOpener())
-        opener(m_declaration.helpContext);
-    else
-        OpenHelpPage(m_declaration.helpContext);
+    OpenHelp(m_declaration.helpContext);
 }
 
 void TEntityForm::BitBtn_ClearDebugWindowClick()

@@ -117,6 +117,9 @@ public:
     // and raises when there is none. An empty opener restores the default.
     using HelpOpener = std::function<void(int context)>;
     static void SetHelpOpener(HelpOpener opener);
+    // Opens the help context through the installed opener (windows that are
+    // not entity windows use it too).
+    static void OpenHelp(int context);
 
     // Where group boxes go when the window is `extraHeight` pixels taller
     // than its minimum: each box grows by half the extra (a half pixel

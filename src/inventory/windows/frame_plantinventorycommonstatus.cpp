@@ -77,7 +77,8 @@ void TFrame_PlantInventoryCommonStatus::PopulateFields()
     const auto text = [&ds](const char *field) { return ds.fieldByName(QLatin1String(field))->asString(); };
     wwDBEdit_SourceId->setText(text("plant_src_key"));
     wwDBEdit_BatchId->setText(text("plant_src_det_key"));
-    wwDBEdit_Date->setText(text("plant_inv_date_plant"));
+    // The date as the grids show it, in the program's short date format.
+    wwDBEdit_Date->setText(ds.fieldByName(QStringLiteral("plant_inv_date_plant"))->displayText());
     wwDBEdit_Location->setText(text("plant_inv_location"));
     wwDBEdit_Count->setText(text("plant_inv_count"));
     wwDBEdit_Container->setText(text("plant_inv_size"));

@@ -126,6 +126,14 @@ Currency Currency::roundTo2() const
     return fromRaw(raw);
 }
 
+Currency Currency::times(int64_t count) const
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(m_raw, count, &r))
+        overflow();
+    return fromRaw(r);
+}
+
 Currency Currency::operator+(Currency o) const
 {
     int64_t r = 0;

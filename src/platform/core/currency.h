@@ -28,6 +28,12 @@ public:
     // Rounded to 2 decimals: divide by 0.01 in extended precision, round
     // ties to even, multiply back.
     Currency roundTo2() const;
+    // This amount `count` times, exact in 1/10000; throws on overflow.
+    Currency times(int64_t count) const;
+    // The amount of `count` units at `price`: the product taken to 4
+    // decimals, then rounded to 2 decimals. The one line amount of orders,
+    // shrink amounts and reports: 3 x 0.125 gives 0.37. Throws on overflow.
+    static Currency lineAmount(int64_t count, Currency price) { return price.times(count).roundTo2(); }
 
     Currency operator+(Currency o) const;                    // checked: throws on overflow
     Currency operator-(Currency o) const;

@@ -381,20 +381,7 @@ private:
     }
 
 public:
-    static bool compareResult(const QString &op, int c)
-    {
-        if (op == QLatin1String("="))
-            return c == 0;
-        if (op == QLatin1String("<>"))
-            return c != 0;
-        if (op == QLatin1String("<"))
-            return c < 0;
-        if (op == QLatin1String("<="))
-            return c <= 0;
-        if (op == QLatin1String(">"))
-            return c > 0;
-        return c >= 0;
-    }
+    static bool compareResult(const QString &op, int c) { return comparisonHolds(op, c); }
 
 private:
     int columnOf(const QString &name) const
@@ -479,6 +466,21 @@ FilterExpression::~FilterExpression() = default;
 bool FilterExpression::matches(const QVector<QVariant> &row) const
 {
     return evaluate(*m_root, row);
+}
+
+bool comparisonHolds(const QString &op, int order)
+{
+    if (op == QLatin1String("="))
+        return order == 0;
+    if (op == QLatin1String("<>") || op == QLatin1String("!="))
+        return order != 0;
+    if (op == QLatin1String("<"))
+        return order < 0;
+    if (op == QLatin1String("<="))
+        return order <= 0;
+    if (op == QLatin1String(">"))
+        return order > 0;
+    return order >= 0;
 }
 
 } // namespace dataset

@@ -18,6 +18,10 @@ namespace dataset {
 //   operand  := field | [field name] | 'text' ('' for a quote) | number | NULL | TRUE | FALSE
 // Keywords and field names ignore case. A comparison with a NULL value is
 // false (use IS NULL). LIKE takes % and _ as wildcards.
+// Whether a comparison operator (= <> != < <= > >=) holds for two values
+// whose order is `order` (negative, zero, positive).
+bool comparisonHolds(const QString &op, int order);
+
 class FilterExpression {
 public:
     // Raises DatabaseError for a syntax error or an unknown field.

@@ -15,9 +15,18 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (digit && m_typedFromStart && !m_keyTyped)
+        setSelectedSection(sectionAt(0));
+    m_keyTyped = true;
     const int before = currentSectionIndex();
     QDateEdit::keyPressEvent(event);
     m_movedOn = digit && currentSectionIndex() != before;
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    m_keyTyped = false;
+    QDateEdit::focusInEvent(event);
 }
 
 } // namespace widgets

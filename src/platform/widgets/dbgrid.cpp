@@ -143,6 +143,13 @@ void DBGrid::commitOpenEditor()
         commitData(editor);
 }
 
+void DBGrid::commitData(QWidget *editor)
+{
+    QTableView::commitData(editor);
+    if (std::exception_ptr failure = DBGridDelegate::takeCommitFailure())
+        std::rethrow_exception(failure);
+}
+
 // ---- titles
 
 bool DBGrid::showTitles() const

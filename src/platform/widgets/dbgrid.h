@@ -107,6 +107,9 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Writes the editor's change; a refusal (a value the field does not
+    // take) is raised after the view has finished, the editor left open.
+    void commitData(QWidget *editor) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

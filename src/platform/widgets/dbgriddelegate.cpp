@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QTimeEdit>
+#include <utility>
 
 namespace widgets {
 
@@ -103,6 +104,7 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     switch (f->dataType()) {
     case FieldType::Date: {
         auto *edit = new DateEdit(parent);
+        edit->setTypedFromStart(true);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(f->dateFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { markChanged(edit); });
@@ -172,9 +174,30 @@ void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     const auto *grid = qobject_cast<const DBGridModel *>(model);
     const dataset::ClientDataSet *ds = grid ? grid->activeDataSet() : nullptr;
     const bool own = ds && ds->isCurrentRecord(editor->property(recordProperty).value<dataset::RecordIdentity>());
-    if (own)
-        model->setData(model->index(ds->viewRow(), index.column()), value, Qt::EditRole);
+    if (own) {
+        // The view cannot take an exception here: it would stay "committing"
+        // for good and drop every later edit without a word. The refusal is
+        // kept for the grid to raise once the view is done, and the editor
+        // keeps what the user typed.
+        try {
+            model->setData(model->index(ds->viewRow(), index.column()), value, Qt::EditRole);
+        } catch (...) {
+            commitFailure() = std::current_exception();
+            return;
+        }
+    }
     editor->setProperty(changedProperty, false);
+}
+
+std::exception_ptr &DBGridDelegate::commitFailure()
+{
+    static std::exception_ptr failure;
+    return failure;
+}
+
+std::exception_ptr DBGridDelegate::takeCommitFailure()
+{
+    return std::exchange(commitFailure(), nullptr);
 }
 
 void DBGridDelegate::showValue(QWidget *editor, const QModelIndex &index) const

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStyledItemDelegate>
+#include <exception>
 
 namespace dataset {
 class Field;
@@ -40,11 +41,16 @@ public:
     // Writes a change (editorValue) into the editor's own record.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const final;
 
+    // The refusal of the last write into the dataset, taken once; the view
+    // that asked for the write raises it when it has finished.
+    static std::exception_ptr takeCommitFailure();
+
     // Marks an editor as changed by the user, so that closing it writes.
     static void markChanged(QWidget *editor);
     static bool isChanged(const QWidget *editor);
 
 protected:
+    static std::exception_ptr &commitFailure();
     static const DBGridModel *gridModel(const QModelIndex &index);
     // The field of a cell of the dataset's current record; nullptr for
     // another row (then the model's value is the editor's start).

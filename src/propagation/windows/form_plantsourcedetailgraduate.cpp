@@ -6,6 +6,7 @@
 #include "data/prompt.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
+#include "data/windows/classbox.h"
 #include "data/windows/entitylayout.h"
 #include "diagnostics/traceroutine.h"
 #include "inventory/datamodule_plantinventory.h"
@@ -45,7 +46,6 @@ constexpr int WindowWidth = 790;
 constexpr int MinimumHeight = 590;
 constexpr int ClientHeight = EntityLayout::ClientHeight(MinimumHeight);
 constexpr int BatchHeight = 108;
-constexpr int GridInset = 10;     // the grid in the class box
 constexpr int EditHeight = 22;    // a header box
 constexpr int LabelHeight = 16;
 
@@ -85,19 +85,6 @@ TDataModule_PLANTSOURCEDETAILGRADUATE &RequiredGraduate()
     if (!DataModule_PLANTSOURCEDETAILGRADUATE || !DataModule_PLANTINVENTORY)
         throw core::Exception(QStringLiteral("The graduation and inventory modules do not exist"));
     return *DataModule_PLANTSOURCEDETAILGRADUATE;
-}
-
-widgets::DBGridPickListDelegate *NewPickList(const QString &name, const QString &section, widgets::DBGrid *grid)
-{
-    auto *list = new widgets::DBGridPickListDelegate({}, grid);
-    list->setObjectName(name);
-    list->setSorted(true);
-    list->setDropDownRows(8);
-    if (DataModule_APPLICATIONFIELDS) {
-        DataModule_APPLICATIONFIELDS->PopulateList(section);
-        list->setItems(DataModule_APPLICATIONFIELDS->StringList_ApplicationFields);
-    }
-    return list;
 }
 
 QString FieldText(const dataset::ClientDataSet &dataSet, const QString &field)
@@ -251,10 +238,10 @@ void TForm_PlantSourceDetailGraduate::BuildBatchBox()
 void TForm_PlantSourceDetailGraduate::OpenDataSets()
 {
     TEntityForm::OpenDataSets();
-    wwDBComboBox_ProductLocation = NewPickList(QStringLiteral("wwDBComboBox_ProductLocation"),
-                                               PropagationStrings::ProductLocationSection(), wwDBGrid);
-    wwDBComboBox_ProductContainer = NewPickList(QStringLiteral("wwDBComboBox_ProductContainer"),
-                                                PropagationStrings::ProductSizeSection(), wwDBGrid);
+    wwDBComboBox_ProductLocation = ClassBox::NewPickList(*wwDBGrid, QStringLiteral("wwDBComboBox_ProductLocation"),
+                                                         PropagationStrings::ProductLocationSection());
+    wwDBComboBox_ProductContainer = ClassBox::NewPickList(*wwDBGrid, QStringLiteral("wwDBComboBox_ProductContainer"),
+                                                          PropagationStrings::ProductSizeSection());
 }
 
 void TForm_PlantSourceDetailGraduate::DataSourceAssignment()
@@ -273,31 +260,13 @@ void TForm_PlantSourceDetailGraduate::FormPositioning()
     diagnostics::TraceRoutine t(QStringLiteral("TForm_PlantSourceDetailGraduate.FormPositioning"));
     // The grid as wide as its columns (at most the window's inner width),
     // centred; the box ten pixels around it.
-    AlterGridWidth(*wwDBGrid, false, 0);
-    const int inner = WindowWidth - 2 * BoxMargin - 2 * GridInset;
-    const int gridWidth = std::min(wwDBGrid->fittingWidth(), inner);
-    const int boxWidth = gridWidth + 2 * GridInset;
-    QRect box = GroupBox_Class->geometry();
-    box.setLeft((WindowWidth - boxWidth) / 2);
-    box.setWidth(boxWidth);
-    GroupBox_Class->setGeometry(box);
-    wwDBGrid->setGeometry(GridInset, BoxTitle, gridWidth, wwDBGrid->height());
-    FitGridColumns(*wwDBGrid);
-    LayoutClassBox();
+    ClassBox::FitToColumns(*GroupBox_Class, *wwDBGrid, *wwDBGrid_GraduateFooter, *SearchBar, WindowWidth);
 }
 
 void TForm_PlantSourceDetailGraduate::LayoutClassBox()
 {
-    if (!wwDBGrid_GraduateFooter)
-        return;
-    const int footerHeight = wwDBGrid_GraduateFooter->sizeHint().height();
-    const int searchHeight = SearchBar->sizeHint().height();
-    const int gridHeight = std::max(40, GroupBox_Class->height() - BoxTitle - GridInset - footerHeight - searchHeight - 2);
-    wwDBGrid->setGeometry(GridInset, BoxTitle, wwDBGrid->width(), gridHeight);
-    wwDBGrid_GraduateFooter->setGeometry(GridInset, wwDBGrid->geometry().bottom() + 1, wwDBGrid->width(), footerHeight);
-    SearchBar->setGeometry(GridInset, wwDBGrid_GraduateFooter->geometry().bottom() + 2, wwDBGrid->width(), searchHeight);
-    SearchBar->relayout();
-    wwDBGrid_GraduateFooter->update();
+    if (wwDBGrid_GraduateFooter)
+        ClassBox::Layout(*GroupBox_Class, *wwDBGrid, *wwDBGrid_GraduateFooter, *SearchBar);
 }
 
 bool TForm_PlantSourceDetailGraduate::eventFilter(QObject *watched, QEvent *event)

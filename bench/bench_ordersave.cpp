@@ -1,0 +1,212 @@
+// Saving an order of 1,000 lines (700 of them plant lines with their plant
+// requests) on an embedded database, against a bare loop of prepared
+// inserts of the same rows in one transaction, in the same run:
+//   save:  the order edited and posted through the order module, which
+//          replaces the stored lines and requests as one unit of work;
+//   bare:  the same line and request rows deleted and inserted by prepared
+//          statements on the program's connection, one transaction.
+// The save may take at most 2 times the bare loop. After the runs a summary
+// prints the ratio (best of the rounds); the exit code is 2 when it is over
+// the limit.
+#include "app/global/applicationglobal.h"
+#include "data/datamodule_briefcasecontainer.h"
+#include "data/datamodule_database.h"
+#include "orders/datamodule_customerorder.h"
+#include "orders/iorderlines.h"
+#include "parties/datamodule_customer.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/firebirdconnection.h"
+#include "tablemodules/allmodules.h"
+#include "tablemodules/fixture.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 1000;
+constexpr double kLimit = 2.0;
+constexpr int kOrder = 1;
+
+// The lines of the order as the order-line module would hand them over.
+class BenchLines : public IOrderLines {
+public:
+    BenchLines()
+    {
+        for (int i = 0; i < kLines; ++i) {
+            OrderLine line;
+            line.item = QStringLiteral("ITEM%1").arg(i, 5, 10, QLatin1Char('0'));
+            const bool plant = i % 10 < 7;
+            line.category = plant ? QStringLiteral("Plant") : QStringLiteral("Non-Plant");
+            line.description = QStringLiteral("Line %1 of the order").arg(i);
+            line.price = core::Currency::fromRaw(12500 + i);
+            line.basePrice = line.price;
+            line.count = 1 + i % 40;
+            line.plantName = plant ? QStringLiteral("Plantae %1").arg(1 + i % 50, 3, 10, QLatin1Char('0')) : QString();
+            line.plantSize = QStringLiteral("1 Gal");
+            lines.append(line);
+        }
+        SetOrderLines(this);
+    }
+    ~BenchLines() override { SetOrderLines(nullptr); }
+    core::Currency GetAggregateExtendedValue() override { return core::Currency::fromRaw(1000000); }
+    void EvaluateProxyState() override {}
+    void CancelProxyEdit() override {}
+    bool ProxyBrowsing() const override { return true; }
+    void PopulateProxy() override {}
+    QVector<OrderLine> LinesInSaveOrder() override { return lines; }
+    void PriceMatrixEmpty() override {}
+    dataset::DataSource *LinesDataSource() override { return nullptr; }
+    void AddLine() override {}
+    void DeleteLine() override {}
+
+    QVector<OrderLine> lines;
+};
+
+BenchLines *g_lines = nullptr;
+
+void Fill(const tablemodules::DatabaseFixture &database)
+{
+    database.execute(QStringLiteral("insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acme')"));
+    database.execute(QStringLiteral("insert into customer_order (cstmr_key, cstmr_ord_key) values (1, %1)").arg(kOrder));
+    database.execute(QStringLiteral(
+        "execute block as declare i integer = 1; begin"
+        " while (i <= 50) do begin"
+        "  insert into plant (plant_key, plant_latin_name) values (:i, 'Plantae ' || lpad(:i, 3, '0'));"
+        "  i = i + 1; end end"));
+}
+
+void BM_Save(benchmark::State &state)
+{
+    dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
+    for (auto _ : state) {
+        orders.edit();
+        orders.post();
+    }
+}
+
+void BM_Bare(benchmark::State &state)
+{
+    dataset::FirebirdConnection &connection = DataModule_Database->Connection();
+    for (auto _ : state) {
+        QSqlDatabase db = connection.database();
+        db.transaction();
+        QSqlQuery deleteLines(db), deleteRequests(db), line(db), request(db);
+        deleteLines.prepare(QStringLiteral("delete from customer_order_detail where cstmr_key = 1 and cstmr_ord_key = ?"));
+        deleteRequests.prepare(QStringLiteral("delete from plant_request where cstmr_ord_key = ?"));
+        deleteLines.addBindValue(kOrder);
+        deleteLines.exec();
+        deleteRequests.addBindValue(kOrder);
+        deleteRequests.exec();
+        line.prepare(QStringLiteral(
+            "insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, cstmr_ord_det_item, "
+            "cstmr_ord_det_item_category, cstmr_ord_det_item_desc, cstmr_ord_det_price, cstmr_ord_det_hidden_price, "
+            "cstmr_ord_det_count, cstmr_ord_det_plant_name, cstmr_ord_det_plant_source, cstmr_ord_det_plant_grade, "
+            "cstmr_ord_det_plant_age, cstmr_ord_det_plant_size, cstmr_ord_det_plant_other, "
+            "cstmr_ord_det_nonplant_name, cstmr_ord_det_nonplant_size, cstmr_ord_det_nonplant_other) "
+            "values (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        request.prepare(QStringLiteral(
+            "insert into plant_request (plant_key, cstmr_ord_key, cstmr_ord_det_item, plant_req_size, "
+            "plant_req_source_region, plant_req_grade, plant_req_age, plant_req_other, plant_req_count) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        int position = 0;
+        for (const OrderLine &l : std::as_const(g_lines->lines)) {
+            for (const QVariant &v : {QVariant(kOrder), QVariant(position++), QVariant(l.item), QVariant(l.category),
+                                      QVariant(l.description), QVariant(l.price.toString()),
+                                      QVariant(l.basePrice.toString()), QVariant(l.count), QVariant(l.plantName),
+                                      QVariant(l.plantSourceRegion), QVariant(l.plantGrade), QVariant(l.plantAge),
+                                      QVariant(l.plantSize), QVariant(l.plantOther), QVariant(l.nonPlantName),
+                                      QVariant(l.nonPlantSize), QVariant(l.nonPlantOther)})
+                line.addBindValue(v);
+            line.exec();
+            if (l.category != QLatin1String("Plant"))
+                continue;
+            const int plantKey = l.plantName.mid(8).toInt();
+            for (const QVariant &v : {QVariant(plantKey), QVariant(kOrder), QVariant(l.item), QVariant(l.plantSize),
+                                      QVariant(l.plantSourceRegion), QVariant(l.plantGrade), QVariant(l.plantAge),
+                                      QVariant(QString()), QVariant(l.count)})
+                request.addBindValue(v);
+            request.exec();
+        }
+        db.commit();
+    }
+}
+
+constexpr int kRounds = 3;
+
+void RegisterRounds()
+{
+    // Alternating rounds, so that a burst of other work on a shared machine
+    // falls on both cases alike.
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark(("bare/" + std::to_string(round)).c_str(), BM_Bare)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("save/" + std::to_string(round)).c_str(), BM_Save)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+}
+
+// Keeps the best time of each case over the rounds.
+class BestTimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            const std::string name = run.benchmark_name();
+            const std::string key = name.substr(0, name.find('/'));
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            auto [it, added] = best.emplace(key, seconds);
+            if (!added)
+                it->second = std::min(it->second, seconds);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> best;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    tablemodules::DatabaseFixture database;
+    QString reason;
+    if (!database.reset(&reason)) {
+        std::fprintf(stderr, "bench_ordersave: no database: %s\n", qPrintable(reason));
+        return 1;
+    }
+    Fill(database);
+    auto modules = std::make_unique<tablemodules::AllTableModules>();
+    database.connect();
+    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
+    BenchLines lines;
+    g_lines = &lines;
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
+    DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDER->DataSetOpen();
+    RegisterRounds();
+    BestTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DataModule_CUSTOMERORDER->DataSetClose();
+    DataModule_CUSTOMER->DataSetClose();
+    const double bare = reporter.best["bare"];
+    const double save = reporter.best["save"];
+    const double ratio = bare > 0 ? save / bare : 0;
+    const bool within = ratio <= kLimit;
+    std::printf("\nSummary (best of %d rounds, an order of %d lines)\n", kRounds, kLines);
+    std::printf("  order save vs bare prepared inserts  %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %s\n",
+                save * 1000, bare * 1000, ratio, kLimit, within ? "ok" : "OVER");
+    return within ? 0 : 2;
+}

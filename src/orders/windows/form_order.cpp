@@ -1,0 +1,338 @@
+#include "orders/windows/form_order.h"
+
+#include "app/global/applicationglobal.h"
+#include "data/prompt.h"
+#include "diagnostics/traceroutine.h"
+#include "orders/datamodule_customerorder.h"
+#include "orders/iorderlines.h"
+#include "orders/ordersstrings.h"
+#include "orders/windows/form_orderalternateshipping.h"
+#include "platform/core/exception.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/dbdateedit.h"
+#include "platform/widgets/dbedit.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbrichedit.h"
+#include "settings/datamodule_customerorderuser.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+TForm_Order *Form_Order = nullptr;
+
+namespace {
+
+constexpr int WindowWidth = 790;
+constexpr int MinimumHeight = 586;
+constexpr int BoxMargin = 8;
+constexpr int GridMargin = 8;
+constexpr int BoxTitle = 18;
+constexpr int OrdersWidth = 150;
+constexpr int TopHeight = 250;
+constexpr int ItemsLeft = BoxMargin + OrdersWidth + BoxMargin;
+constexpr int ItemsWidth = WindowWidth - ItemsLeft - BoxMargin;
+constexpr int EditHeight = 21;
+constexpr int EditPitch = 24;
+constexpr int HelpContextOrder = 1110;
+
+TForm_Order::SalesOrderPrint &SalesOrderPrinter()
+{
+    static TForm_Order::SalesOrderPrint print;
+    return print;
+}
+
+TDataModule_CUSTOMERORDER &RequiredOrders()
+{
+    if (!DataModule_CUSTOMERORDER || !DataModule_CUSTOMERORDERUSER)
+        throw core::Exception(QStringLiteral("The order modules do not exist"));
+    return *DataModule_CUSTOMERORDER;
+}
+
+EntityFormDeclaration OrderDeclaration(const QString &customerName)
+{
+    EntityFormDeclaration d;
+    d.name = QStringLiteral("Form_Order");
+    d.caption = QStringLiteral("Order - ") + customerName;
+    d.screenCode = ApplicationGlobal::ScreenCodeOrder;
+    d.helpContext = HelpContextOrder;
+    d.gridName = QStringLiteral("wwDBGrid_Order");
+    d.listCaption = QStringLiteral("Orders");
+    d.gridFields = {TDataModule_CUSTOMERORDER::KeyField()};
+    d.searchColumns = {{TDataModule_CUSTOMERORDER::KeyField(), QStringLiteral("wwIncrementalSearch_Order"),
+                        QStringLiteral("Order Identification Lookup - type here to search")}};
+    d.popupItems = EntityPopupItem::NotePad | EntityPopupItem::Calculator | EntityPopupItem::Calendar;
+    return d;
+}
+
+QGroupBox *NewBox(const QString &name, const QString &title, QWidget *parent, const QRect &geometry)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton *NewButton(const QString &name, const QString &caption, const QString &hint)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+TForm_Order::TForm_Order(QWidget *owner, const QString &customerName, const QString &pricing)
+    : TEntityForm(RequiredOrders(), OrderDeclaration(customerName), owner), m_pricing(pricing)
+{
+    setMinimumSize(WindowWidth, MinimumHeight);
+    setMaximumWidth(WindowWidth);
+    resize(WindowWidth, MinimumHeight);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setToolTip(QStringLiteral("Order Form Main Hint Text "));
+    BuildControls();
+    AddDetailModule(*DataModule_CUSTOMERORDERUSER);
+    FormCreate();
+}
+
+TForm_Order::~TForm_Order() = default;
+
+void TForm_Order::Execute(QWidget *owner, const QString &customerName, const QString &pricing)
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.Execute"));
+    TForm_Order window(owner, customerName, pricing);
+    ExecWithInstance(window, Form_Order);
+}
+
+void TForm_Order::RegisterSalesOrderPrint(SalesOrderPrint print)
+{
+    SalesOrderPrinter() = std::move(print);
+}
+
+void TForm_Order::BuildControls()
+{
+    QWidget *area = ClientArea();
+    GroupBox_Items = NewBox(QStringLiteral("GroupBox_Items"), QStringLiteral("Items"), area, QRect());
+    wwDBGrid_OrderItems = new widgets::DBGrid(GroupBox_Items);
+    wwDBGrid_OrderItems->setObjectName(QStringLiteral("wwDBGrid_OrderItems"));
+    wwDBGrid_OrderItems->setShowIndicator(true);
+    wwDBGrid_OrderItems->setEditInPlace(true);
+    Label_Subtotal = new QLabel(GroupBox_Items);
+    Label_Subtotal->setObjectName(QStringLiteral("Label_Subtotal"));
+    Label_Subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    BitBtn_Add = NewButton(QStringLiteral("BitBtn_Add"), QStringLiteral("&Add"),
+                           QStringLiteral("Item Insert - press here to add an item"));
+    BitBtn_Delete = NewButton(QStringLiteral("BitBtn_Delete"), QStringLiteral("&Delete"),
+                              QStringLiteral("Item Remove - press here to delete an item"));
+    BitBtn_Add->setParent(GroupBox_Items);
+    BitBtn_Delete->setParent(GroupBox_Items);
+    connect(BitBtn_Add, &QPushButton::clicked, this, [this] { BitBtn_AddClick(); });
+    connect(BitBtn_Delete, &QPushButton::clicked, this, [this] { BitBtn_DeleteClick(); });
+
+    const auto label = [area, this](const QString &text) {
+        auto *l = new QLabel(text, area);
+        m_labels << l;
+        return l;
+    };
+    const auto date = [area](const char *name, const QString &hint) {
+        auto *d = new widgets::DBDateEdit(area);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setToolTip(hint);
+        d->setAllowEmpty(true);
+        return d;
+    };
+    const auto edit = [area](const char *name, const QString &hint, const QString &mask) {
+        auto *e = new widgets::DBEdit(area);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setToolTip(hint);
+        if (!mask.isEmpty())
+            e->setPictureMask(mask);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    label(QStringLiteral("Ship Date"));
+    wwDBDateTimePicker_Ship = date("wwDBDateTimePicker_Ship", QStringLiteral("Date that order must ship to meet the due date"));
+    label(QStringLiteral("Due Date"));
+    wwDBDateTimePicker_Due = date("wwDBDateTimePicker_Due", QStringLiteral("Date the order must be received by"));
+    label(QStringLiteral("Discount"));
+    wwDBEdit_DiscountPrcnt = edit("wwDBEdit_DiscountPrcnt", QStringLiteral("Discount Percent"),
+                                  ApplicationGlobal::MaskDecimal3_2);
+    wwDBEdit_DiscountAmt = edit("wwDBEdit_DiscountAmt", QStringLiteral("Discount Amount"),
+                                ApplicationGlobal::MaskDecimal7_2);
+    label(QStringLiteral("Shipping"));
+    wwDBEdit_ShippingAmt = edit("wwDBEdit_ShippingAmt", QStringLiteral("Shipping Amount"),
+                                ApplicationGlobal::MaskDecimal7_2);
+    label(QStringLiteral("Sales Tax"));
+    wwDBEdit_SalesTaxPrcnt = edit("wwDBEdit_SalesTaxPrcnt", QStringLiteral("Sales Tax Percent"),
+                                  ApplicationGlobal::MaskDecimal3_3);
+    wwDBEdit_SalesTaxAmt = edit("wwDBEdit_SalesTaxAmt", QStringLiteral("Sales Tax Amount"),
+                                ApplicationGlobal::MaskDecimal7_2);
+    wwDBEdit_SalesTaxAmt->setAllowInvalidExit(true);
+    label(QStringLiteral("Total"));
+    wwDBEdit_TotalAmt = edit("wwDBEdit_TotalAmt", QStringLiteral("Order Total"), QString());
+    wwDBEdit_TotalAmt->setDataReadOnly(true);
+    wwDBEdit_TotalAmt->setReadOnly(true);
+
+    GroupBox_UserDefined = NewBox(QStringLiteral("GroupBox_UserDefined"), QStringLiteral("User Defined Fields"), area,
+                                  QRect());
+    wwDBGrid_OrderUserFields = new widgets::DBGrid(GroupBox_UserDefined);
+    wwDBGrid_OrderUserFields->setObjectName(QStringLiteral("wwDBGrid_OrderUserFields"));
+    wwDBGrid_OrderUserFields->setShowTitles(false);
+    wwDBGrid_OrderUserFields->setEditInPlace(true);
+    wwDBGrid_OrderUserFields->setKeyboardInsertDelete(false);
+    GroupBox_Notes = NewBox(QStringLiteral("GroupBox_Notes"), QStringLiteral("Notes"), area, QRect());
+    wwDBRichEdit_Note = new widgets::DBRichEdit(GroupBox_Notes);
+    wwDBRichEdit_Note->setObjectName(QStringLiteral("wwDBRichEdit_Note"));
+    LayoutControls(0);
+
+    BitBtn_Print = NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("Print"), QStringLiteral("Print Sales Order"));
+    BitBtn_AlternateShipping = NewButton(QStringLiteral("BitBtn_AlternateShipping"), QStringLiteral("Alt. Shipping"),
+                                         QStringLiteral("Alternate shipping for this order only"));
+    AddBottomButton(BitBtn_Print);
+    AddBottomButton(BitBtn_AlternateShipping);
+    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
+    connect(BitBtn_AlternateShipping, &QPushButton::clicked, this, [this] { BitBtn_AlternateShippingClick(); });
+}
+
+void TForm_Order::LayoutControls(int third)
+{
+    // The orders and items boxes side by side, the order's dates and money
+    // under them, the user fields and notes at the bottom; each of the
+    // three rows takes a third of the height above the minimum.
+    const int topHeight = TopHeight + third;
+    GroupBox_List->setGeometry(BoxMargin, BoxMargin, OrdersWidth, topHeight);
+    GroupBox_Items->setGeometry(ItemsLeft, BoxMargin, ItemsWidth, topHeight);
+    wwDBGrid_OrderItems->setGeometry(GridMargin, BoxTitle, ItemsWidth - 2 * GridMargin, topHeight - BoxTitle - 60);
+    Label_Subtotal->setGeometry(GridMargin, topHeight - 60, ItemsWidth - 2 * GridMargin, EditHeight);
+    BitBtn_Add->setGeometry(GridMargin, topHeight - 34, 75, 25);
+    BitBtn_Delete->setGeometry(GridMargin + 83, topHeight - 34, 75, 25);
+
+    const int fieldsTop = BoxMargin + topHeight + BoxMargin;
+    const int amountWidth = 90;
+    const int amountLeft = WindowWidth - BoxMargin - amountWidth;
+    const int percentWidth = amountWidth / 2 + 10;
+    const int percentLeft = amountLeft - 3 - percentWidth;
+    const int moneyLabelLeft = percentLeft - 64;
+    // Labels in the order made: ship, due, discount, shipping, tax, total.
+    m_labels.at(0)->setGeometry(BoxMargin, fieldsTop, 70, EditHeight);
+    wwDBDateTimePicker_Ship->setGeometry(BoxMargin + 72, fieldsTop, 120, EditHeight);
+    m_labels.at(1)->setGeometry(BoxMargin, fieldsTop + EditPitch, 70, EditHeight);
+    wwDBDateTimePicker_Due->setGeometry(BoxMargin + 72, fieldsTop + EditPitch, 120, EditHeight);
+    const QList<QPair<widgets::DBEdit *, widgets::DBEdit *>> money = {
+        {wwDBEdit_DiscountPrcnt, wwDBEdit_DiscountAmt}, {nullptr, wwDBEdit_ShippingAmt},
+        {wwDBEdit_SalesTaxPrcnt, wwDBEdit_SalesTaxAmt}, {nullptr, wwDBEdit_TotalAmt}};
+    int top = fieldsTop;
+    for (int i = 0; i < money.size(); ++i, top += EditPitch) {
+        m_labels.at(2 + i)->setGeometry(moneyLabelLeft, top, 60, EditHeight);
+        if (money.at(i).first)
+            money.at(i).first->setGeometry(percentLeft, top, percentWidth, EditHeight);
+        money.at(i).second->setGeometry(amountLeft, top, amountWidth, EditHeight);
+    }
+
+    const int lowerTop = fieldsTop + 2 * EditPitch + BoxMargin;
+    const int lowerHeight = MinimumHeight - 41 - 20 - TopHeight - 2 * EditPitch - 4 * BoxMargin + 2 * third;
+    const int userWidth = 250;
+    GroupBox_UserDefined->setGeometry(BoxMargin, lowerTop, userWidth, lowerHeight);
+    wwDBGrid_OrderUserFields->setGeometry(GridMargin, BoxTitle, userWidth - 2 * GridMargin,
+                                          lowerHeight - BoxTitle - GridMargin);
+    const int notesLeft = BoxMargin + userWidth + BoxMargin;
+    const int notesWidth = moneyLabelLeft - BoxMargin - notesLeft;
+    GroupBox_Notes->setGeometry(notesLeft, lowerTop, notesWidth, lowerHeight);
+    wwDBRichEdit_Note->setGeometry(GridMargin, BoxTitle, notesWidth - 2 * GridMargin,
+                                   lowerHeight - BoxTitle - GridMargin);
+}
+
+void TForm_Order::FormResize()
+{
+    int third = 0;
+    if (ExtraHeightThird(third))
+        LayoutControls(third);
+}
+
+void TForm_Order::DataSourceAssignment()
+{
+    TEntityForm::DataSourceAssignment();
+    wwDBGrid_OrderUserFields->setDataSource(&DataModule_CUSTOMERORDERUSER->ProxyDataSource());
+    if (IOrderLines *lines = OrderLines())
+        wwDBGrid_OrderItems->setDataSource(lines->LinesDataSource());
+}
+
+void TForm_Order::BindEditFields()
+{
+    using M = TDataModule_CUSTOMERORDER;
+    dataset::DataSource *source = &Module().DataSource();
+    const QPair<widgets::DBEdit *, QString> edits[] = {
+        {wwDBEdit_DiscountPrcnt, M::DiscountPercentField()}, {wwDBEdit_DiscountAmt, M::DiscountAmountField()},
+        {wwDBEdit_ShippingAmt, M::ShippingAmountField()},    {wwDBEdit_SalesTaxPrcnt, M::SalesTaxPercentField()},
+        {wwDBEdit_SalesTaxAmt, M::SalesTaxAmountField()},    {wwDBEdit_TotalAmt, M::TotalAmountField()}};
+    for (const auto &e : edits) {
+        if (e.first != wwDBEdit_TotalAmt)
+            e.first->setEditInPlace(true);
+        e.first->bind(source, e.second);
+    }
+    for (widgets::DBDateEdit *date : {wwDBDateTimePicker_Ship, wwDBDateTimePicker_Due})
+        date->setEditInPlace(true);
+    wwDBDateTimePicker_Ship->bind(source, M::ShipDateField());
+    wwDBDateTimePicker_Due->bind(source, M::DueDateField());
+    wwDBRichEdit_Note->setEditInPlace(true);
+    wwDBRichEdit_Note->bind(source, M::NotesField());
+}
+
+void TForm_Order::FormActivate()
+{
+    TEntityForm::FormActivate();
+    UpdateGridFooter();
+}
+
+void TForm_Order::UpdateGridFooter()
+{
+    const core::Currency subtotal = DataModule_CUSTOMERORDER->Subtotal().roundTo2();
+    Label_Subtotal->setText(QLocale().toString(subtotal.toDouble(), 'f', 2));
+    DataModule_CUSTOMERORDER->SetOrderTotal();
+}
+
+void TForm_Order::FormButtonEvaluation()
+{
+    const bool enabled = DataModule_CUSTOMERORDER && DataModule_CUSTOMERORDER->PrintButtonEnabled();
+    BitBtn_Print->setEnabled(enabled);
+    BitBtn_AlternateShipping->setEnabled(enabled);
+    const bool lines = OrderLines() != nullptr && Module().ClientDataSet().isActive();
+    BitBtn_Add->setEnabled(lines);
+    BitBtn_Delete->setEnabled(lines);
+}
+
+void TForm_Order::BitBtn_AddClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_AddClick"));
+    if (IOrderLines *lines = OrderLines())
+        lines->AddLine();
+    UpdateGridFooter();
+}
+
+void TForm_Order::BitBtn_DeleteClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_DeleteClick"));
+    wwDBGrid_OrderItems->setFocus();
+    if (IOrderLines *lines = OrderLines())
+        lines->DeleteLine();
+    UpdateGridFooter();
+}
+
+void TForm_Order::BitBtn_PrintClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_PrintClick"));
+    if (const SalesOrderPrint &print = SalesOrderPrinter())
+        print(this);
+    else
+        Prompt::Information(OrdersStrings::SalesOrderNotAvailable());
+}
+
+void TForm_Order::BitBtn_AlternateShippingClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_AlternateShippingClick"));
+    const QString order = Module().ClientDataSet().fieldByName(TDataModule_CUSTOMERORDER::KeyField())->asString();
+    TForm_OrderAlternateShipping::Execute(this, order);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "data/windows/entityform.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QLabel;
+
+namespace widgets {
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBRichEdit;
+} // namespace widgets
+
+// The orders of one customer: the list of its orders, the lines of the
+// current order (kept by the order-line module), the order's dates,
+// discount, shipping, sales tax and total, its user-defined fields and
+// notes, and the buttons Print (the sales order) and Alt. Shipping. Leaving
+// an edited order for another asks to post it and closing asks to discard
+// it: nothing is posted or lost without the user's answer.
+class TForm_Order : public TEntityForm {
+    Q_OBJECT
+public:
+    // The window owned by the customer window, captioned with the
+    // customer's name, keeping the customer's pricing level text.
+    TForm_Order(QWidget *owner, const QString &customerName, const QString &pricing);
+    ~TForm_Order() override;
+
+    // Creates the window, shows it modally with Form_Order pointing at it and
+    // releases it afterwards, also when it fails.
+    static void Execute(QWidget *owner, const QString &customerName, const QString &pricing);
+
+    // The pricing level text given at creation: the level tried first for
+    // the customer's plant lines.
+    const QString &GetUserSuppliedPricingString() const { return m_pricing; }
+
+    // What Print runs: the sales order of the current order, registered by
+    // the reports at start-up; while none is, Print says so.
+    using SalesOrderPrint = std::function<void(QWidget *owner)>;
+    static void RegisterSalesOrderPrint(SalesOrderPrint print);
+
+    QGroupBox *&GroupBox_Orders = GroupBox_List;
+    widgets::DBGrid *&wwDBGrid_Order = wwDBGrid;
+    QGroupBox *GroupBox_Items = nullptr;
+    widgets::DBGrid *wwDBGrid_OrderItems = nullptr;
+    QLabel *Label_Subtotal = nullptr;
+    QPushButton *BitBtn_Add = nullptr;
+    QPushButton *BitBtn_Delete = nullptr;
+    widgets::DBDateEdit *wwDBDateTimePicker_Ship = nullptr;
+    widgets::DBDateEdit *wwDBDateTimePicker_Due = nullptr;
+    widgets::DBEdit *wwDBEdit_DiscountPrcnt = nullptr;
+    widgets::DBEdit *wwDBEdit_DiscountAmt = nullptr;
+    widgets::DBEdit *wwDBEdit_ShippingAmt = nullptr;
+    widgets::DBEdit *wwDBEdit_SalesTaxPrcnt = nullptr;
+    widgets::DBEdit *wwDBEdit_SalesTaxAmt = nullptr;
+    widgets::DBEdit *wwDBEdit_TotalAmt = nullptr;
+    QGroupBox *GroupBox_UserDefined = nullptr;
+    widgets::DBGrid *wwDBGrid_OrderUserFields = nullptr;
+    QGroupBox *GroupBox_Notes = nullptr;
+    widgets::DBRichEdit *wwDBRichEdit_Note = nullptr;
+    QPushButton *BitBtn_Print = nullptr;
+    QPushButton *BitBtn_AlternateShipping = nullptr;
+
+    void BitBtn_AddClick();
+    void BitBtn_DeleteClick();
+    void BitBtn_PrintClick();
+    void BitBtn_AlternateShippingClick();
+    // The lines' subtotal under the items grid.
+    void UpdateGridFooter();
+
+    // ---- IEntityWindow
+    void FormButtonEvaluation() override;
+
+protected:
+    void DataSourceAssignment() override;
+    void BindEditFields() override;
+    void FormActivate() override;
+    void FormResize() override;
+
+private:
+    void BuildControls();
+    void LayoutControls(int third);
+
+    QList<QLabel *> m_labels;
+
+    QString m_pricing;
+};
+
+// The order window while it is shown; nullptr otherwise.
+extern TForm_Order *Form_Order;

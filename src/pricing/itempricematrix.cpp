@@ -1,0 +1,149 @@
+#include "pricing/itempricematrix.h"
+
+#include "pricing/pricingstrings.h"
+
+namespace {
+
+// Index order of (threshold, price, addition): a missing price first.
+template <typename Key>
+bool LaterInIndex(const Key &keyA, const TItemPriceMatrix::Row &a, const Key &keyB, const TItemPriceMatrix::Row &b)
+{
+    if (keyA != keyB)
+        return keyA > keyB;
+    if (a.price.has_value() != b.price.has_value())
+        return a.price.has_value();
+    if (a.price && *a.price != *b.price)
+        return *a.price > *b.price;
+    return a.sequence > b.sequence;
+}
+
+} // namespace
+
+void TItemPriceMatrix::AddLevelPrice(const QString &item, const QString &level, std::optional<core::Currency> price)
+{
+    if (FindRow(item, level))
+        return;
+    Row row;
+    row.level = level;
+    row.price = price;
+    row.sequence = ++m_sequence;
+    m_rows[item].append(row);
+    ++m_rowCount;
+}
+
+void TItemPriceMatrix::ApplyBreaks(const QString &item, const QVector<BreakRow> &breaks)
+{
+    // From the last to the first, so the lowest sequence is applied last.
+    for (auto it = breaks.crbegin(); it != breaks.crend(); ++it) {
+        Row *row = FindRow(item, ExtractPriceBreak(it->name));
+        if (!row)
+            continue;
+        row->breakAmount = it->byAmount;
+        row->breakCount = it->byCount;
+    }
+}
+
+void TItemPriceMatrix::RemoveItem(const QString &item)
+{
+    auto it = m_rows.find(item);
+    if (it == m_rows.end())
+        return;
+    m_rowCount -= int(it->size());
+    m_rows.erase(it);
+}
+
+void TItemPriceMatrix::Clear()
+{
+    m_rows.clear();
+    m_rowCount = 0;
+}
+
+bool TItemPriceMatrix::HasLevel(const QString &item, const QString &level) const
+{
+    return FindRow(item, level) != nullptr;
+}
+
+std::optional<core::Currency> TItemPriceMatrix::PriceFromItemNumberAndBreakName(const QString &item,
+                                                                               const QString &level) const
+{
+    const Row *row = FindRow(item, level);
+    return row ? row->price : std::nullopt;
+}
+
+QString TItemPriceMatrix::TravelPriceMatrixForCountBreak(const QString &item, qint64 count) const
+{
+    const Row *best = nullptr;
+    for (const Row &row : m_rows.value(item)) {
+        if (row.breakCount <= 0 || row.breakCount > count)
+            continue;
+        if (!best || LaterInIndex(row.breakCount, row, best->breakCount, *best))
+            best = &row;
+    }
+    return best ? best->level : QString();
+}
+
+QString TItemPriceMatrix::TravelPriceMatrixForAmountBreak(const QString &item, core::Currency amount) const
+{
+    const Row *best = nullptr;
+    for (const Row &row : m_rows.value(item)) {
+        if (row.breakAmount <= core::Currency() || row.breakAmount > amount)
+            continue;
+        if (!best || LaterInIndex(row.breakAmount, row, best->breakAmount, *best))
+            best = &row;
+    }
+    return best ? best->level : QString();
+}
+
+QString TItemPriceMatrix::TravelPriceMatrixForWorstPrice(const QString &item) const
+{
+    const Row *best = nullptr;
+    for (const Row &row : m_rows.value(item)) {
+        if (!row.price || *row.price <= core::Currency())
+            continue;
+        if (!best || LaterInIndex(*row.price, row, *best->price, *best))
+            best = &row;
+    }
+    return best ? best->level : QString();
+}
+
+const TItemPriceMatrix::Row *TItemPriceMatrix::HighestAmountRowReached(const QString &item,
+                                                                       core::Currency amount) const
+{
+    auto it = m_rows.constFind(item);
+    if (it == m_rows.constEnd())
+        return nullptr;
+    const Row *best = nullptr;
+    for (const Row &row : *it) {
+        if (row.breakAmount > amount)
+            continue;
+        if (!best || LaterInIndex(row.breakAmount, row, best->breakAmount, *best))
+            best = &row;
+    }
+    return best;
+}
+
+QString TItemPriceMatrix::ExtractPriceBreak(const QString &breakName)
+{
+    const int at = int(breakName.indexOf(PricingStrings::BreakJoin()));
+    if (at < 1)
+        return QString();
+    return breakName.mid(at + PricingStrings::BreakJoin().size()).left(254);
+}
+
+TItemPriceMatrix::Row *TItemPriceMatrix::FindRow(const QString &item, const QString &level)
+{
+    return const_cast<Row *>(std::as_const(*this).FindRow(item, level));
+}
+
+const TItemPriceMatrix::Row *TItemPriceMatrix::FindRow(const QString &item, const QString &level) const
+{
+    if (level.isEmpty())
+        return nullptr;
+    auto it = m_rows.constFind(item);
+    if (it == m_rows.constEnd())
+        return nullptr;
+    for (const Row &row : *it)
+        if (row.level.compare(level, Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}

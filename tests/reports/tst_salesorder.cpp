@@ -1,0 +1,361 @@
+// The sales order: its data views over the reporting copies (only the
+// printed order's lines, the sold-to and ship-to blocks, the line amounts),
+// the PDF of a two-page order, and the clean-up after every run, in both
+// data stores.
+#include "orders/salesorderprint.h"
+#include "parties/datamodule_customer.h"
+#include "parties/datamodule_customeraddress.h"
+#include "orders/datamodule_customerorderaddress.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
+#include "platform/report/dataview.h"
+#include "plants/plantsfixture.h"
+#include "reports/reportmodule_application.h"
+#include "reports/reportmodule_business.h"
+#include "reports/reportmodule_customer.h"
+#include "reports/reportmodule_customerorder.h"
+#include "reports/reportmodule_reports.h"
+#include "reports/salesorderlines.h"
+#include "settings/datamodule_businessuser.h"
+#include "settings/datamodule_customeruser.h"
+#include "support/scriptedprompt.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "support/pdftext.h"
+
+using plantstests::AddDataStoreRows;
+
+namespace {
+
+QStringList Nursery()
+{
+    QStringList s{
+        "insert into business (business_key, business_name, business_address1, business_address2, business_city, "
+        "business_state, business_zip, business_country) values (1, 'Green Acres Nursery', '10 Farm Rd', '', "
+        "'Riverton', 'OR', '97000', '')",
+        "insert into business_user values (1, 'Phone', '555-0100')",
+        "insert into business_user values (1, 'Motto', 'Grow well')",
+        "insert into customer (cstmr_key, cstmr_business_name, cstmr_last_name, cstmr_first_name) "
+        "values (1, 'Acme Gardens', '', '')",
+        "insert into customer (cstmr_key, cstmr_business_name, cstmr_last_name, cstmr_first_name) "
+        "values (2, '', 'Jones', 'Bob')",
+        "insert into customer_address values (1, 0, '1 Main St', '', 'Springfield', 'IL', '62701', 'USA', 0)",
+        "insert into customer_address values (1, 1, '2 Dock Rd', '', 'Shelbyville', 'IL', '62565', 'USA', 0)",
+        "insert into customer_address values (1, 2, '3 Other Way', 'Unit 4', 'Ogden', 'UT', '84401', '', 0)",
+        // Bob has no Other address: his shipping row is his last one.
+        "insert into customer_address values (2, 0, '9 Elm St', '', 'Capital', 'IL', '62702', 'USA', 0)",
+        "insert into customer_address values (2, 1, '8 Barn Ln', '', 'Capital', 'IL', '62702', 'USA', 0)",
+        "insert into customer_user values (1, 'E-Mail', 'ann@acme.example')",
+        "insert into customer_user values (1, 'Fax #', '555-0199')",
+        "insert into customer_user values (1, 'Notes', 'not printed')",
+        "insert into customer_user values (1, 'Phone', ' ')",
+        "insert into customer_user values (2, 'Phone', '555-0222')",
+        "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_discnt_amt, cstmr_ord_shipping_amt, "
+        "cstmr_ord_sale_tax_amt, cstmr_ord_total_amt, cstmr_ord_terms, cstmr_ord_po, cstmr_ord_blob) values "
+        "(1, 100, 10, 12.5, 3.25, 4145.75, 'Net 30', 'PO-77', '<p>Deliver to the <b>back</b> gate.</p>')",
+        "insert into customer_order (cstmr_key, cstmr_ord_key) values (1, 101)",
+        "insert into customer_order (cstmr_key, cstmr_ord_key) values (2, 102)",
+        "insert into customer_order_address values (1, 100, 'Ignored Name', 'Ig', 'Nored', 'Dock 5', '', "
+        "'Portland', 'OR', '97201', 'USA', 'True', 'False', 'False')",
+        "insert into customer_order_address_user values (1, 100, 'Mobile Phone', '555-0300')",
+        "insert into customer_order_address_user values (1, 100, 'Gate code', '1234')",
+        "insert into customer_order_address values (2, 102, 'Bob''s Barn', '', '', '', '', '', '', '', '', "
+        "'False', 'True', 'True')",
+        "insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, cstmr_ord_det_item, "
+        "cstmr_ord_det_item_desc, cstmr_ord_det_price, cstmr_ord_det_count) values (1, 101, 1, 'OTHER-1', 'Not this order', 5, 1)",
+        "insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, cstmr_ord_det_item, "
+        "cstmr_ord_det_item_desc, cstmr_ord_det_price, cstmr_ord_det_count) values (2, 102, 1, 'JONES-1', 'Nor this', 7, 2)",
+    };
+    // Order 100: 45 lines, line i costs 1.3333 * i (the first: 3 x 1.3333 = 4.00).
+    for (int i = 1; i <= 45; ++i)
+        s << QStringLiteral("insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, "
+                            "cstmr_ord_det_item, cstmr_ord_det_item_desc, cstmr_ord_det_price, cstmr_ord_det_count) "
+                            "values (1, 100, %1, 'ITEM-%2', 'Plant number %1', %3, 3)")
+                 .arg(i)
+                 .arg(i, 3, 10, QLatin1Char('0'))
+                 .arg(QStringLiteral("1.3333 * %1").arg(i));
+    return s;
+}
+
+// What a run showed in the preview, read while the report modules lived.
+struct Seen {
+    int runs = 0;
+    report::Document document;
+    QStringList orderColumns, lineColumns;
+    QStringList lineItems;
+    QStringList amounts;
+    QStringList shipTo, shipToUser, soldTo, soldToUser;
+    QString businessAddress, businessUser, calculatedName, notes;
+    int mailing = 0, shipping = 0, other = 0, allAddresses = 0;
+};
+
+int rowsOf(report::DataView &view)
+{
+    int n = 0;
+    for (view.first(); !view.eof(); view.next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class TestSalesOrder : public QObject {
+    Q_OBJECT
+
+    plantstests::PlantsFixture m_fixture;
+    std::unique_ptr<TReportModule_Application> m_holder;
+    Seen m_seen;
+
+    void print(int customer, int order)
+    {
+        m_seen = Seen();
+        SalesOrderPrint::Print(customer, order);
+    }
+
+    // Every copy empty, every report module gone, the order's shipping rows closed.
+    void verifyCleanedUp()
+    {
+        QVERIFY(!ReportModule_BUSINESS && !ReportModule_BUSINESSUSER && !ReportModule_CUSTOMER);
+        QVERIFY(!ReportModule_CUSTOMERUSER && !ReportModule_CUSTOMERADDRESS && !ReportModule_CUSTOMERORDER);
+        QVERIFY(!ReportModule_CUSTOMERORDERDETAIL);
+        QVERIFY(DataModule_CUSTOMER->kbmMemTable_CustomerRpt.fieldDefs().isEmpty());
+        QVERIFY(DataModule_CUSTOMERADDRESS->kbmMemTable_CustomerAddressRpt.fieldDefs().isEmpty());
+        QVERIFY(DataModule_CUSTOMERUSER->ReportingProxy().fieldDefs().isEmpty());
+        QVERIFY(DataModule_BUSINESSUSER->ReportingProxy().fieldDefs().isEmpty());
+        QVERIFY(!DataModule_CUSTOMERORDERADDRESS->ClientDataSet().isActive());
+        QVERIFY(!report::ViewRegistry::find(QStringLiteral("RvDataSetConnection_CustomerOrder")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString reason;
+        if (!m_fixture.ready(&reason))
+            QSKIP(qPrintable(reason));
+        m_holder = std::make_unique<TReportModule_Application>();
+        ReportModule_Application = m_holder.get();
+        m_holder->RvProject_Application.setProjectFile(QStringLiteral(VERDANTA_SOURCE_DIR "/src/reports/layouts/VERDANTA.rav"));
+        TReportModule_Reports::RegisterSalesOrderPrint();
+        TReportModule_Application::SetPreviewOpener([this](const report::Document &document, TReportModule_Application &) {
+            Seen &s = m_seen;
+            ++s.runs;
+            s.document = document;
+            auto &order = ReportModule_CUSTOMERORDER->RvDataSetConnection_CustomerOrder;
+            s.orderColumns = order.columns();
+            order.first();
+            s.soldTo = order.value(QStringLiteral("CSTMR_ORD_SOLD_TO_ADDRESS")).toString().split(QStringLiteral("\r\n"));
+            s.soldToUser = order.value(QStringLiteral("CSTMR_ORD_SOLD_TO_USER_DEFINED")).toString().split(QStringLiteral("\r\n"));
+            s.shipTo = order.value(QStringLiteral("CSTMR_ORD_SHIP_TO_ADDRESS")).toString().split(QStringLiteral("\r\n"));
+            s.shipToUser = order.value(QStringLiteral("CSTMR_ORD_SHIP_TO_USER_DEFINED")).toString().split(QStringLiteral("\r\n"));
+            s.notes = order.value(QStringLiteral("CSTMR_ORD_NOTES_TEXT")).toString();
+            auto &lines = ReportModule_CUSTOMERORDERDETAIL->RvDataSetConnection_CustomerOrderDetail;
+            s.lineColumns = lines.columns();
+            for (lines.first(); !lines.eof(); lines.next()) {
+                s.lineItems << lines.value(QStringLiteral("cstmr_ord_det_item")).toString();
+                s.amounts << report::plainText(lines.value(QStringLiteral("CSTMR_ORD_DET_CALCULATED_AMOUNT")));
+            }
+            auto &business = ReportModule_BUSINESS->RvDataSetConnection_Business;
+            business.first();
+            s.businessAddress = business.value(QStringLiteral("BUSINESS_ADDRESS")).toString();
+            auto &businessUser = ReportModule_BUSINESSUSER->RvDataSetConnection_BusinessUser;
+            businessUser.first();
+            s.businessUser = businessUser.value(QStringLiteral("business_user_defined")).toString();
+            auto &customer = ReportModule_CUSTOMER->RvDataSetConnection_Customer;
+            customer.first();
+            s.calculatedName = customer.value(QStringLiteral("CSTMR_CALCULATED_NAME")).toString();
+            s.mailing = rowsOf(ReportModule_CUSTOMERADDRESS->RvDataSetConnection_CustomerAddressMailing);
+            s.shipping = rowsOf(ReportModule_CUSTOMERADDRESS->RvDataSetConnection_CustomerAddressShipping);
+            s.other = rowsOf(ReportModule_CUSTOMERADDRESS->RvDataSetConnection_CustomerAddressOther);
+            s.allAddresses = rowsOf(ReportModule_CUSTOMERADDRESS->RvDataSetConnection_CustomerAddress);
+        });
+    }
+    void cleanupTestCase()
+    {
+        SalesOrderPrint::Register({});
+        TReportModule_Application::SetPreviewOpener({});
+        m_fixture.finish();
+        ReportModule_Application = nullptr;
+    }
+
+    void dataViewsShowOnlyThePrintedOrder_data() { AddDataStoreRows(); }
+    void dataViewsShowOnlyThePrintedOrder();
+    void shipToWithAndWithoutAlternateAddress_data();
+    void shipToWithAndWithoutAlternateAddress();
+    void pdfOfATwoPageOrder();
+    void failuresCleanUp_data() { AddDataStoreRows(); }
+    void failuresCleanUp();
+};
+
+void TestSalesOrder::dataViewsShowOnlyThePrintedOrder()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Nursery());
+    print(1, 100);
+    QCOMPARE(m_seen.runs, 1);
+    QCOMPARE(m_seen.lineItems.size(), 45);
+    for (int i = 0; i < 45; ++i)
+        QCOMPARE(m_seen.lineItems[i], QStringLiteral("ITEM-%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+    // 3 x 1.3333 = 3.9999 -> 4.00; 3 x 2.6666 = 7.9998 -> 8.00; 3 x 13.333 = 39.999 -> 40.00
+    QCOMPARE(m_seen.amounts.value(0), QStringLiteral("4.00"));
+    QCOMPARE(m_seen.amounts.value(1), QStringLiteral("8.00"));
+    QCOMPARE(m_seen.amounts.value(9), QStringLiteral("40.00"));
+    // The computed columns follow the dataset's own, in upper case and in order.
+    QCOMPARE(m_seen.lineColumns.last(), QStringLiteral("CSTMR_ORD_DET_CALCULATED_AMOUNT"));
+    QCOMPARE(m_seen.lineColumns.first().toLower(), QStringLiteral("cstmr_key"));
+    const QStringList tail = m_seen.orderColumns.mid(m_seen.orderColumns.size() - 5);
+    QCOMPARE(tail, (QStringList{"CSTMR_ORD_SOLD_TO_ADDRESS", "CSTMR_ORD_SOLD_TO_USER_DEFINED", "CSTMR_ORD_SHIP_TO_ADDRESS",
+                                "CSTMR_ORD_SHIP_TO_USER_DEFINED", "CSTMR_ORD_NOTES_TEXT"}));
+    QCOMPARE(m_seen.orderColumns.first().toLower(), QStringLiteral("cstmr_key"));
+    // Business address: empty line 2 and country are left out.
+    QCOMPARE(m_seen.businessAddress, QStringLiteral("10 Farm Rd\r\nRiverton OR  97000\r\n"));
+    QCOMPARE(m_seen.businessUser, QStringLiteral("Phone: 555-0100\r\n"));
+    QCOMPARE(m_seen.calculatedName, QStringLiteral("Acme Gardens"));
+    // Sold to: one name line (a business name, no personal names), the
+    // mailing address; contact lines E-Mail and Fax #, not Notes nor a blank Phone.
+    QCOMPARE(m_seen.soldTo, (QStringList{"Acme Gardens", "1 Main St", "Springfield IL  62701", "USA", ""}));
+    QCOMPARE(m_seen.soldToUser, (QStringList{"E-Mail: ann@acme.example", "Fax #: 555-0199", ""}));
+    QCOMPARE(m_seen.notes, QStringLiteral("Deliver to the back gate."));
+    QCOMPARE(m_seen.mailing, 1);
+    QCOMPARE(m_seen.shipping, 1);
+    QCOMPARE(m_seen.other, 1);
+    QCOMPARE(m_seen.allAddresses, 3);
+    verifyCleanedUp();
+    // Closed modules were opened for the print and closed again; an open
+    // customer list is left on the printed order's customer.
+    QVERIFY(!DataModule_CUSTOMER->ClientDataSet().isActive());
+    DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDERADDRESS->DataSetOpen();
+    print(2, 102);
+    QCOMPARE(m_seen.lineItems, QStringList{"JONES-1"});
+    QVERIFY(DataModule_CUSTOMER->ClientDataSet().isActive());
+    QVERIFY(DataModule_CUSTOMERORDERADDRESS->ClientDataSet().isActive());
+    QCOMPARE(DataModule_CUSTOMER->ClientDataSet().fieldByName("cstmr_key")->asInteger(), 2);
+}
+
+void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
+{
+    QTest::addColumn<bool>("briefcase");
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("shipTo");
+    QTest::addColumn<QStringList>("shipToUser");
+    for (const bool briefcase : {false, true}) {
+        const char *store = briefcase ? "briefcase" : "server";
+        // The customer's name, the order's own address and contact lines.
+        QTest::addRow("%s: alternate address, customer's name", store)
+            << briefcase << 1 << 100 << QStringList{"Acme Gardens", "Dock 5", "Portland OR  97201", "USA", ""}
+            << QStringList{"Mobile Phone: 555-0300", ""};
+        // No alternate shipping row: the name line ", " and the blank city line.
+        QTest::addRow("%s: no alternate address", store)
+            << briefcase << 1 << 101 << QStringList{", ", "   ", ""} << QStringList{""};
+        // The Other address found by its id: Bob has none, so his shipping
+        // address (his last row) is not printed in its place.
+        QTest::addRow("%s: Other address the customer lacks", store)
+            << briefcase << 2 << 102 << QStringList{"Bob's Barn", "   ", ""} << QStringList{"Phone: 555-0222", ""};
+    }
+}
+
+void TestSalesOrder::shipToWithAndWithoutAlternateAddress()
+{
+    QFETCH(bool, briefcase);
+    QFETCH(int, customer);
+    QFETCH(int, order);
+    QFETCH(QStringList, shipTo);
+    QFETCH(QStringList, shipToUser);
+    m_fixture.prepare(briefcase, Nursery());
+    print(customer, order);
+    QCOMPARE(m_seen.shipTo, shipTo);
+    QCOMPARE(m_seen.shipToUser, shipToUser);
+    QVERIFY(m_seen.lineItems.size() == (order == 100 ? 45 : 1));
+    verifyCleanedUp();
+
+    if (order == 100) {
+        // The Other address by its id, when the order asks for it.
+        m_fixture.prepare(briefcase, Nursery() << "update customer_order_address set cstmr_ord_add_use_other = 'True' "
+                                                  "where cstmr_ord_key = 100");
+        print(customer, order);
+        QCOMPARE(m_seen.shipTo, (QStringList{"Acme Gardens", "3 Other Way", "Unit 4", "Ogden UT  84401", ""}));
+    }
+}
+
+void TestSalesOrder::pdfOfATwoPageOrder()
+{
+    m_fixture.prepare(false, Nursery());
+    print(1, 100);
+    const report::Document &doc = m_seen.document;
+    QCOMPARE(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    doc.writePdf(pdf);
+    const QStringList pages = testsupport::PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        QVERIFY(pages[p].contains(QStringLiteral("SALES ORDER")));
+        QVERIFY(pages[p].contains(QStringLiteral("Page %1 of 2").arg(p + 1)));
+        QVERIFY(pages[p].contains(QStringLiteral("Green Acres Nursery")));
+        QVERIFY(pages[p].contains(QStringLiteral("Amount")));   // column headings on each page
+    }
+    QVERIFY(pages[0].contains(QStringLiteral("Sold To")));
+    QVERIFY(pages[0].contains(QStringLiteral("Portland OR  97201")) || pages[0].contains(QStringLiteral("Portland OR 97201")));
+    const QString all = pages.join(QLatin1Char('\n'));
+    for (int i = 1; i <= 45; ++i)
+        QCOMPARE(all.count(QStringLiteral("ITEM-%1").arg(i, 3, 10, QLatin1Char('0'))), 1);
+    QVERIFY(!all.contains(QStringLiteral("OTHER-1")));
+    QVERIFY(!all.contains(QStringLiteral("JONES-1")));
+    // Line i is 3 x 1.3333i = 4i - 0.0001i, which is 4i to the cent for
+    // i < 50: the subtotal is 4 x (1 + ... + 45) = 4,140.00 exactly.
+    QCOMPARE(m_seen.amounts.value(44), QStringLiteral("180.00"));
+    QVERIFY2(QRegularExpression(QStringLiteral("Subtotal +4,140\\.00")).match(all).hasMatch(), qPrintable(pages.last()));
+    QVERIFY(QRegularExpression(QStringLiteral("Discount +10\\.00")).match(all).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("Shipping +12\\.50")).match(all).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("Sales Tax +3\\.25")).match(all).hasMatch());
+    // The order's total as the order module stored it: 4,140.00 - 10.00 + 12.50 + 3.25.
+    QVERIFY(QRegularExpression(QStringLiteral("Total +4,145\\.75")).match(all).hasMatch());
+    QVERIFY(pages.last().contains(QStringLiteral("45 line(s)")));
+    QVERIFY(pages.last().contains(QStringLiteral("Deliver to the back gate.")));
+    for (int p = 0; p < doc.pageCount(); ++p)
+        doc.pageImage(p, 60).save(QStringLiteral("/work/shots/sales_order_page%1.png").arg(p + 1));
+}
+
+void TestSalesOrder::failuresCleanUp()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Nursery());
+    QTemporaryDir dir;
+    const QString good = m_holder->RvProject_Application.projectFile();
+    struct Case {
+        QString project;
+        int order;
+        QString error;
+    };
+    const QString damaged = dir.filePath(QStringLiteral("DAMAGED.rav"));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<reportproject><report name=\"Report_SalesOrder\"><title height=\"x\"/></report></reportproject>");
+    f.close();
+    const QList<Case> cases{
+        {dir.filePath(QStringLiteral("MISSING.rav")), 100,
+         QStringLiteral("The following reporting project does not exist:\n\r\"%1\"").arg(dir.filePath(QStringLiteral("MISSING.rav")))},
+        {damaged, 100, QStringLiteral("\"%1\" is damaged (line 1)").arg(damaged)},
+        {good, 999, QStringLiteral("The order 999 to print is not stored.")},
+    };
+    for (const Case &c : cases) {
+        ReportModule_Application->RvProject_Application.setProjectFile(c.project);
+        const QString error = plantstests::ErrorOf([&] { print(1, c.order); });
+        QVERIFY2(error.contains(c.error), qPrintable(error));
+        QCOMPARE(m_seen.runs, 0);
+        verifyCleanedUp();
+    }
+    // The next print works: nothing was left filled.
+    ReportModule_Application->RvProject_Application.setProjectFile(good);
+    print(1, 100);
+    QCOMPARE(m_seen.runs, 1);
+    QCOMPARE(m_seen.lineItems.size(), 45);
+    verifyCleanedUp();
+}
+
+QTEST_MAIN(TestSalesOrder)
+#include "tst_salesorder.moc"
