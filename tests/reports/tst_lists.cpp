@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include "reports/windows/form_reportselectcustomerlist.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 
 #include <QTemporaryDir>
@@ -368,6 +369,22 @@ void TestLists::customerListWindowPrintsTheClickedRows()
     QCOMPARE(m_seen.customers, (QStringList{"2|Jones, Bob", "3|Young, Cy"}));
     QCOMPARE(m_seen.users, (QStringList{"2|Phone|555-0222", "3|E-Mail|cy@young.example"}));
     verifyCleanedUp();
+
+    // A title click sorts by its column; a second one reverses the order
+    // and empties the selection.
+    const auto clickTitle = [&grid](int column) {
+        QHeaderView *header = grid.horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    clickTitle(0);
+    QVERIFY(window.SelectedCustomers().isEmpty());
+    QCOMPARE(DataModule_REPORTSELECTION->kbmMemTable_ReportSelection.indexName(), QStringLiteral("X-1CSTMR_KEY"));
+    clickRow(grid, 0);
+    QCOMPARE(window.SelectedCustomers(), QList<int>{3});
+    clickTitle(0);
+    clickRow(grid, 0);
+    QCOMPARE(window.SelectedCustomers(), QList<int>{1});
 
     // All selects every row, and again none.
     QTest::mouseClick(window.BitBtn_All, Qt::LeftButton);

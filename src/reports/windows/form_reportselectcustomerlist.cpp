@@ -63,6 +63,7 @@ TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
     wwDBGrid_CustomerList->setKeyboardInsertDelete(false);
     wwDBGrid_CustomerList->setMultiSelect(true);
     wwDBGrid_CustomerList->setDataSource(&source);
+    ReportWindowParts::SortOnTitleClick(*wwDBGrid_CustomerList, m_selection->kbmMemTable_ReportSelection);
     group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
     // One box under each column; each searches its own column in its own order.
     struct Box {

@@ -67,6 +67,7 @@ TForm_ReportSelectMailingLabels::TForm_ReportSelectMailingLabels(QWidget *owner)
     wwDBGrid_CustomerList->setKeyboardInsertDelete(false);
     wwDBGrid_CustomerList->setMultiSelect(true);
     wwDBGrid_CustomerList->setDataSource(&source);
+    ReportWindowParts::SortOnTitleClick(*wwDBGrid_CustomerList, m_labels->kbmMemTable_ReportSelection);
     group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
     struct Box {
         widgets::DBSearchEdit *&edit;

@@ -79,6 +79,7 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
     wwDBGrid_PlantList->setKeyboardInsertDelete(false);
     wwDBGrid_PlantList->setMultiSelect(true);
     wwDBGrid_PlantList->setDataSource(&source);
+    ReportWindowParts::SortOnTitleClick(*wwDBGrid_PlantList, m_module->ClientDataSet_ReportSelection);
     group->addWidget(wwDBGrid_PlantList, 0, 0, 1, 3);
     struct Box {
         widgets::DBSearchEdit *&edit;

@@ -6,6 +6,10 @@
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/dbgrid.h"
+#include "data/traceline.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/commonpopupdisplay.h"
 #include "ui/windows/dialogparts.h"
@@ -70,6 +74,25 @@ void Guarded(const QString &traceName, const std::function<void()> &print)
     } catch (const core::Exception &e) {
         Prompt::Error(e.message());
     }
+}
+
+void SortOnTitleClick(widgets::DBGrid &grid, dataset::ClientDataSet &table)
+{
+    grid.setTitleButtons(true);
+    grid.onTitleButtonClick = [&grid, &table](dataset::Field &field) {
+        TraceLine(QStringLiteral("Clicked field = ") + field.fieldName());
+        const QString name = field.fieldName().toUpper();
+        const QString ascending = QStringLiteral("X1") + name;
+        const QString index = table.indexName().compare(ascending, Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("X-1") + name : ascending;
+        if (!table.indexDefs().find(index))
+            return;
+        grid.clearRowSelection();
+        table.setIndexName(index);
+        for (const auto &f : table.fields())
+            grid.setTitleImage(f->fieldName(), -1);
+        grid.setTitleImage(field.fieldName(), index == ascending ? 0 : 2);
+    };
 }
 
 } // namespace ReportWindowParts
