@@ -125,6 +125,7 @@ TDataModule_CUSTOMERORDERDETAIL::TDataModule_CUSTOMERORDERDETAIL()
 
 TDataModule_CUSTOMERORDERDETAIL::~TDataModule_CUSTOMERORDERDETAIL()
 {
+    RegisterOrderLines(false);
     // No handler may reach a module that is being destroyed.
     dataset::ClientDataSet &proxy = ClientDataSet_CustomerOrderDetailProxy;
     proxy.beforeOpen = proxy.afterOpen = proxy.beforeEdit = proxy.afterInsert = proxy.afterEdit = nullptr;
@@ -160,6 +161,7 @@ bool TDataModule_CUSTOMERORDERDETAIL::DataSetOpen(int mode)
         TraceLine(OrderDetailStrings::LookupBeginLine());
         CreateLookupStructure();
         TraceLine(OrderDetailStrings::LookupEndLine());
+        RegisterOrderLines(true);
     }
     return TTableModule::DataSetOpen();
 }
@@ -167,6 +169,7 @@ bool TDataModule_CUSTOMERORDERDETAIL::DataSetOpen(int mode)
 void TDataModule_CUSTOMERORDERDETAIL::DataSetClose()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("DataSetClose")));
+    RegisterOrderLines(false);
     m_priceMatrix.Clear();
     m_countMatrix.clear();
     m_itemAmounts.clear();

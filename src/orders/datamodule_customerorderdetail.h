@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 #include <optional>
 
 // The plant class of one order line: what the counts remaining compare.
@@ -263,6 +265,10 @@ public:
     core::Currency GetPriceForColorComparisonDifference(const QString &item, const QString &priceText) const;
 
     bool Loading() const { return m_loading; }
+    // While the order window has the lines open (mode 0) they serve the
+    // order module as its IOrderLines (orders/iorderlines.h), unless other
+    // lines are registered already.
+    void RegisterOrderLines(bool on);
 
 protected:
     void ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet) override;
@@ -270,6 +276,9 @@ protected:
 
 private:
     // The price fields of the copy's current line, for the engine.
+    class OrderLinesView;
+    std::shared_ptr<OrderLinesView> m_orderLinesView;   // made where the class is complete
+
     class LineFields : public pricing::IOrderLinePriceFields {
     public:
         explicit LineFields(dataset::ClientDataSet &proxy) : m_proxy(proxy) {}

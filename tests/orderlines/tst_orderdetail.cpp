@@ -8,6 +8,7 @@
 #include "app/global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "orders/datamodule_customerorderdetail.h"
+#include "orders/iorderlines.h"
 #include "parties/datamodule_customer.h"
 #include "platform/dataset/clientdataset.h"
 #include "plants/datamodule_plant.h"
@@ -221,6 +222,16 @@ void OrderDetailTest::loadsTheStoredOrder()
     // The reopened order's own line is not red.
     QCOMPARE(Lines().GetCountForColorComparisonDifference("ACER00001", Text("proxy_count")), 8);
     QCOMPARE(Lines().kbmMemTable_PlantCount.recordCount(), 1);
+    // The order module sees the same lines.
+    QVERIFY(OrderLines());
+    QCOMPARE(OrderLines()->GetAggregateExtendedValue().toString(), QStringLiteral("56"));
+    const QVector<OrderLine> lines = OrderLines()->LinesInSaveOrder();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().item + QLatin1Char('|') + lines.first().description + QLatin1Char('|')
+                 + QString::number(lines.first().count),
+             QStringLiteral("ACER00001|Acer rubrum A S|7"));
+    Lines().DataSetClose();
+    QVERIFY(!OrderLines());
 }
 
 void OrderDetailTest::newLinePrice_data()

@@ -323,13 +323,26 @@ void PreferencesTest::pagesAreRightFromTheStart()
         QVERIFY(business->DBEdit_SalesTax->isEnabled());
         Click(w, DBNavigator::Post);
         QCOMPARE(Shown(w), QList<DBNavigator::Button>{DBNavigator::Edit});
+
+        // Browsing for the letterhead: a new file puts the row into edit,
+        // the file already shown changes nothing.
+        dataset::ClientDataSet &row = DataModule_BUSINESS->ClientDataSet_Business;
+        QString offered = "/srv/letterhead/logo.png";
+        TFrame_ControlBusiness::SetFileChooser([&](QWidget *, const QString &) { return offered; });
+        QTest::mouseClick(business->BitBtn_BrowseFileName, Qt::LeftButton);
+        QCOMPARE(row.state(), dataset::dsEdit);
+        QCOMPARE(business->DBEdit_LetterHeadGraphic->text(), offered);
+        Click(w, DBNavigator::Post);
+        QTest::mouseClick(business->BitBtn_BrowseFileName, Qt::LeftButton);
+        QCOMPARE(row.state(), dataset::dsBrowse);
+        TFrame_ControlBusiness::SetFileChooser(nullptr);
         w.grab().save(Shot("preferences-business"));
     }));
     QCOMPARE(ShownErrors(), QStringList());
     QCOMPARE(m_fixture.rows("PRODUCT_MAKEUP", {"product_cat_key", "product_makeup"}), QStringList{"1|Grade"});
     QCOMPARE(m_fixture.rows("BUSINESS", {"business_key", "business_name", "business_option_printout",
-                                         "business_option_sales_tax"}),
-             QStringList{"1|Green Acres|Graphics file header|STATE"});
+                                         "business_option_sales_tax", "business_graphic_filename"}),
+             QStringList{"1|Green Acres|Graphics file header|STATE|/srv/letterhead/logo.png"});
 }
 
 void PreferencesTest::changesAreSeenByThePlantWindow()
