@@ -523,6 +523,9 @@ void TestLists::plantingListWindowPrintsTheChosenRows()
     for (const char *text : {"Planting List", "Page 1 of 1", "Acer rubrum", "Ohio", "Seed", "40.00", "Stratify", "1 action(s)"})
         QVERIFY2(pages.first().contains(QLatin1String(text)), text);
     QVERIFY(!pages.first().contains(QStringLiteral("Plant Stratified")));
+    // The action date as the program shows dates: 1 March 2026.
+    const QString date = report::plainText(QDate(2026, 3, 1));
+    QVERIFY2(date.contains(QStringLiteral("2026")) && pages.first().contains(date), qPrintable(pages.first()));
     m_seen.document.pageImage(0, 60).save(QStringLiteral("/work/shots/planting_list_page1.png"));
     QCOMPARE(prompt.texts().size(), 1);
 }
