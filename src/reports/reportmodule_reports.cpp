@@ -14,6 +14,7 @@
 #include "reports/reportmodule_business.h"
 #include "reports/reportmodule_customer.h"
 #include "reports/reportmodule_customerorder.h"
+#include "reports/reportmodule_plantinglist.h"
 #include "reports/reportsstrings.h"
 #include "settings/datamodule_business.h"
 #include "settings/datamodule_businessuser.h"
@@ -57,6 +58,16 @@ void locate(dataset::ClientDataSet &rows, const QString &field, int key, const Q
         throw core::Exception(QStringLiteral("The %1 %2 to print is not stored.").arg(what).arg(key));
 }
 
+// The business row and its user fields, copied for the report and emptied
+// after it.
+void fillBusinessCopies(ReportRunCleanup &run, TDataModule_Database &database, dataset::ClientDataSet &businessCopy)
+{
+    run.Step([&] { database.ReportProxyClone(DataModule_BUSINESS->ClientDataSet(), businessCopy); },
+             [&] { database.RemovekbmProxyStructure(businessCopy); });
+    run.Step([] { DataModule_BUSINESSUSER->PopulateReportingProxy(); },
+             [] { DataModule_BUSINESSUSER->EmptyReportingProxy(); });
+}
+
 } // namespace
 
 TReportModule_Reports::TReportModule_Reports()
@@ -92,10 +103,7 @@ void TReportModule_Reports::PrintSalesOrder(int customerKey, int orderKey)
     keepOpen(run, *DataModule_CUSTOMERORDERDETAIL);
 
     // 1. The reporting copies, the order-line cursor, the order's shipping rows.
-    run.Step([&] { database.ReportProxyClone(DataModule_BUSINESS->ClientDataSet(), kbmMemTable_BusinessRpt); },
-             [&] { database.RemovekbmProxyStructure(kbmMemTable_BusinessRpt); });
-    run.Step([] { DataModule_BUSINESSUSER->PopulateReportingProxy(); },
-             [] { DataModule_BUSINESSUSER->EmptyReportingProxy(); });
+    fillBusinessCopies(run, database, kbmMemTable_BusinessRpt);
     run.Step([] { DataModule_CUSTOMER->PopulateReportingProxy(TDataModule_CUSTOMER::WriteRptRecordSingle); },
              [] { DataModule_CUSTOMER->EmptyReportingProxy(); });
     run.Step([] { DataModule_CUSTOMERUSER->PopulateReportingProxy(); },
@@ -147,5 +155,83 @@ void TReportModule_Reports::PrintSalesOrder(int customerKey, int orderKey)
     // 3 and 4.
     ReportModule_Application->RunReport(ReportsStrings::ReportSalesOrder(), ReportsStrings::TitleSalesOrder(), true);
     // 5.
+    run.Finish();
+}
+
+void TReportModule_Reports::PrintCustomerList(const QList<int> &customerKeys)
+{
+    diagnostics::TraceRoutine t(traceName("PrintCustomerList"));
+    TDataModule_Database &database = DataModule_CUSTOMER->Database();
+    ReportRunCleanup run;
+    keepOpen(run, *DataModule_BUSINESS);
+    keepOpen(run, *DataModule_CUSTOMER);
+    keepOpen(run, *DataModule_CUSTOMERADDRESS);
+    keepOpen(run, *DataModule_CUSTOMERUSER);
+
+    fillBusinessCopies(run, database, kbmMemTable_BusinessRpt);
+    // The chosen customers, each followed by its addresses and user fields
+    // (the detail datasets show the current customer's rows).
+    dataset::ClientDataSet &customerCopy = DataModule_CUSTOMER->kbmMemTable_CustomerRpt;
+    dataset::ClientDataSet &addressCopy = DataModule_CUSTOMERADDRESS->kbmMemTable_CustomerAddressRpt;
+    dataset::ClientDataSet &userCopy = DataModule_CUSTOMERUSER->ReportingProxy();
+    run.Step(
+        [&] {
+            dataset::ClientDataSet &customers = DataModule_CUSTOMER->ClientDataSet();
+            database.CreateIdenticalkbmProxyStructure(customerCopy, customers);
+            database.CreateIdenticalkbmProxyStructure(addressCopy, DataModule_CUSTOMERADDRESS->ClientDataSet());
+            database.CreateIdenticalkbmProxyStructure(userCopy, DataModule_CUSTOMERUSER->ClientDataSet());
+            for (const int key : customerKeys) {
+                locate(customers, QStringLiteral("cstmr_key"), key, QStringLiteral("customer"));
+                customerCopy.append();
+                for (const auto &field : customers.fields())
+                    customerCopy.fieldByName(field->fieldName())->setValue(field->value());
+                customerCopy.post();
+                database.WriteRptRecords(DataModule_CUSTOMERADDRESS->ClientDataSet(), addressCopy);
+                database.WriteRptRecords(DataModule_CUSTOMERUSER->ClientDataSet(), userCopy);
+            }
+            for (dataset::ClientDataSet *copy : {&customerCopy, &addressCopy, &userCopy})
+                copy->first();
+        },
+        [] {
+            DataModule_CUSTOMERUSER->EmptyReportingProxy();
+            DataModule_CUSTOMERADDRESS->EmptyReportingProxy();
+            DataModule_CUSTOMER->EmptyReportingProxy();
+        });
+
+    SalesOrderSources sources;
+    sources.business = &kbmMemTable_BusinessRpt;
+    sources.businessUser = &DataModule_BUSINESSUSER->ReportingProxy();
+    sources.customer = &customerCopy;
+    sources.customerUser = &userCopy;
+    sources.customerAddress = &addressCopy;
+    createModule(run, ReportModule_BUSINESS, sources);
+    createModule(run, ReportModule_BUSINESSUSER, sources);
+    createModule(run, ReportModule_CUSTOMER, sources);
+    createModule(run, ReportModule_CUSTOMERUSER, sources);
+    createModule(run, ReportModule_CUSTOMERADDRESS, sources);
+
+    ReportModule_Application->RunReport(ReportsStrings::ReportCustomerList(), ReportsStrings::TitleCustomerList(), true);
+    run.Finish();
+}
+
+void TReportModule_Reports::PrintPlantingList(dataset::ClientDataSet &output)
+{
+    diagnostics::TraceRoutine t(traceName("PrintPlantingList"));
+    TDataModule_Database &database = DataModule_BUSINESS->Database();
+    ReportRunCleanup run;
+    keepOpen(run, *DataModule_BUSINESS);
+    fillBusinessCopies(run, database, kbmMemTable_BusinessRpt);
+    SalesOrderSources sources;
+    sources.business = &kbmMemTable_BusinessRpt;
+    sources.businessUser = &DataModule_BUSINESSUSER->ReportingProxy();
+    createModule(run, ReportModule_BUSINESS, sources);
+    createModule(run, ReportModule_BUSINESSUSER, sources);
+    run.Step([&output] { ReportModule_PlantingList = new TReportModule_PlantingList(output); },
+             [] {
+                 delete ReportModule_PlantingList;
+                 ReportModule_PlantingList = nullptr;
+             });
+    output.first();
+    ReportModule_Application->RunReport(ReportsStrings::ReportPlantingList(), ReportsStrings::TitlePlantingList(), true);
     run.Finish();
 }

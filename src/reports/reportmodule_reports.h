@@ -20,6 +20,18 @@ public:
     // printed order.
     void PrintSalesOrder(int customerKey, int orderKey);
 
+    // Prints the customers `customerKeys` (in that order) with their
+    // addresses and user fields as "Report_CustomerList" with the title
+    // "Customer List", over the business and its user fields. The copies
+    // hold exactly these customers' rows; all of it is freed and emptied
+    // after the run, also when a step fails.
+    void PrintCustomerList(const QList<int> &customerKeys);
+
+    // Prints the rows of `output` (the planting list's output table) as
+    // "Report_PlantingList" with the title "Planting List", under the
+    // business and its user fields.
+    void PrintPlantingList(dataset::ClientDataSet &output);
+
     // Makes PrintSalesOrder the order window's Print (SalesOrderPrint).
     static void RegisterSalesOrderPrint();
 

@@ -27,6 +27,10 @@
 #include "propagation/windows/form_plantsource.h"
 #include "propagation/windows/form_plantsourcedetail.h"
 #include "propagation/windows/form_plantsourcedetailgraduate.h"
+#include "reports/windows/form_reportplantsummary.h"
+#include "reports/windows/form_reportselectcustomerlist.h"
+#include "reports/windows/form_reportselectmailinglabels.h"
+#include "reports/windows/form_reportselectplantinglist.h"
 #include "settings/windows/form_preferences.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/commonpopupdisplay.h"
@@ -197,12 +201,15 @@ TForm_MainServices TForm_MainServices::Program()
     s.Windows[QStringLiteral("Action_FormRestore")] = [](QWidget *owner) { TForm_BackupAndRestore::Execute(owner, 1); };
     s.Windows[QStringLiteral("Action_CheckForUpdate")] = [](QWidget *owner) { TForm_CheckForUpdate::Execute(owner); };
     s.Windows[QStringLiteral("Action_HelpAbout")] = [](QWidget *owner) { TForm_About::Execute(owner); };
-    // The windows of the other actions join here as they become part of the
-    // program (each through its own opener, see Windows):
-    // Action_ReportPlantSummary
-    // TForm_ReportPlantSummary, Action_ReportMailingLabels
-    // TForm_ReportSelectMailingLabels, Action_ReportCustomerList
-    // TForm_ReportSelectCustomerList, Action_ReportPlantingList
-    // TForm_ReportSelectPlantingList.
+    s.Windows[QStringLiteral("Action_ReportCustomerList")] = [](QWidget *owner) {
+        TForm_ReportSelectCustomerList::Execute(owner);
+    };
+    s.Windows[QStringLiteral("Action_ReportPlantSummary")] = [](QWidget *owner) { TForm_ReportPlantSummary::Execute(owner); };
+    s.Windows[QStringLiteral("Action_ReportPlantingList")] = [](QWidget *owner) {
+        TForm_ReportSelectPlantingList::Execute(owner);
+    };
+    s.Windows[QStringLiteral("Action_ReportMailingLabels")] = [](QWidget *owner) {
+        TForm_ReportSelectMailingLabels::Execute(owner);
+    };
     return s;
 }

@@ -1,0 +1,152 @@
+#include "reports/windows/form_reportselectcustomerlist.h"
+
+#include "app/global/applicationglobal.h"
+#include "diagnostics/traceroutine.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbsearchedit.h"
+#include "reports/datamodule_reportselection.h"
+#include "reports/reportmodule_reports.h"
+#include "reports/windows/reportwindowparts.h"
+#include "ui/windows/altergrid.h"
+#include "ui/windows/commonuiroutines.h"
+#include "ui/windows/dialogparts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_ReportSelectCustomerList *Form_ReportSelectCustomerList = nullptr;
+
+namespace {
+
+constexpr int HelpContext = 8110;
+
+QString Trace(const char *routine)
+{
+    return QStringLiteral("TForm_ReportSelectCustomerList.") + QLatin1String(routine);
+}
+
+} // namespace
+
+TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
+    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodeCustomerList)
+{
+    diagnostics::TraceRoutine t(Trace("FormCreate"));
+    m_selection = TDataModule_REPORTSELECTION::CreateWithExtraParms(TDataModule_REPORTSELECTION::CustomerListReport);
+    DataModule_REPORTSELECTION = m_selection.get();
+    dataset::DataSource &source = m_selection->DataSource_ReportSelection;
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    BitBtn_All = DialogParts::NewButton(QStringLiteral("BitBtn_All"), QStringLiteral("&All"), QString(), this);
+    Label_PredefinedList = new QLabel(QStringLiteral("Pre&defined List"), this);
+    ComboBox_PredefinedList = new QComboBox(this);
+    ComboBox_PredefinedList->setObjectName(QStringLiteral("ComboBox_PredefinedList"));
+    Label_PredefinedList->setBuddy(ComboBox_PredefinedList);
+    top->addWidget(BitBtn_All);
+    top->addSpacing(20);
+    top->addWidget(Label_PredefinedList);
+    top->addWidget(ComboBox_PredefinedList, 1);
+    layout->addLayout(top);
+
+    GroupBox_CustomerList = new QGroupBox(QStringLiteral("&Customer List"), this);
+    auto *group = new QGridLayout(GroupBox_CustomerList);
+    wwDBGrid_CustomerList = new widgets::DBGrid(GroupBox_CustomerList);
+    wwDBGrid_CustomerList->setObjectName(QStringLiteral("wwDBGrid_CustomerList"));
+    wwDBGrid_CustomerList->setEditInPlace(false);
+    wwDBGrid_CustomerList->setKeyboardInsertDelete(false);
+    wwDBGrid_CustomerList->setMultiSelect(true);
+    wwDBGrid_CustomerList->setDataSource(&source);
+    ReportWindowParts::SortOnTitleClick(*wwDBGrid_CustomerList, m_selection->kbmMemTable_ReportSelection);
+    group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
+    // One box under each column; each searches its own column in its own order.
+    struct Box {
+        widgets::DBSearchEdit *&edit;
+        const char *name, *field, *hint;
+    };
+    const Box boxes[] = {
+        {wwIncrementalSearch_CustomerNumber, "wwIncrementalSearch_CustomerNumber", "cstmr_key",
+         "Customer Number Lookup - type here to search"},
+        {wwIncrementalSearch_BusinessName, "wwIncrementalSearch_BusinessName", "cstmr_business_name",
+         "Business Name Lookup - type here to search"},
+        {wwIncrementalSearch_LastName, "wwIncrementalSearch_LastName", "cstmr_last_name",
+         "Customer Last Name Lookup - type here to search"},
+        {wwIncrementalSearch_FirstName, "wwIncrementalSearch_FirstName", "cstmr_first_name",
+         "Customer First Name Lookup - type here to search"},
+    };
+    int column = 0;
+    for (const Box &box : boxes) {
+        box.edit = new widgets::DBSearchEdit(GroupBox_CustomerList);
+        box.edit->setObjectName(QLatin1String(box.name));
+        box.edit->setToolTip(QLatin1String(box.hint));
+        box.edit->setDataSource(&source);
+        box.edit->setSearchField(QLatin1String(box.field));
+        box.edit->setIndexName(QStringLiteral("X1") + QString::fromLatin1(box.field).toUpper());
+        box.edit->setCaseInsensitive(true);
+        box.edit->setClearOthersAfterSearch(true);
+        group->addWidget(box.edit, 1, column++);
+    }
+    layout->addWidget(GroupBox_CustomerList, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BitBtn_Print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
+                                          QStringLiteral("Output document to printer"), this);
+    BitBtn_Print->setDefault(true);
+    buttons->addWidget(BitBtn_Print);
+    layout->addLayout(buttons);
+    const ReportWindowParts::Buttons common = ReportWindowParts::SetUp(
+        *this, QStringLiteral("Form_ReportSelectCustomerList"), QStringLiteral("Selection for Customer List Report"),
+        *buttons, HelpContext);
+    BitBtn_Close = common.close;
+    BitBtn_Help = common.help;
+    BitBtn_ClearDebugWindow = common.clearDebug;
+
+    AlterGridWidth(*wwDBGrid_CustomerList, false, 0);
+    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
+    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+}
+
+TForm_ReportSelectCustomerList::~TForm_ReportSelectCustomerList()
+{
+    DataModule_REPORTSELECTION = nullptr;
+}
+
+void TForm_ReportSelectCustomerList::Execute(QWidget *owner)
+{
+    diagnostics::TraceRoutine t(Trace("Execute"));
+    TForm_ReportSelectCustomerList window(owner);
+    DialogParts::ExecWithInstance(window, Form_ReportSelectCustomerList);
+}
+
+QList<int> TForm_ReportSelectCustomerList::SelectedCustomers()
+{
+    dataset::ClientDataSet &table = m_selection->kbmMemTable_ReportSelection;
+    QList<int> keys;
+    if (!table.isActive())
+        return keys;
+    // Read from the rows the grid shows, without moving the cursor.
+    const int key = table.fieldByName(QStringLiteral("cstmr_key"))->index();
+    for (const int row : wwDBGrid_CustomerList->selectedRows())
+        keys << table.viewValue(row, key).toInt();
+    return keys;
+}
+
+void TForm_ReportSelectCustomerList::BitBtn_PrintClick()
+{
+    if (!COMMONUIROUTINES::TestwwDBGridSelection(*wwDBGrid_CustomerList))
+        return;
+    const QList<int> keys = SelectedCustomers();
+    ReportWindowParts::Guarded(Trace("BitBtn_PrintClick"), [&keys] { TReportModule_Reports().PrintCustomerList(keys); });
+}
+
+void TForm_ReportSelectCustomerList::BitBtn_AllClick()
+{
+    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_CustomerList, m_allToggle);
+}

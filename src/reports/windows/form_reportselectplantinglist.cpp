@@ -1,0 +1,177 @@
+#include "reports/windows/form_reportselectplantinglist.h"
+
+#include "app/global/applicationglobal.h"
+#include "diagnostics/traceroutine.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbsearchedit.h"
+#include "reports/datamodule_reportplantinglist.h"
+#include "reports/reportmodule_reports.h"
+#include "reports/windows/reportwindowparts.h"
+#include "ui/windows/altergrid.h"
+#include "ui/windows/commonuiroutines.h"
+#include "ui/windows/dialogparts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm_ReportSelectPlantingList *Form_ReportSelectPlantingList = nullptr;
+
+namespace {
+
+constexpr int HelpContext = 8120;
+
+QString Trace(const char *routine)
+{
+    return QStringLiteral("TForm_ReportSelectPlantingList.") + QLatin1String(routine);
+}
+
+const char *const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+
+} // namespace
+
+TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
+    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodePlantingList)
+{
+    diagnostics::TraceRoutine t(Trace("FormCreate"));
+    m_module = std::make_unique<TDataModule_REPORTPLANTINGLIST>();
+    DataModule_REPORTPLANTINGLIST = m_module.get();
+    dataset::DataSource &source = m_module->DataSource_ReportSelection;
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    BitBtn_All = DialogParts::NewButton(QStringLiteral("BitBtn_All"), QStringLiteral("&All"),
+                                        QStringLiteral("Toggle the selection of all rows"), this);
+    Label_MonthSelection = new QLabel(QStringLiteral("Month &Selection"), this);
+    wwDBComboDlg_MonthSelection = new QToolButton(this);
+    wwDBComboDlg_MonthSelection->setObjectName(QStringLiteral("wwDBComboDlg_MonthSelection"));
+    wwDBComboDlg_MonthSelection->setPopupMode(QToolButton::InstantPopup);
+    wwDBComboDlg_MonthSelection->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    wwDBComboDlg_MonthSelection->setMinimumWidth(260);
+    Label_MonthSelection->setBuddy(wwDBComboDlg_MonthSelection);
+    MonthTree = new QMenu(wwDBComboDlg_MonthSelection);
+    for (const char *month : MonthNames) {
+        QAction *node = MonthTree->addAction(QLatin1String(month));
+        node->setCheckable(true);
+    }
+    wwDBComboDlg_MonthSelection->setMenu(MonthTree);
+    connect(MonthTree, &QMenu::aboutToHide, this, [this] { wwDBComboDlg_MonthSelectionCloseUp(); });
+    top->addWidget(BitBtn_All);
+    top->addSpacing(20);
+    top->addWidget(Label_MonthSelection);
+    top->addWidget(wwDBComboDlg_MonthSelection, 1);
+    layout->addLayout(top);
+
+    GroupBox_PlantList = new QGroupBox(QStringLiteral("&Plant List"), this);
+    auto *group = new QGridLayout(GroupBox_PlantList);
+    wwDBGrid_PlantList = new widgets::DBGrid(GroupBox_PlantList);
+    wwDBGrid_PlantList->setObjectName(QStringLiteral("wwDBGrid_PlantList"));
+    wwDBGrid_PlantList->setEditInPlace(false);
+    wwDBGrid_PlantList->setKeyboardInsertDelete(false);
+    wwDBGrid_PlantList->setMultiSelect(true);
+    wwDBGrid_PlantList->setDataSource(&source);
+    ReportWindowParts::SortOnTitleClick(*wwDBGrid_PlantList, m_module->ClientDataSet_ReportSelection);
+    group->addWidget(wwDBGrid_PlantList, 0, 0, 1, 3);
+    struct Box {
+        widgets::DBSearchEdit *&edit;
+        const char *name, *field, *hint;
+    };
+    const Box boxes[] = {
+        {wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
+         "Plant Name Lookup - type here to search"},
+        {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",
+         "Source Region Lookup - type here to search"},
+        {wwIncrementalSearch_Type, "wwIncrementalSearch_Type", "plant_src_type",
+         "Plant Origination Type Lookup - type here to search"},
+    };
+    int column = 0;
+    for (const Box &box : boxes) {
+        box.edit = new widgets::DBSearchEdit(GroupBox_PlantList);
+        box.edit->setObjectName(QLatin1String(box.name));
+        box.edit->setToolTip(QLatin1String(box.hint));
+        box.edit->setDataSource(&source);
+        box.edit->setSearchField(QLatin1String(box.field));
+        box.edit->setCaseInsensitive(true);
+        box.edit->setClearOthersAfterSearch(true);
+        group->addWidget(box.edit, 1, column++);
+    }
+    layout->addWidget(GroupBox_PlantList, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BitBtn_Print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
+                                          QStringLiteral("Output document to printer"), this);
+    BitBtn_Print->setDefault(true);
+    buttons->addWidget(BitBtn_Print);
+    layout->addLayout(buttons);
+    const ReportWindowParts::Buttons common = ReportWindowParts::SetUp(
+        *this, QStringLiteral("Form_ReportSelectPlantingList"), QStringLiteral("Selection for Planting List Report"),
+        *buttons, HelpContext);
+    BitBtn_Close = common.close;
+    BitBtn_Help = common.help;
+    BitBtn_ClearDebugWindow = common.clearDebug;
+
+    AlterGridWidth(*wwDBGrid_PlantList, false, 0);
+    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
+    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+}
+
+TForm_ReportSelectPlantingList::~TForm_ReportSelectPlantingList()
+{
+    DataModule_REPORTPLANTINGLIST = nullptr;
+}
+
+void TForm_ReportSelectPlantingList::Execute(QWidget *owner)
+{
+    diagnostics::TraceRoutine t(Trace("Execute"));
+    TForm_ReportSelectPlantingList window(owner);
+    DialogParts::ExecWithInstance(window, Form_ReportSelectPlantingList);
+}
+
+void TForm_ReportSelectPlantingList::wwDBComboDlg_MonthSelectionCloseUp()
+{
+    diagnostics::TraceRoutine t(Trace("wwDBComboDlg_MonthSelectionCloseUp"));
+    wwDBGrid_PlantList->clearRowSelection();
+    dataset::ClientDataSet &rows = m_module->ClientDataSet_ReportSelection;
+    QStringList names;
+    const QList<QAction *> nodes = MonthTree->actions();
+    const dataset::Bookmark current = rows.getBookmark();
+    for (int m = 0; m < nodes.size(); ++m) {
+        if (!nodes[m]->isChecked())
+            continue;
+        names << nodes[m]->text();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (m_module->ValidActionDate(m + 1))
+                wwDBGrid_PlantList->selectionModel()->select(wwDBGrid_PlantList->model()->index(rows.viewRow(), 0),
+                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    if (rows.bookmarkValid(current))
+        rows.gotoBookmark(current);
+    wwDBComboDlg_MonthSelection->setText(names.join(QStringLiteral(", ")));
+    wwDBGrid_PlantList->viewport()->update();
+}
+
+void TForm_ReportSelectPlantingList::BitBtn_PrintClick()
+{
+    if (!COMMONUIROUTINES::TestwwDBGridSelection(*wwDBGrid_PlantList))
+        return;
+    ReportWindowParts::Guarded(Trace("BitBtn_PrintClick"), [this] {
+        m_module->PopulatePlantingListOutput(wwDBGrid_PlantList->selectedRows());
+        TReportModule_Reports().PrintPlantingList(m_module->ClientDataSet_ReportOutput);
+    });
+}
+
+void TForm_ReportSelectPlantingList::BitBtn_AllClick()
+{
+    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_PlantList, m_allToggle);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/global/screencodescope.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TDataModule_REPORTPLANTINGLIST;
+
+namespace widgets {
+class DBGrid;
+class DBSearchEdit;
+} // namespace widgets
+
+// The choice of planting-list actions to print: every planned action in a
+// read-only grid where rows are selected by hand, by month (the months
+// ticked in the month picker, applied when it closes) or all at once;
+// Print prints the selected rows. Shown modally from the main window.
+class TForm_ReportSelectPlantingList : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_ReportSelectPlantingList(QWidget *owner);
+    ~TForm_ReportSelectPlantingList() override;
+
+    static void Execute(QWidget *owner);
+
+    // The picker closed: the rows of every ticked month are selected and
+    // the picker shows the months' names.
+    void wwDBComboDlg_MonthSelectionCloseUp();
+    void BitBtn_PrintClick();
+    void BitBtn_AllClick();
+
+    QPushButton *BitBtn_All = nullptr;
+    QLabel *Label_MonthSelection = nullptr;
+    QToolButton *wwDBComboDlg_MonthSelection = nullptr;
+    QMenu *MonthTree = nullptr;   // the twelve months, each ticked or not
+    QGroupBox *GroupBox_PlantList = nullptr;
+    widgets::DBGrid *wwDBGrid_PlantList = nullptr;
+    widgets::DBSearchEdit *wwIncrementalSearch_PlantName = nullptr;
+    widgets::DBSearchEdit *wwIncrementalSearch_SourceRegion = nullptr;
+    widgets::DBSearchEdit *wwIncrementalSearch_Type = nullptr;
+    QPushButton *BitBtn_Print = nullptr;
+    QPushButton *BitBtn_Close = nullptr;
+    QPushButton *BitBtn_Help = nullptr;
+    QPushButton *BitBtn_ClearDebugWindow = nullptr;
+
+private:
+    ScreenCodeScope m_screenCode;
+    std::unique_ptr<TDataModule_REPORTPLANTINGLIST> m_module;
+    int m_allToggle = 0;
+};
+extern TForm_ReportSelectPlantingList *Form_ReportSelectPlantingList;

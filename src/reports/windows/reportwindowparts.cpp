@@ -1,0 +1,98 @@
+#include "reports/windows/reportwindowparts.h"
+
+#include "data/prompt.h"
+#include "data/windows/entityform.h"
+#include "diagnostics/datamodule_debug.h"
+#include "diagnostics/debugbox.h"
+#include "diagnostics/traceroutine.h"
+#include "platform/core/exception.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/dbgrid.h"
+#include "data/traceline.h"
+#include "ui/windows/commonformplacement.h"
+#include "ui/windows/commonpopupdisplay.h"
+#include "ui/windows/dialogparts.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace ReportWindowParts {
+
+Buttons SetUp(QDialog &window, const QString &name, const QString &caption, QHBoxLayout &row, int helpContext)
+{
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setFixedWidth(790);
+    window.setMinimumHeight(586);
+    window.setProperty("HelpContext", helpContext);
+
+    Buttons b;
+    b.clearDebug = DialogParts::NewButton(QStringLiteral("BitBtn_ClearDebugWindow"), QStringLiteral("Clear"),
+                                          QStringLiteral("Clear Debug Window"), &window);
+    b.clearDebug->setVisible(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
+    b.close = DialogParts::NewButton(QStringLiteral("BitBtn_Close"), QStringLiteral("Close"),
+                                     QStringLiteral("Close this screen"), &window);
+    b.help = DialogParts::NewButton(QStringLiteral("BitBtn_Help"), QStringLiteral("&Help"),
+                                    QStringLiteral("Help for this screen"), &window);
+    row.insertWidget(0, b.clearDebug);
+    row.addWidget(b.close);
+    row.addWidget(b.help);
+    QObject::connect(b.close, &QPushButton::clicked, &window, &QDialog::reject);
+    QObject::connect(b.help, &QPushButton::clicked, &window, [helpContext] {
+        try {
+            TEntityForm::OpenHelp(helpContext);
+        } catch (const core::Exception &e) {
+            Prompt::Error(e.message());
+        }
+    });
+    QObject::connect(b.clearDebug, &QPushButton::clicked, &window, [] {
+        if (DataModule_Debug && DataModule_Debug->qdxDebugBox1)
+            DataModule_Debug->qdxDebugBox1->Clear();
+    });
+    QObject::connect(&window, &QDialog::finished, &window, [&window] { CommonFormPlacement::WriteFormParameters(window); });
+
+    window.setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *notes = new QAction(QStringLiteral("Note Pad..."), &window);
+    auto *calendar = new QAction(QStringLiteral("Calendar..."), &window);
+    QObject::connect(notes, &QAction::triggered, &window, [] { CommonPopupDisplay::DisplayNotes(); });
+    QObject::connect(calendar, &QAction::triggered, &window, [] { CommonPopupDisplay::DisplayCalendar(); });
+    window.addAction(notes);
+    window.addAction(calendar);
+    CommonFormPlacement::ReadFormParameters(window);
+    return b;
+}
+
+void Guarded(const QString &traceName, const std::function<void()> &print)
+{
+    diagnostics::TraceRoutine t(traceName);
+    try {
+        print();
+    } catch (const core::EAbort &) {
+    } catch (const core::Exception &e) {
+        Prompt::Error(e.message());
+    }
+}
+
+void SortOnTitleClick(widgets::DBGrid &grid, dataset::ClientDataSet &table)
+{
+    grid.setTitleButtons(true);
+    grid.onTitleButtonClick = [&grid, &table](dataset::Field &field) {
+        TraceLine(QStringLiteral("Clicked field = ") + field.fieldName());
+        const QString name = field.fieldName().toUpper();
+        const QString ascending = QStringLiteral("X1") + name;
+        const QString index = table.indexName().compare(ascending, Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("X-1") + name : ascending;
+        if (!table.indexDefs().find(index))
+            return;
+        grid.clearRowSelection();
+        table.setIndexName(index);
+        for (const auto &f : table.fields())
+            grid.setTitleImage(f->fieldName(), -1);
+        grid.setTitleImage(field.fieldName(), index == ascending ? 0 : 2);
+    };
+}
+
+} // namespace ReportWindowParts
