@@ -3,9 +3,12 @@
 #include "app/global/applicationglobal.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"
+#include "data/tableregistry.h"
 #include "orders/datamodule_customerorder.h"
+#include "orders/datamodule_customerorderdetail.h"
 #include "orders/iorderlines.h"
 #include "orders/ordersstrings.h"
+#include "orders/salesorderprint.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
@@ -37,12 +40,6 @@ constexpr int ItemsWidth = WindowWidth - ItemsLeft - BoxMargin;
 constexpr int EditHeight = 21;
 constexpr int EditPitch = 24;
 constexpr int HelpContextOrder = 1110;
-
-TForm_Order::SalesOrderPrint &SalesOrderPrinter()
-{
-    static TForm_Order::SalesOrderPrint print;
-    return print;
-}
 
 TDataModule_CUSTOMERORDER &RequiredOrders()
 {
@@ -105,11 +102,6 @@ void TForm_Order::Execute(QWidget *owner, const QString &customerName, const QSt
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.Execute"));
     TForm_Order window(owner, customerName, pricing);
     ExecWithInstance(window, Form_Order);
-}
-
-void TForm_Order::RegisterSalesOrderPrint(SalesOrderPrint print)
-{
-    SalesOrderPrinter() = std::move(print);
 }
 
 void TForm_Order::BuildControls()
@@ -252,6 +244,23 @@ void TForm_Order::FormResize()
         LayoutControls(third);
 }
 
+void TForm_Order::OpenDataSets()
+{
+    // What choosing and pricing an item reads, before the orders.
+    for (const char *table : {"PRICE_CATEGORY", "PRICE_CATEGORY_BREAK", "PLANT", "PLANT_PRICE", "PLANT_PRICE_LEVEL"}) {
+        if (TTableModule *module = TableRegistry::Find(QLatin1String(table))) {
+            module->DataSetOpen();
+            OpenedDataSet(*module);
+        }
+    }
+    TEntityForm::OpenDataSets();
+    if (DataModule_CUSTOMERORDERDETAIL) {
+        DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
+        OpenedDataSet(*DataModule_CUSTOMERORDERDETAIL);
+        DataModule_CUSTOMERORDERDETAIL->PopulateLookupItemList();
+    }
+}
+
 void TForm_Order::DataSourceAssignment()
 {
     TEntityForm::DataSourceAssignment();
@@ -324,10 +333,13 @@ void TForm_Order::BitBtn_DeleteClick()
 void TForm_Order::BitBtn_PrintClick()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_PrintClick"));
-    if (const SalesOrderPrint &print = SalesOrderPrinter())
-        print(this);
-    else
+    if (!SalesOrderPrint::IsRegistered()) {
         Prompt::Information(OrdersStrings::SalesOrderNotAvailable());
+        return;
+    }
+    dataset::ClientDataSet &orders = Module().ClientDataSet();
+    SalesOrderPrint::Print(orders.fieldByName(TDataModule_CUSTOMERORDER::CustomerKeyField())->asInteger(),
+                           orders.fieldByName(TDataModule_CUSTOMERORDER::KeyField())->asInteger());
 }
 
 void TForm_Order::BitBtn_AlternateShippingClick()
