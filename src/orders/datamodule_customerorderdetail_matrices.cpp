@@ -329,8 +329,6 @@ int TDataModule_CUSTOMERORDERDETAIL::PlantKeyByName(const QString &name)
 {
     if (!DataModule_PLANT || name.trimmed().isEmpty())
         return 0;
-    // A save after the program started anew finds the plant module closed.
-    const OpenForWorkScope plants(*DataModule_PLANT);
     return DataModule_PLANT->SetCurrentPlantRecordByPlantName(name) ? DataModule_PLANT->GetCurrentPlantId() : 0;
 }
 
