@@ -9,7 +9,10 @@ void SetOrderLines(IOrderLines *lines)
     g_orderLines = lines;
 }
 
+IOrderLines *DetailModuleOrderLines();
+
 IOrderLines *OrderLines()
 {
-    return g_orderLines;
+    // Without lines put in place, the order-line module's copy.
+    return g_orderLines ? g_orderLines : DetailModuleOrderLines();
 }
