@@ -66,7 +66,5 @@ public:
     virtual void DeleteLine() = 0;
 };
 
-// The lines put in place with SetOrderLines, or else the order-line
-// module's copy (nullptr while that module does not exist).
 void SetOrderLines(IOrderLines *lines);
 IOrderLines *OrderLines();
