@@ -16,6 +16,9 @@
  *   level, else the worst price below every break) and the worst price as
  *   their base price; the order totals are the program's own arithmetic;
  * - every plant line has its plant request.
+ * No PlantCommonName entries: no window writes that section, and each entry
+ * that is not a common name of the plant shows as an empty row of its
+ * common names.
  * No SYS_USE row: the first start of the demonstration records the backup
  * date itself, so it never opens with an overdue-backup warning.
  */
@@ -54,10 +57,6 @@ INSERT INTO APPLICATION_FIELDS VALUES ('ControlScarification', 2, 'Hot water soa
 INSERT INTO APPLICATION_FIELDS VALUES ('ControlScarification', 3, 'Sandpaper', 0, 'STRING', NULL);
 INSERT INTO APPLICATION_FIELDS VALUES ('ControlMultch', 1, 'Grit', 0, 'STRING', NULL);
 INSERT INTO APPLICATION_FIELDS VALUES ('ControlMultch', 2, 'Vermiculite', 0, 'STRING', NULL);
-INSERT INTO APPLICATION_FIELDS VALUES ('PlantCommonName', 1, 'Maple', 0, 'STRING', NULL);
-INSERT INTO APPLICATION_FIELDS VALUES ('PlantCommonName', 2, 'Oak', 0, 'STRING', NULL);
-INSERT INTO APPLICATION_FIELDS VALUES ('PlantCommonName', 3, 'Dogwood', 0, 'STRING', NULL);
-INSERT INTO APPLICATION_FIELDS VALUES ('PlantCommonName', 4, 'Coneflower', 0, 'STRING', NULL);
 INSERT INTO APPLICATION_FIELDS VALUES ('PropertiesPlant', 1, 'Native', 0, 'STRING', NULL);
 INSERT INTO APPLICATION_FIELDS VALUES ('PropertiesPlant', 2, 'Deer Resistant', 0, 'STRING', NULL);
 INSERT INTO APPLICATION_FIELDS VALUES ('PropertiesPlant', 3, 'Drought Tolerant', 0, 'STRING', NULL);
