@@ -21,6 +21,7 @@
 #include "platform/widgets/dbedit.h"
 #include "plants/datamodule_plant.h"
 #include "plants/windows/form_plant.h"
+#include "pricing/datamodule_plantprice.h"
 #include "propagation/datamodule_plantsource.h"
 #include "propagation/datamodule_plantsourcedetail.h"
 #include "propagation/windows/form_plantsource.h"
@@ -229,7 +230,15 @@ void DemoTest::plantWindowAndItsChildren()
             });
         });
         opened << WithNextModal([&] { Click(plant, "BitBtn_Inventory"); });
-        opened << WithNextModal([&] { Click(plant, "BitBtn_Price"); });
+        opened << WithNextModal([&] { Click(plant, "BitBtn_Price"); }, [&](QWidget &) {
+            // One row per class; the demonstration's item with its two level prices.
+            dataset::ClientDataSet &grid = DataModule_PLANTPRICE->kbmMemTable_PlantPriceProxy;
+            QVERIFY(grid.locate(QStringLiteral("proxy_item"), QStringLiteral("Acer00001")));
+            QCOMPARE(grid.fieldByName(QStringLiteral("proxy_source_region"))->asString(), QStringLiteral("Local"));
+            QCOMPARE(grid.fieldByName(QStringLiteral("proxy_size"))->asString(), QStringLiteral("5 gal"));
+            QCOMPARE(grid.fieldByName(QStringLiteral("proxy_price0"))->asString(), QStringLiteral("45"));
+            QCOMPARE(grid.fieldByName(QStringLiteral("proxy_price1"))->asString(), QStringLiteral("36"));
+        });
     });
     // In the order the windows were closed.
     QCOMPARE(opened, QStringList({"TForm_PlantSourceDetail", "TForm_PlantSource", "TForm_PlantInventory",
