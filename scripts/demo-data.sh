@@ -6,17 +6,24 @@
 # verdanta_generate_briefcase) then writes the 38 briefcase files and the
 # notes file from it, and these replace demo/DATA/*.xml. Nothing else in the
 # repository is touched; commit demo/DATA afterwards.
+#
+# VERDANTA_DEMO_TARGET writes the files elsewhere, and VERDANTA_GENERATE_TOOL
+# names a built verdanta_generate_briefcase to use instead of building one
+# (the test that the committed files are current uses both).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VERDANTA_BUILD:-$top/build/release}"
-target="$top/demo/DATA"
+target="${VERDANTA_DEMO_TARGET:-$top/demo/DATA}"
 
 isql="$(command -v isql-fb || command -v isql || true)"
 [ -n "$isql" ] || { echo "demo-data: isql-fb not found (run scripts/setup.sh)" >&2; exit 1; }
 
-[ -f "$build/CMakeCache.txt" ] || cmake --preset release
-cmake --build "$build" --target verdanta_generate_briefcase -- -j2
-tool="$build/bin/verdanta_generate_briefcase"
+tool="${VERDANTA_GENERATE_TOOL:-}"
+if [ -z "$tool" ]; then
+  [ -f "$build/CMakeCache.txt" ] || (cd "$top" && cmake --preset release)
+  cmake --build "$build" --target verdanta_generate_briefcase -- -j2
+  tool="$build/bin/verdanta_generate_briefcase"
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
