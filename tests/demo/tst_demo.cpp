@@ -144,6 +144,11 @@ void DemoTest::initTestCase()
     QVERIFY(m_home->isValid());
     // No database: the program must find the files alone.
     QVERIFY(!QFileInfo::exists(m_home->databaseFile()));
+    // The report layouts, installed as the program's would be.
+    QVERIFY(QFile::copy(QStringLiteral(VERDANTA_REPORT_LAYOUT),
+                        m_home->path() + QStringLiteral("REPORT/")
+                            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper()
+                            + QStringLiteral(".rav")));
     const QDir source(DemoData);
     for (const QString &name : source.entryList({QStringLiteral("cds*.xml")}, QDir::Files))
         QVERIFY(QFile::copy(source.filePath(name), m_home->dataFolder() + name));
@@ -254,21 +259,15 @@ void DemoTest::customerOrderAndItsPrint()
             auto &order = static_cast<TForm_Order &>(w);
             QCOMPARE(order.windowTitle(), QStringLiteral("Order - Riverbend Landscaping"));
             QCOMPARE(order.wwDBEdit_TotalAmt->text(), QLocale().toString(953.40, 'f', 2));
-            QEXPECT_FAIL("", "The order window does not show an order's stored lines yet", Continue);
             QCOMPARE(DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy.recordCount(), 3);
-            QEXPECT_FAIL("", "The order window does not show an order's stored lines yet", Continue);
             QCOMPARE(order.Label_Subtotal->text(), QLocale().toString(878.40, 'f', 2));
-            const QString preview = WithNextModal([&] { QTest::mouseClick(order.BitBtn_Print, Qt::LeftButton); });
-            if (preview.isEmpty()) {
-                m_prompt->clear();   // the message that says so
-                QEXPECT_FAIL("", "The order window's Print does not reach the sales order report yet", Continue);
-            }
-            QCOMPARE(preview, QStringLiteral("TRavePreviewFormModified"));
+            opened << WithNextModal([&] { QTest::mouseClick(order.BitBtn_Print, Qt::LeftButton); });
             opened << WithNextModal([&] { QTest::mouseClick(order.BitBtn_AlternateShipping, Qt::LeftButton); });
         });
     });
     // In the order the windows were closed.
-    QCOMPARE(opened, QStringList({"TForm_OrderAlternateShipping", "TForm_Order", "TForm_Customer"}));
+    QCOMPARE(opened, QStringList({"TRavePreviewFormModified", "TForm_OrderAlternateShipping", "TForm_Order",
+                                  "TForm_Customer"}));
 }
 
 void DemoTest::mainWindowActions_data()
