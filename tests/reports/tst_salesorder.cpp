@@ -185,6 +185,7 @@ private slots:
     void shipToWithAndWithoutAlternateAddress_data();
     void shipToWithAndWithoutAlternateAddress();
     void pdfOfATwoPageOrder();
+    void sixLineAddressesFitTheirBoxes();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
 };
@@ -329,6 +330,24 @@ void TestSalesOrder::pdfOfATwoPageOrder()
     QVERIFY(pages.last().contains(QStringLiteral("Deliver to the back gate.")));
     for (int p = 0; p < doc.pageCount(); ++p)
         doc.pageImage(p, 60).save(QStringLiteral("/work/shots/sales_order_page%1.png").arg(p + 1));
+}
+
+void TestSalesOrder::sixLineAddressesFitTheirBoxes()
+{
+    // A business with a contact person and a second address line: two name
+    // lines and four address lines in both blocks, the country last.
+    m_fixture.prepare(false, Nursery() << "update customer set cstmr_last_name = 'Smith', cstmr_first_name = 'Ann' "
+                                          "where cstmr_key = 1"
+                                       << "update customer_address set cstmr_address_2 = 'Suite 9' where cstmr_key = 1");
+    print(1, 101);
+    QCOMPARE(m_seen.soldTo.size(), 7);   // six lines and the memo's last line break
+    QCOMPARE(m_seen.shipTo.size(), 7);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    m_seen.document.writePdf(pdf);
+    const QString page = testsupport::PdfPages(pdf).value(0);
+    QCOMPARE(page.count(QStringLiteral("USA")), 2);
+    QCOMPARE(page.count(QStringLiteral("E-Mail: ann@acme.example")), 2);
 }
 
 void TestSalesOrder::failuresCleanUp()
