@@ -15,6 +15,8 @@
  * - order lines carry the price the pricing rule gives (the customer's
  *   level, else the worst price below every break) and the worst price as
  *   their base price; the order totals are the program's own arithmetic;
+ * - order lines are numbered from 0 in item order, as the order window
+ *   saves them;
  * - every plant line has its plant request.
  * No PlantCommonName entries: no window writes that section, and each entry
  * that is not a common name of the plant shows as an empty row of its
@@ -362,9 +364,9 @@ INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (1, 1, 1, 'Betu00001', 'Plant', 'Betula
   'Betula nigra', 'Mountain', '', '', '2 gal', '', NULL, NULL, NULL);
 INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (1, 1, 2, 'Quer00001', 'Plant', 'Quercus alba Local A 3 yr 5 gal', 41.6000, 52.0000, 6,
   'Quercus alba', 'Local', 'A', '3 yr', '5 gal', '', NULL, NULL, NULL);
-INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (2, 2, 0, 'Echi00001', 'Plant', 'Echinacea purpurea Local 1 gal', 9.5000, 9.5000, 3,
+INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (2, 2, 1, 'Echi00001', 'Plant', 'Echinacea purpurea Local 1 gal', 9.5000, 9.5000, 3,
   'Echinacea purpurea', 'Local', '', '', '1 gal', '', NULL, NULL, NULL);
-INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (2, 2, 1, 'Corn00001', 'Plant', 'Cornus sericea Coastal 2 gal', 18.0000, 18.0000, 2,
+INSERT INTO CUSTOMER_ORDER_DETAIL VALUES (2, 2, 0, 'Corn00001', 'Plant', 'Cornus sericea Coastal 2 gal', 18.0000, 18.0000, 2,
   'Cornus sericea', 'Coastal', '', '', '2 gal', '', NULL, NULL, NULL);
 INSERT INTO PLANT_REQUEST VALUES (1, 1, 'Acer00001', '5 gal', 'Local', '', '', '', 10);
 INSERT INTO PLANT_REQUEST VALUES (5, 1, 'Betu00001', '2 gal', 'Mountain', '', '', '', 12);
