@@ -24,6 +24,9 @@
 #include "support/gridinput.h"
 #include "support/modalwindow.h"
 #include "support/scriptedprompt.h"
+#include "data/tableregistry.h"
+#include "ui/windows/frame_applicationstatusbar.h"
+#include "data/tablemodule.h"
 #include "diagnostics/windows/reporterror.h"
 
 #include <QComboBox>
@@ -93,6 +96,10 @@ const QStringList Priced = {
     "insert into plant_price_level values (1, 'ACER00003', 'A', 12)",
     "insert into plant_price_level values (1, 'ACER00003', 'B', 11)",
     "insert into plant_price_level values (1, 'ACER00003', 'C', 9)",
+    "insert into plant_price values (1, 'ACER00004', '', 'L', 'A', '')",
+    "insert into plant_price_level values (1, 'ACER00004', 'A', 7)",
+    "insert into plant_price_level values (1, 'ACER00004', 'B', 7)",
+    "insert into plant_price_level values (1, 'ACER00004', 'C', 7)",
     "insert into plant_source (plant_key, plant_src_key, plant_src_type) values (1, 1, 'Seed')",
     "insert into plant_source_detail (plant_key, plant_src_key, plant_src_det_key) values (1, 1, 1)",
     "insert into plant_inventory (plant_inv_key, plant_key, plant_src_key, plant_src_det_key, plant_inv_count, "
@@ -116,6 +123,17 @@ void AddLine(TForm_Order &w, const QString &item, const QString &count)
     QVERIFY(edit);
     QTest::keyClicks(edit, count);
     QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// What waits in a change log after a save: nothing should, every row
+// reached the store.
+QStringList PendingChanges()
+{
+    QStringList pending;
+    for (TTableModule *module : TableRegistry::Modules())
+        if (module->ClientDataSet().isActive() && module->ClientDataSet().changeCount() > 0)
+            pending << module->TableName() + QLatin1Char('=') + QString::number(module->ClientDataSet().changeCount());
+    return pending;
 }
 
 QToolButton *EllipsisOf(QWidget *editor)
@@ -305,7 +323,7 @@ void OrderWindowTest::linesTakenInTheGrid()
         widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
 
         AddLine(w, "ACER00001", "5");   // level A: 5 x 10.00
-        QCOMPARE(errors, QStringList());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         AddLine(w, "ACER00002", "3");   // 50 + 3 x 20 at base reaches 100: level B, 15.00
         AddLine(w, "ACER00003", "2");   // only 1 of S/B remains
         QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00001", "ACER00002", "ACER00003"}));
@@ -325,13 +343,17 @@ void OrderWindowTest::linesTakenInTheGrid()
             [&] { QTest::mouseClick(EllipsisOf(third), Qt::LeftButton); },
             [](TForm_OrderCountInformation &info) { QVERIFY(info.isVisible()); });
         QVERIFY(counted);
-        QCOMPARE(errors, QStringList());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodeOrder);
         QDir().mkpath("/work/shots");
         w.grab().save("/work/shots/order_window_lines.png");
 
         prompt.answer(true);
         ClickNavigator(w, DBNavigator::Post);
+        QCOMPARE(PendingChanges(), QStringList());
+        // ... and the window does not claim otherwise.
+        QTRY_COMPARE(w.TFrame_ApplicationStatusBar1->AlertText(), QString());
+        QVERIFY(w.BitBtn_Reconnect->isHidden());
     });
     const QStringList lineColumns = {"cstmr_ord_det_key", "cstmr_ord_det_item", "cstmr_ord_det_count",
                                      "cstmr_ord_det_price"};
@@ -354,8 +376,19 @@ void OrderWindowTest::linesTakenInTheGrid()
                      .value<QBrush>().color(),
                  QColor(Qt::red));
         w.grab().save("/work/shots/order_window_reopened.png");
+        // A fourth line on the stored order.
+        AddLine(w, "ACER00004", "1");
+        prompt.answer(true);
+        ClickNavigator(w, DBNavigator::Post);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        QCOMPARE(DataModule_CUSTOMERORDER->ClientDataSet().state(), dataset::dsBrowse);
+        QCOMPARE(PendingChanges(), QStringList());
+        // ... and the window does not claim otherwise.
+        QTRY_COMPARE(w.TFrame_ApplicationStatusBar1->AlertText(), QString());
+        QVERIFY(w.BitBtn_Reconnect->isHidden());
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()).size(), 4);
     });
-    QCOMPARE(prompt.texts(), QStringList{});
+    QCOMPARE(prompt.texts(), QStringList{"Do you want to post this order to the database?"});
 }
 
 int runOrderWindowTests(int argc, char **argv)

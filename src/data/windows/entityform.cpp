@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -639,6 +640,22 @@ void TEntityForm::UpdateConnectionStatus()
 {
     if (!m_ready || m_closed)
         return;
+    ShowConnectionStatus();
+    // A save of several tables changes the window's rows while the others
+    // still hold their rows unapplied; only once it is done does the count
+    // say what really waits.
+    if (!m_statusRecheck) {
+        m_statusRecheck = true;
+        QTimer::singleShot(0, this, [this] {
+            m_statusRecheck = false;
+            if (m_ready && !m_closed)
+                ShowConnectionStatus();
+        });
+    }
+}
+
+void TEntityForm::ShowConnectionStatus()
+{
     const bool lost = m_module.Database().ConnectionLost();
     const int pending = PendingChanges::Count(m_opened);
     QString notice;

@@ -250,6 +250,7 @@ protected:
     // connection's state and the changes the window's datasets keep
     // pending.
     void UpdateConnectionStatus();
+    void ShowConnectionStatus();
     void wwIncrementalSearchAfterSearch(widgets::DBSearchEdit &box);
     // Title marks for the current index and state; none while the window
     // is not the active window.
@@ -295,6 +296,7 @@ private:
     int m_sortDirection = 1;
     bool m_created = false;
     bool m_ready = false;
+    bool m_statusRecheck = false;   // a second look once the current event is done
     bool m_activated = false;   // the first activation has run
     bool m_closed = false;
     int m_connectionWatcher = 0;  // of the database module; 0: none
