@@ -6,6 +6,7 @@
 #include "orders/datamodule_customerorder.h"
 #include "orders/iorderlines.h"
 #include "orders/ordersstrings.h"
+#include "orders/salesorderprint.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
@@ -37,12 +38,6 @@ constexpr int ItemsWidth = WindowWidth - ItemsLeft - BoxMargin;
 constexpr int EditHeight = 21;
 constexpr int EditPitch = 24;
 constexpr int HelpContextOrder = 1110;
-
-TForm_Order::SalesOrderPrint &SalesOrderPrinter()
-{
-    static TForm_Order::SalesOrderPrint print;
-    return print;
-}
 
 TDataModule_CUSTOMERORDER &RequiredOrders()
 {
@@ -105,11 +100,6 @@ void TForm_Order::Execute(QWidget *owner, const QString &customerName, const QSt
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.Execute"));
     TForm_Order window(owner, customerName, pricing);
     ExecWithInstance(window, Form_Order);
-}
-
-void TForm_Order::RegisterSalesOrderPrint(SalesOrderPrint print)
-{
-    SalesOrderPrinter() = std::move(print);
 }
 
 void TForm_Order::BuildControls()
@@ -324,10 +314,16 @@ void TForm_Order::BitBtn_DeleteClick()
 void TForm_Order::BitBtn_PrintClick()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_PrintClick"));
-    if (const SalesOrderPrint &print = SalesOrderPrinter())
-        print(this);
-    else
+    // The printer the reports registered at start-up prints the order the
+    // grid stands on; its errors (a missing report file) reach the
+    // application's error handler.
+    if (!SalesOrderPrint::IsRegistered()) {
         Prompt::Information(OrdersStrings::SalesOrderNotAvailable());
+        return;
+    }
+    dataset::ClientDataSet &order = Module().ClientDataSet();
+    SalesOrderPrint::Print(order.fieldByName(QStringLiteral("cstmr_key"))->asInteger(),
+                           order.fieldByName(QStringLiteral("cstmr_ord_key"))->asInteger());
 }
 
 void TForm_Order::BitBtn_AlternateShippingClick()

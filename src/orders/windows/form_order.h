@@ -37,11 +37,6 @@ public:
     // the customer's plant lines.
     const QString &GetUserSuppliedPricingString() const { return m_pricing; }
 
-    // What Print runs: the sales order of the current order, registered by
-    // the reports at start-up; while none is, Print says so.
-    using SalesOrderPrint = std::function<void(QWidget *owner)>;
-    static void RegisterSalesOrderPrint(SalesOrderPrint print);
-
     QGroupBox *&GroupBox_Orders = GroupBox_List;
     widgets::DBGrid *&wwDBGrid_Order = wwDBGrid;
     QGroupBox *GroupBox_Items = nullptr;
