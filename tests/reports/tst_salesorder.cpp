@@ -185,6 +185,7 @@ private slots:
     void shipToWithAndWithoutAlternateAddress_data();
     void shipToWithAndWithoutAlternateAddress();
     void pdfOfATwoPageOrder();
+    void addressBlocksPrintWhole();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
 };
@@ -248,13 +249,14 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
         QTest::addRow("%s: alternate address, customer's name", store)
             << briefcase << 1 << 100 << QStringList{"Acme Gardens", "Dock 5", "Portland OR  97201", "USA", ""}
             << QStringList{"Mobile Phone: 555-0300", ""};
-        // No alternate shipping row: the name line ", " and the blank city line.
+        // No alternate shipping row: an empty block, not a stray ", " over a
+        // line of blanks.
         QTest::addRow("%s: no alternate address", store)
-            << briefcase << 1 << 101 << QStringList{", ", "   ", ""} << QStringList{""};
+            << briefcase << 1 << 101 << QStringList{""} << QStringList{""};
         // The Other address found by its id: Bob has none, so his shipping
         // address (his last row) is not printed in its place.
         QTest::addRow("%s: Other address the customer lacks", store)
-            << briefcase << 2 << 102 << QStringList{"Bob's Barn", "   ", ""} << QStringList{"Phone: 555-0222", ""};
+            << briefcase << 2 << 102 << QStringList{"Bob's Barn", ""} << QStringList{"Phone: 555-0222", ""};
     }
 }
 
@@ -318,6 +320,33 @@ void TestSalesOrder::pdfOfATwoPageOrder()
     QVERIFY(pages.last().contains(QStringLiteral("Deliver to the back gate.")));
     for (int p = 0; p < doc.pageCount(); ++p)
         doc.pageImage(p, 60).save(QStringLiteral("/work/shots/sales_order_page%1.png").arg(p + 1));
+}
+
+void TestSalesOrder::addressBlocksPrintWhole()
+{
+    // The longest blocks: a business name that wraps, a personal name, two
+    // address lines, the city line and the country, in both boxes; and a
+    // ship-to name with only a last name.
+    m_fixture.prepare(false, Nursery() << "update customer set cstmr_business_name = "
+                                          "'Acme Gardens & Landscape Supply of Greater Springfield', "
+                                          "cstmr_last_name = 'Smith', cstmr_first_name = 'Ann' where cstmr_key = 1"
+                                       << "update customer_address set cstmr_address_2 = 'Building 7', "
+                                          "cstmr_address_country = 'United States' where cstmr_key = 1 "
+                                          "and cstmr_address_id_key = 0"
+                                       << "update customer_order_address set cstmr_ord_add_use_name = 'False', "
+                                          "cstmr_ord_add_business_name = 'Acme Gardens & Landscape Supply of Greater "
+                                          "Springfield', cstmr_ord_add_last_name = 'Kim', cstmr_ord_add_first_name = '', "
+                                          "cstmr_ord_add_address_2 = 'Bay 3', cstmr_ord_add_address_country = 'Canada' "
+                                          "where cstmr_ord_key = 100");
+    print(1, 100);
+    QCOMPARE(m_seen.shipTo.mid(1, 2), (QStringList{"Kim", "Dock 5"}));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    m_seen.document.writePdf(pdf);
+    const QString first = testsupport::PdfPages(pdf).value(0);
+    for (const char *line : {"Smith, Ann", "Building 7", "United States", "Kim", "Bay 3", "Canada",
+                             "E-Mail: ann@acme.example", "Mobile Phone: 555-0300"})
+        QVERIFY2(first.contains(QLatin1String(line)), line);
 }
 
 void TestSalesOrder::failuresCleanUp()
