@@ -9,6 +9,8 @@
 #include "reports/datamodule_reportselection.h"
 #include "reports/reportmodule_application.h"
 
+#include <QFontMetricsF>
+
 TReportModule_MailingLabels *ReportModule_MailingLabels = nullptr;
 
 namespace {
@@ -34,7 +36,28 @@ QFont labelFont(int size)
     return font;
 }
 
+// Width of a text in points.
+double textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font, report::Document::measureDevice()).horizontalAdvance(text) * Points /
+           report::Document::MeasureDpi;
+}
+
 } // namespace
+
+TReportModule_MailingLabels::FittedLine TReportModule_MailingLabels::FitLine(const QString &text, int size, double width)
+{
+    // A line too wide for the label is printed smaller, down to 6 points,
+    // and cut short with an ellipsis only when even that is too wide; it
+    // never runs over into the next label.
+    QFont font = labelFont(size);
+    while (font.pointSize() > MinimumFontSize && textWidth(font, text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    if (textWidth(font, text) <= width)
+        return {font, text};
+    const QFontMetricsF metrics(font, report::Document::measureDevice());
+    return {font, metrics.elidedText(text, Qt::ElideRight, width * report::Document::MeasureDpi / Points)};
+}
 
 TReportModule_MailingLabels::TReportModule_MailingLabels()
     : kbmMemTable_ReportSelection(QStringLiteral("kbmMemTable_ReportSelection")),
@@ -117,8 +140,6 @@ report::Document TReportModule_MailingLabels::Compose()
     doc.title = QStringLiteral("Mailing Labels");
     doc.pageSize = QSizeF(8.5 * Points, 11 * Points);
     const int heading = doc.fontIndex(labelFont(12));
-    const int small = doc.fontIndex(labelFont(8));
-    const int large = doc.fontIndex(labelFont(10));
     const int sheets = qMax(1, int((m_entries.size() + LabelsPerSheet - 1) / LabelsPerSheet));
     for (int sheet = 0; sheet < sheets; ++sheet) {
         report::Page page;
@@ -149,15 +170,16 @@ report::Document TReportModule_MailingLabels::Compose()
                 continue;   // a placeholder, or a customer no longer stored: blank
             const bool hasAddress = address.locate(QStringLiteral("cstmr_address_id_key"), m_addressType);
             const QStringList lines = LabelLines(customer, hasAddress ? &address : nullptr);
-            const int font = lines.size() == 6 ? small : large;
-            const double lineHeight = (lines.size() == 6 ? 8 : 10) * 1.15;
+            const int size = lines.size() == 6 ? 8 : 10;
+            const double lineHeight = size * 1.15;
             const QRectF inner = box.adjusted(InnerBorder * Points, InnerBorder * Points / 2, -InnerBorder * Points, 0);
             for (int i = 0; i < lines.size(); ++i) {
                 report::DrawOp line;
-                line.font = font;
                 line.flags = Qt::AlignLeft | Qt::AlignTop;
                 line.rect = QRectF(inner.left(), inner.top() + i * lineHeight, inner.width(), lineHeight);
-                line.text = lines[i];
+                const FittedLine fitted = FitLine(lines[i], size, inner.width());
+                line.font = doc.fontIndex(fitted.font);
+                line.text = fitted.text;
                 page.ops << line;
             }
         }

@@ -4,6 +4,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/report/document.h"
 
+#include <QFont>
 #include <QStringList>
 
 // Mailing labels on sheets of 30 (Avery 5160 or equivalent: 3 across, 10
@@ -34,6 +35,15 @@ public:
     // The lines of one label from a customer row and its address row (none
     // when the customer lacks the address type: the name lines only).
     static QStringList LabelLines(const dataset::ClientDataSet &customer, const dataset::ClientDataSet *address);
+
+    // A label line as printed: in `size` points when it fits `width`
+    // (points), else smaller, and shortened only below MinimumFontSize.
+    static constexpr int MinimumFontSize = 6;
+    struct FittedLine {
+        QFont font;
+        QString text;
+    };
+    static FittedLine FitLine(const QString &text, int size, double width);
 
     // Lays out the labels of the entries given and shows them in the report
     // preview. A key whose customer is no longer stored gives a blank label.

@@ -235,6 +235,7 @@ private slots:
     void labelPlacement();
     void labelLines_data();
     void labelLines();
+    void labelLinesStayInsideTheLabel();
     void mailingLabelsWindow();
     void customerListWindowPrintsTheClickedRows();
     void plantSummaryWindowPrints();
@@ -627,6 +628,46 @@ void TestLists::labelLines()
         found << lines.join(QLatin1Char('/'));
     QCOMPARE(found, labels);   // customer 99 is not stored: its label stays blank
     QCOMPARE(size, firstLabelSize);
+}
+
+void TestLists::labelLinesStayInsideTheLabel()
+{
+    // The longest names and address lines the store takes, on labels of
+    // five lines (10 points) and six lines (8 points).
+    const QString business = QStringLiteral("Prairie Roots Co-op & Seed Exchange of Central Illinois Inc");
+    const QString street = QStringLiteral("2200 North Grand Avenue East, Building 7, Loading Dock WWW");
+    m_fixture.prepare(false, Nursery() << QStringLiteral("update customer set cstmr_business_name = '%1' where cstmr_key in (1, 2)").arg(business)
+                                       << QStringLiteral("update customer_address set cstmr_address_1 = '%1', cstmr_address_2 = 'Unit 4' "
+                                                         "where cstmr_key = 1 and cstmr_address_id_key = 0").arg(street));
+    TReportModule_MailingLabels labels;
+    labels.PopulateSelectedCustomerList({"1", "2"});
+    const report::Document doc = labels.Compose();
+    QList<QRectF> outlines;
+    for (const report::DrawOp &op : doc.pages[0].ops)
+        if (op.kind == report::DrawOp::Box)
+            outlines << op.rect;
+    QStringList texts;
+    for (const report::DrawOp &op : doc.pages[0].ops) {
+        if (op.kind != report::DrawOp::Text || op.rect.top() < 0.5 * 72)
+            continue;
+        texts << op.text;
+        const QFont &font = doc.fonts[op.font];
+        const double width = QFontMetricsF(font, report::Document::measureDevice()).horizontalAdvance(op.text) * 72 /
+                             report::Document::MeasureDpi;
+        QRectF label;
+        for (const QRectF &outline : outlines)
+            if (outline.contains(op.rect.topLeft()))
+                label = outline;
+        QVERIFY2(label.isValid() && op.rect.left() + width <= label.right(), qPrintable(op.text));
+        QVERIFY(font.pointSize() >= TReportModule_MailingLabels::MinimumFontSize);
+    }
+    // Shrunk to fit whole where it can: nothing is lost of these lines.
+    QVERIFY(texts.count(business) == 2);
+    QVERIFY(texts.contains(street));
+    // Too long even at the smallest size: shortened with an ellipsis.
+    const auto tooLong = TReportModule_MailingLabels::FitLine(QString(120, QLatin1Char('W')), 10, 2.425 * 72);
+    QCOMPARE(tooLong.font.pointSize(), TReportModule_MailingLabels::MinimumFontSize);
+    QVERIFY(tooLong.text.endsWith(QChar(0x2026)));
 }
 
 void TestLists::mailingLabelsWindow()
