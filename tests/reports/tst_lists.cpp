@@ -40,6 +40,7 @@
 #include <QPushButton>
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using plantstests::AddDataStoreRows;
@@ -487,12 +488,21 @@ void TestLists::plantingListWindowPrintsTheChosenRows()
     QCOMPARE(prompt.texts(), QStringList{"No rows selected for output."});
     QCOMPARE(m_seen.runs, 0);
 
-    // January and December ticked in the picker, then closed.
+    // January and December ticked in the picker with the mouse, then the
+    // picker closed: it stays open while months are clicked.
     const QList<QAction *> months = window.MonthTree->actions();
     QCOMPARE(months.size(), 12);
-    months[0]->setChecked(true);
-    months[11]->setChecked(true);
-    emit window.MonthTree->aboutToHide();
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+        QMenu &menu = *window.MonthTree;
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(months[0]).center());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(months[11]).center());
+        stayedOpen = menu.isVisible();
+        menu.close();
+    });
+    QTest::mouseClick(window.wwDBComboDlg_MonthSelection, Qt::LeftButton);
+    QVERIFY(stayedOpen);
+    QVERIFY(months[0]->isChecked() && months[11]->isChecked());
     QCOMPARE(window.wwDBComboDlg_MonthSelection->text(), QStringLiteral("January, December"));
     QCOMPARE(grid.selectedRows().size(), 4);
     window.grab().save(QStringLiteral("/work/shots/planting_list_window.png"));

@@ -16,9 +16,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +66,7 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
         node->setCheckable(true);
     }
     wwDBComboDlg_MonthSelection->setMenu(MonthTree);
+    MonthTree->installEventFilter(this);
     connect(MonthTree, &QMenu::aboutToHide, this, [this] { wwDBComboDlg_MonthSelectionCloseUp(); });
     top->addWidget(BitBtn_All);
     top->addSpacing(20);
@@ -159,6 +162,29 @@ void TForm_ReportSelectPlantingList::wwDBComboDlg_MonthSelectionCloseUp()
         rows.gotoBookmark(current);
     wwDBComboDlg_MonthSelection->setText(names.join(QStringLiteral(", ")));
     wwDBGrid_PlantList->viewport()->update();
+}
+
+bool TForm_ReportSelectPlantingList::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click (or Enter, or Space) on a month ticks or unticks it and leaves
+    // the picker open for the next month. Left to the menu, the click would
+    // close the picker before the tick changed, so the month just clicked
+    // would be missing from the selection.
+    if (watched == MonthTree) {
+        QAction *month = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease)
+            month = MonthTree->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                month = MonthTree->activeAction();
+        }
+        if (month && month->isCheckable() && month->isEnabled()) {
+            month->toggle();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm_ReportSelectPlantingList::BitBtn_PrintClick()

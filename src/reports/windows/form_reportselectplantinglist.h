@@ -49,6 +49,10 @@ public:
     QPushButton *BitBtn_Help = nullptr;
     QPushButton *BitBtn_ClearDebugWindow = nullptr;
 
+protected:
+    // Keeps the month picker open while months are ticked.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     ScreenCodeScope m_screenCode;
     std::unique_ptr<TDataModule_REPORTPLANTINGLIST> m_module;
