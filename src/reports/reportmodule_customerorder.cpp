@@ -98,6 +98,15 @@ void TReportModule_CUSTOMERORDER::DevelopSoldToUserDefined(QStringList &lines)
 void TReportModule_CUSTOMERORDER::DevelopShipToAddress(QStringList &lines, int soldToNameLines, const QStringList &soldTo)
 {
     const dataset::ClientDataSet *ship = m_sources.orderAddress;
+    if (!ship || !ship->isActive() || ship->isEmpty() || ship->eof()) {
+        // No alternate shipping address on the order: it goes to the
+        // customer's own shipping address, when the customer has one, and
+        // the box stays empty otherwise.
+        const QStringList shipping = customerAddress(m_sources.customerAddress, 1);
+        if (!shipping.isEmpty())
+            lines << soldTo.mid(0, soldToNameLines) << shipping;
+        return;
+    }
     if (text(ship, QStringLiteral("cstmr_ord_add_use_name")) == QLatin1String("True"))
         lines << soldTo.mid(0, soldToNameLines);
     else

@@ -243,20 +243,27 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("shipTo");
     QTest::addColumn<QStringList>("shipToUser");
+    QTest::addColumn<QStringList>("changes");   // to the nursery's data
     for (const bool briefcase : {false, true}) {
         const char *store = briefcase ? "briefcase" : "server";
         // The customer's name, the order's own address and contact lines.
         QTest::addRow("%s: alternate address, customer's name", store)
             << briefcase << 1 << 100 << QStringList{"Acme Gardens", "Dock 5", "Portland OR  97201", "USA", ""}
-            << QStringList{"Mobile Phone: 555-0300", ""};
-        // No alternate shipping row: an empty block, not a stray ", " over a
-        // line of blanks.
+            << QStringList{"Mobile Phone: 555-0300", ""} << QStringList();
+        // No alternate shipping row: the customer's own shipping address.
         QTest::addRow("%s: no alternate address", store)
-            << briefcase << 1 << 101 << QStringList{""} << QStringList{""};
+            << briefcase << 1 << 101 << QStringList{"Acme Gardens", "2 Dock Rd", "Shelbyville IL  62565", "USA", ""}
+            << QStringList{""} << QStringList();
+        // Nor a shipping address of the customer's: an empty block, not a
+        // stray ", " over a line of blanks.
+        QTest::addRow("%s: no alternate nor shipping address", store)
+            << briefcase << 1 << 101 << QStringList{""} << QStringList{""}
+            << QStringList{"delete from customer_address where cstmr_key = 1 and cstmr_address_id_key = 1"};
         // The Other address found by its id: Bob has none, so his shipping
         // address (his last row) is not printed in its place.
         QTest::addRow("%s: Other address the customer lacks", store)
-            << briefcase << 2 << 102 << QStringList{"Bob's Barn", ""} << QStringList{"Phone: 555-0222", ""};
+            << briefcase << 2 << 102 << QStringList{"Bob's Barn", ""} << QStringList{"Phone: 555-0222", ""}
+            << QStringList();
     }
 }
 
@@ -267,7 +274,8 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress()
     QFETCH(int, order);
     QFETCH(QStringList, shipTo);
     QFETCH(QStringList, shipToUser);
-    m_fixture.prepare(briefcase, Nursery());
+    QFETCH(QStringList, changes);
+    m_fixture.prepare(briefcase, Nursery() << changes);
     print(customer, order);
     QCOMPARE(m_seen.shipTo, shipTo);
     QCOMPARE(m_seen.shipToUser, shipToUser);
