@@ -1,5 +1,6 @@
 #include "reports/reportmodule_mailinglabels.h"
 
+#include "data/prompt.h"
 #include "data/workscopes.h"
 #include "diagnostics/traceroutine.h"
 #include "parties/datamodule_customer.h"
@@ -8,6 +9,7 @@
 #include "platform/dataset/field.h"
 #include "reports/datamodule_reportselection.h"
 #include "reports/reportmodule_application.h"
+#include "reports/reportsstrings.h"
 
 #include <QFontMetricsF>
 
@@ -34,6 +36,20 @@ QFont labelFont(int size)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(size);
     return font;
+}
+
+bool BlankAddress(const dataset::ClientDataSet &address)
+{
+    for (const char *field : {"cstmr_address_1", "cstmr_address_2", "cstmr_address_city", "cstmr_address_state",
+                              "cstmr_address_zip", "cstmr_address_country"})
+        if (!text(address, field).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+QString AddressTypeName(int type)
+{
+    return type == 1 ? QStringLiteral("Shipping") : type == 2 ? QStringLiteral("Other") : QStringLiteral("Mailing");
 }
 
 // Width of a text in points.
@@ -108,10 +124,11 @@ QStringList TReportModule_MailingLabels::LabelLines(const dataset::ClientDataSet
     const QString business = text(customer, "cstmr_business_name");
     if (!business.trimmed().isEmpty())
         lines << business;
-    const QString first = text(customer, "cstmr_first_name").trimmed();
-    const QString last = text(customer, "cstmr_last_name").trimmed();
-    if (!first.isEmpty() && !last.isEmpty())
-        lines << first + QLatin1Char(' ') + last;
+    // A customer known by one name only still gets it on the label.
+    const QString person = (text(customer, "cstmr_first_name").trimmed() + QLatin1Char(' ') +
+                            text(customer, "cstmr_last_name").trimmed()).trimmed();
+    if (!person.isEmpty())
+        lines << person;
     if (!address)
         return lines;
     for (const char *field : {"cstmr_address_1", "cstmr_address_2"})
@@ -136,6 +153,7 @@ report::Document TReportModule_MailingLabels::Compose()
     dataset::ClientDataSet &customer = DataModule_CUSTOMER->ClientDataSet();
     dataset::ClientDataSet &address = DataModule_CUSTOMERADDRESS->ClientDataSet();
 
+    m_withoutAddress.clear();
     report::Document doc;
     doc.title = QStringLiteral("Mailing Labels");
     doc.pageSize = QSizeF(8.5 * Points, 11 * Points);
@@ -168,8 +186,11 @@ report::Document TReportModule_MailingLabels::Compose()
             const int key = m_entries[entry].toInt(&ok);
             if (!ok || key == Placeholder().toInt() || !customer.locate(QStringLiteral("cstmr_key"), key))
                 continue;   // a placeholder, or a customer no longer stored: blank
-            const bool hasAddress = address.locate(QStringLiteral("cstmr_address_id_key"), m_addressType);
+            const bool hasAddress = address.locate(QStringLiteral("cstmr_address_id_key"), m_addressType)
+                                    && !BlankAddress(address);
             const QStringList lines = LabelLines(customer, hasAddress ? &address : nullptr);
+            if (!hasAddress)
+                m_withoutAddress << lines.join(QStringLiteral(", "));
             const int size = lines.size() == 6 ? 8 : 10;
             const double lineHeight = size * 1.15;
             const QRectF inner = box.adjusted(InnerBorder * Points, InnerBorder * Points / 2, -InnerBorder * Points, 0);
@@ -192,5 +213,8 @@ void TReportModule_MailingLabels::Print()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TReportModule_MailingLabels.Print"));
     const report::Document doc = Compose();
+    // Said before the sheet is shown, so the labels are not mailed blindly.
+    if (!m_withoutAddress.isEmpty())
+        Prompt::Information(ReportsStrings::LabelsWithoutAddress(AddressTypeName(m_addressType), m_withoutAddress));
     ReportModule_Application->RvSystem_ApplicationOverridePreview(doc);
 }

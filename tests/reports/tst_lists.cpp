@@ -596,18 +596,21 @@ void TestLists::labelLines_data()
     QTest::addColumn<int>("addressType");
     QTest::addColumn<QStringList>("labels");   // one text per label, lines joined by '/'
     QTest::addColumn<int>("firstLabelSize");
+    QTest::addColumn<QString>("message");   // said before the sheet is shown
     for (const bool briefcase : {false, true}) {
         const char *store = briefcase ? "briefcase" : "server";
-        // Six lines print small; Cy has no mailing address: his name only.
+        // Six lines print small; Young, known by his last name only, has no
+        // mailing address: his name only, and the user is told.
         QTest::addRow("%s: mailing", store)
             << briefcase << 0
             << QStringList{"Acme Gardens/Ann Smith/1 Main St/Suite 9/Springfield IL  62701/USA",
-                           "Bob Jones/9 Elm St/Capital IL  62702/USA", "Cy Young"}
-            << 8;
-        // An empty country is left out; five lines print at 10.
+                           "Bob Jones/9 Elm St/Capital IL  62702/USA", "Young"}
+            << 8 << "These customers have no Mailing address; their labels show the name only:\nYoung";
+        // An empty country is left out; five lines print at 10. Bob's Other
+        // row is there but blank.
         QTest::addRow("%s: other", store)
-            << briefcase << 2 << QStringList{"Acme Gardens/Ann Smith/3 Other Way/Ogden UT  84401", "Bob Jones", "Cy Young"}
-            << 10;
+            << briefcase << 2 << QStringList{"Acme Gardens/Ann Smith/3 Other Way/Ogden UT  84401", "Bob Jones", "Young"}
+            << 10 << "These customers have no Other address; their labels show the name only:\nBob Jones\nYoung";
     }
 }
 
@@ -617,8 +620,11 @@ void TestLists::labelLines()
     QFETCH(int, addressType);
     QFETCH(QStringList, labels);
     QFETCH(int, firstLabelSize);
+    QFETCH(QString, message);
     m_fixture.prepare(briefcase, Nursery() << "update customer_address set cstmr_address_2 = 'Suite 9' "
-                                              "where cstmr_key = 1 and cstmr_address_id_key = 0");
+                                              "where cstmr_key = 1 and cstmr_address_id_key = 0"
+                                           << "update customer set cstmr_first_name = '' where cstmr_key = 3"
+                                           << "insert into customer_address values (2, 2, '', ' ', '', '', '', '', 0)");
     TReportModule_MailingLabels selection;
     selection.PopulateSelectedCustomerList({"1", "2", "3", "99"});
     selection.PopulateSelectedAddressType(addressType);
@@ -638,6 +644,12 @@ void TestLists::labelLines()
         found << lines.join(QLatin1Char('/'));
     QCOMPARE(found, labels);   // customer 99 is not stored: its label stays blank
     QCOMPARE(size, firstLabelSize);
+
+    testsupport::ScriptedPrompt prompt;
+    m_seen = Seen();
+    selection.Print();
+    QCOMPARE(prompt.texts(), QStringList{message});
+    QCOMPARE(m_seen.runs, 1);
 }
 
 void TestLists::labelLinesStayInsideTheLabel()
