@@ -40,6 +40,7 @@
 #include <QPushButton>
 
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -482,6 +483,8 @@ void TestLists::plantingListWindowPrintsTheChosenRows()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgets::DBGrid &grid = *window.wwDBGrid_PlantList;
     QCOMPARE(grid.model()->rowCount(), 6);
+    // Every column, the action date and action too, shows without scrolling.
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
 
     m_seen = Seen();
     QTest::mouseClick(window.BitBtn_Print, Qt::LeftButton);

@@ -164,6 +164,12 @@ void TForm_ReportSelectPlantingList::wwDBComboDlg_MonthSelectionCloseUp()
     wwDBGrid_PlantList->viewport()->update();
 }
 
+void TForm_ReportSelectPlantingList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FitGridColumns(*wwDBGrid_PlantList);
+}
+
 bool TForm_ReportSelectPlantingList::eventFilter(QObject *watched, QEvent *event)
 {
     // A click (or Enter, or Space) on a month ticks or unticks it and leaves

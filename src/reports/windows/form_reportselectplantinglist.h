@@ -52,6 +52,9 @@ public:
 protected:
     // Keeps the month picker open while months are ticked.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The grid's columns share the window's width, so the action dates and
+    // actions show without scrolling sideways.
+    void showEvent(QShowEvent *event) override;
 
 private:
     ScreenCodeScope m_screenCode;
