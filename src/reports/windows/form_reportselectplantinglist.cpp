@@ -79,49 +79,24 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
 
     GroupBox_PlantList = new QGroupBox(QStringLiteral("&Plant List"), this);
     auto *group = new QGridLayout(GroupBox_PlantList);
-    wwDBGrid_PlantList = new widgets::DBGrid(GroupBox_PlantList);
-    wwDBGrid_PlantList->setObjectName(QStringLiteral("wwDBGrid_PlantList"));
-    wwDBGrid_PlantList->setEditInPlace(false);
-    wwDBGrid_PlantList->setKeyboardInsertDelete(false);
-    wwDBGrid_PlantList->setMultiSelect(true);
-    wwDBGrid_PlantList->setDataSource(&source);
-    ReportWindowParts::SortOnTitleClick(*wwDBGrid_PlantList, m_module->ClientDataSet_ReportSelection);
+    wwDBGrid_PlantList = ReportWindowParts::SelectionGrid(*GroupBox_PlantList, QStringLiteral("wwDBGrid_PlantList"), source,
+                                                         m_module->ClientDataSet_ReportSelection);
     group->addWidget(wwDBGrid_PlantList, 0, 0, 1, 3);
-    struct Box {
-        widgets::DBSearchEdit *&edit;
-        const char *name, *field, *hint;
-    };
-    const Box boxes[] = {
-        {wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
-         "Plant Name Lookup - type here to search"},
-        {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",
-         "Source Region Lookup - type here to search"},
-        {wwIncrementalSearch_Type, "wwIncrementalSearch_Type", "plant_src_type",
-         "Plant Origination Type Lookup - type here to search"},
-    };
-    int column = 0;
-    for (const Box &box : boxes) {
-        box.edit = new widgets::DBSearchEdit(GroupBox_PlantList);
-        box.edit->setObjectName(QLatin1String(box.name));
-        box.edit->setToolTip(QLatin1String(box.hint));
-        box.edit->setDataSource(&source);
-        box.edit->setSearchField(QLatin1String(box.field));
-        box.edit->setCaseInsensitive(true);
-        box.edit->setClearOthersAfterSearch(true);
-        group->addWidget(box.edit, 1, column++);
-    }
+    ReportWindowParts::AddSearchBoxes(
+        *GroupBox_PlantList, *group, 1, source,
+        {{wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
+          "Plant Name Lookup - type here to search"},
+         {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",
+          "Source Region Lookup - type here to search"},
+         {wwIncrementalSearch_Type, "wwIncrementalSearch_Type", "plant_src_type",
+          "Plant Origination Type Lookup - type here to search"}},
+        false);
     layout->addWidget(GroupBox_PlantList, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn_Print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
-                                          QStringLiteral("Output document to printer"), this);
-    BitBtn_Print->setDefault(true);
-    buttons->addWidget(BitBtn_Print);
-    layout->addLayout(buttons);
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUp(
-        *this, QStringLiteral("Form_ReportSelectPlantingList"), QStringLiteral("Selection for Planting List Report"),
-        *buttons, HelpContext);
+    const ReportWindowParts::Buttons common = ReportWindowParts::SetUpWithPrint(
+        *this, QStringLiteral("Form_ReportSelectPlantingList"), QStringLiteral("Selection for Planting List Report"), HelpContext);
+    layout->addLayout(common.row);
+    BitBtn_Print = common.print;
     BitBtn_Close = common.close;
     BitBtn_Help = common.help;
     BitBtn_ClearDebugWindow = common.clearDebug;

@@ -9,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbsearchedit.h"
 #include "data/traceline.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/commonpopupdisplay.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -63,6 +66,67 @@ Buttons SetUp(QDialog &window, const QString &name, const QString &caption, QHBo
     window.addAction(calendar);
     CommonFormPlacement::ReadFormParameters(window);
     return b;
+}
+
+Buttons SetUpWithPrint(QDialog &window, const QString &name, const QString &caption, int helpContext)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    QPushButton *print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
+                                                QStringLiteral("Output document to printer"), &window);
+    print->setDefault(true);
+    row->addWidget(print);
+    Buttons b = SetUp(window, name, caption, *row, helpContext);
+    b.print = print;
+    b.row = row;
+    return b;
+}
+
+widgets::DBGrid *SelectionGrid(QGroupBox &group, const QString &name, dataset::DataSource &source,
+                               dataset::ClientDataSet &table)
+{
+    auto *grid = new widgets::DBGrid(&group);
+    grid->setObjectName(name);
+    grid->setEditInPlace(false);
+    grid->setKeyboardInsertDelete(false);
+    grid->setMultiSelect(true);
+    grid->setDataSource(&source);
+    SortOnTitleClick(*grid, table);
+    return grid;
+}
+
+void AddSearchBoxes(QGroupBox &group, QGridLayout &layout, int row, dataset::DataSource &source,
+                    std::initializer_list<SearchBox> boxes, bool ownOrder)
+{
+    int column = 0;
+    for (const SearchBox &box : boxes) {
+        box.edit = new widgets::DBSearchEdit(&group);
+        box.edit->setObjectName(QLatin1String(box.name));
+        box.edit->setToolTip(QLatin1String(box.hint));
+        box.edit->setDataSource(&source);
+        box.edit->setSearchField(QLatin1String(box.field));
+        if (ownOrder)
+            box.edit->setIndexName(QStringLiteral("X1") + QString::fromLatin1(box.field).toUpper());
+        box.edit->setCaseInsensitive(true);
+        box.edit->setClearOthersAfterSearch(true);
+        layout.addWidget(box.edit, row, column++);
+    }
+}
+
+void AddCustomerSearchBoxes(QGroupBox &group, QGridLayout &layout, dataset::DataSource &source,
+                            widgets::DBSearchEdit *&number, widgets::DBSearchEdit *&business,
+                            widgets::DBSearchEdit *&last, widgets::DBSearchEdit *&first)
+{
+    AddSearchBoxes(group, layout, 1, source,
+                   {{number, "wwIncrementalSearch_CustomerNumber", "cstmr_key",
+                     "Customer Number Lookup - type here to search"},
+                    {business, "wwIncrementalSearch_BusinessName", "cstmr_business_name",
+                     "Business Name Lookup - type here to search"},
+                    {last, "wwIncrementalSearch_LastName", "cstmr_last_name",
+                     "Customer Last Name Lookup - type here to search"},
+                    {first, "wwIncrementalSearch_FirstName", "cstmr_first_name",
+                     "Customer First Name Lookup - type here to search"}},
+                   true);
 }
 
 void Guarded(const QString &traceName, const std::function<void()> &print)
