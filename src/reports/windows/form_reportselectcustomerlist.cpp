@@ -9,7 +9,6 @@
 #include "reports/datamodule_reportselection.h"
 #include "reports/reportmodule_reports.h"
 #include "reports/windows/reportwindowparts.h"
-#include "ui/windows/altergrid.h"
 #include "ui/windows/commonuiroutines.h"
 #include "ui/windows/dialogparts.h"
 
@@ -35,7 +34,7 @@ QString Trace(const char *routine)
 } // namespace
 
 TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
-    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodeCustomerList)
+    : TForm_ReportSelection(owner, ApplicationGlobal::ScreenCodeCustomerList)
 {
     diagnostics::TraceRoutine t(Trace("FormCreate"));
     m_selection = TDataModule_REPORTSELECTION::CreateWithExtraParms(TDataModule_REPORTSELECTION::CustomerListReport);
@@ -66,17 +65,9 @@ TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
                                               wwIncrementalSearch_FirstName);
     layout->addWidget(GroupBox_CustomerList, 1);
 
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUpWithPrint(
-        *this, QStringLiteral("Form_ReportSelectCustomerList"), QStringLiteral("Selection for Customer List Report"), HelpContext);
-    layout->addLayout(common.row);
-    BitBtn_Print = common.print;
-    BitBtn_Close = common.close;
-    BitBtn_Help = common.help;
-    BitBtn_ClearDebugWindow = common.clearDebug;
-
-    AlterGridWidth(*wwDBGrid_CustomerList, false, 0);
-    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
-    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+    QHBoxLayout *buttons = FinishSetUp(*wwDBGrid_CustomerList, QStringLiteral("Form_ReportSelectCustomerList"),
+                                       QStringLiteral("Selection for Customer List Report"), HelpContext);
+    layout->addLayout(buttons);
 }
 
 TForm_ReportSelectCustomerList::~TForm_ReportSelectCustomerList()
@@ -112,7 +103,3 @@ void TForm_ReportSelectCustomerList::BitBtn_PrintClick()
     ReportWindowParts::Guarded(Trace("BitBtn_PrintClick"), [&keys] { TReportModule_Reports().PrintCustomerList(keys); });
 }
 
-void TForm_ReportSelectCustomerList::BitBtn_AllClick()
-{
-    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_CustomerList, m_allToggle);
-}

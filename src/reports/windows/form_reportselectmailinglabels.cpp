@@ -8,7 +8,6 @@
 #include "platform/widgets/dbsearchedit.h"
 #include "reports/reportmodule_mailinglabels.h"
 #include "reports/windows/reportwindowparts.h"
-#include "ui/windows/altergrid.h"
 #include "ui/windows/commonuiroutines.h"
 #include "ui/windows/dialogparts.h"
 
@@ -51,7 +50,7 @@ QButtonGroup *radioGroup(QGroupBox *box, const QStringList &captions)
 } // namespace
 
 TForm_ReportSelectMailingLabels::TForm_ReportSelectMailingLabels(QWidget *owner)
-    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodeMailingLabels)
+    : TForm_ReportSelection(owner, ApplicationGlobal::ScreenCodeMailingLabels)
 {
     diagnostics::TraceRoutine t(Trace("FormCreate"));
     m_labels = std::make_unique<TReportModule_MailingLabels>();
@@ -111,17 +110,9 @@ TForm_ReportSelectMailingLabels::TForm_ReportSelectMailingLabels(QWidget *owner)
     Label_PredefinedList->hide();
     ComboBox_PredefinedList->hide();
 
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUpWithPrint(
-        *this, QStringLiteral("Form_ReportSelectMailingLabels"), QStringLiteral("Mailing Labels"), HelpContext);
-    layout->addLayout(common.row, 3, 0, 1, 3);
-    BitBtn_Print = common.print;
-    BitBtn_Close = common.close;
-    BitBtn_Help = common.help;
-    BitBtn_ClearDebugWindow = common.clearDebug;
-
-    AlterGridWidth(*wwDBGrid_CustomerList, false, 0);
-    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
-    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+    QHBoxLayout *buttons = FinishSetUp(*wwDBGrid_CustomerList, QStringLiteral("Form_ReportSelectMailingLabels"),
+                                       QStringLiteral("Mailing Labels"), HelpContext);
+    layout->addLayout(buttons, 3, 0, 1, 3);
 }
 
 TForm_ReportSelectMailingLabels::~TForm_ReportSelectMailingLabels()
@@ -171,7 +162,3 @@ void TForm_ReportSelectMailingLabels::BitBtn_PrintClick()
     });
 }
 
-void TForm_ReportSelectMailingLabels::BitBtn_AllClick()
-{
-    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_CustomerList, m_allToggle);
-}

@@ -45,7 +45,7 @@ const char *const MonthNames[] = {"January", "February", "March",     "April",  
 } // namespace
 
 TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
-    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodePlantingList)
+    : TForm_ReportSelection(owner, ApplicationGlobal::ScreenCodePlantingList)
 {
     diagnostics::TraceRoutine t(Trace("FormCreate"));
     m_module = std::make_unique<TDataModule_REPORTPLANTINGLIST>();
@@ -93,17 +93,9 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
         false);
     layout->addWidget(GroupBox_PlantList, 1);
 
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUpWithPrint(
-        *this, QStringLiteral("Form_ReportSelectPlantingList"), QStringLiteral("Selection for Planting List Report"), HelpContext);
-    layout->addLayout(common.row);
-    BitBtn_Print = common.print;
-    BitBtn_Close = common.close;
-    BitBtn_Help = common.help;
-    BitBtn_ClearDebugWindow = common.clearDebug;
-
-    AlterGridWidth(*wwDBGrid_PlantList, false, 0);
-    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
-    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+    QHBoxLayout *buttons = FinishSetUp(*wwDBGrid_PlantList, QStringLiteral("Form_ReportSelectPlantingList"),
+                                       QStringLiteral("Selection for Planting List Report"), HelpContext);
+    layout->addLayout(buttons);
 }
 
 TForm_ReportSelectPlantingList::~TForm_ReportSelectPlantingList()
@@ -203,7 +195,3 @@ void TForm_ReportSelectPlantingList::BitBtn_PrintClick()
     });
 }
 
-void TForm_ReportSelectPlantingList::BitBtn_AllClick()
-{
-    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_PlantList, m_allToggle);
-}

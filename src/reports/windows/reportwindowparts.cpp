@@ -11,7 +11,9 @@
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbsearchedit.h"
 #include "data/traceline.h"
+#include "ui/windows/altergrid.h"
 #include "ui/windows/commonformplacement.h"
+#include "ui/windows/commonuiroutines.h"
 #include "ui/windows/commonpopupdisplay.h"
 #include "ui/windows/dialogparts.h"
 
@@ -160,3 +162,31 @@ void SortOnTitleClick(widgets::DBGrid &grid, dataset::ClientDataSet &table)
 }
 
 } // namespace ReportWindowParts
+
+TForm_ReportSelection::TForm_ReportSelection(QWidget *owner, int screenCode)
+    : QDialog(owner), m_screenCode(screenCode)
+{
+}
+
+TForm_ReportSelection::~TForm_ReportSelection() = default;
+
+QHBoxLayout *TForm_ReportSelection::FinishSetUp(widgets::DBGrid &grid, const QString &name, const QString &caption,
+                                                int helpContext)
+{
+    m_grid = &grid;
+    const ReportWindowParts::Buttons common = ReportWindowParts::SetUpWithPrint(*this, name, caption, helpContext);
+    BitBtn_Print = common.print;
+    BitBtn_Close = common.close;
+    BitBtn_Help = common.help;
+    BitBtn_ClearDebugWindow = common.clearDebug;
+    AlterGridWidth(grid, false, 0);
+    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
+    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
+    return common.row;
+}
+
+void TForm_ReportSelection::BitBtn_AllClick()
+{
+    if (m_grid)
+        COMMONUIROUTINES::SetwwDBGridToggle(*m_grid, m_allToggle);
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/global/screencodescope.h"
+
+#include <QDialog>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
-class QDialog;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -76,3 +78,34 @@ void Guarded(const QString &traceName, const std::function<void()> &print);
 void SortOnTitleClick(widgets::DBGrid &grid, dataset::ClientDataSet &table);
 
 } // namespace ReportWindowParts
+
+// What the three selection windows (customer list, mailing labels,
+// planting list) have in common: a selection grid with "&All" and Print,
+// the Close, Help and clear-debug buttons, and the window code while open.
+class TForm_ReportSelection : public QDialog {
+public:
+    ~TForm_ReportSelection() override;
+
+    // Prints what is selected ("No rows selected for output." when nothing is).
+    virtual void BitBtn_PrintClick() = 0;
+    // "&All": every row of the grid selected, or none.
+    void BitBtn_AllClick();
+
+    QPushButton *BitBtn_All = nullptr;
+    QPushButton *BitBtn_Print = nullptr;
+    QPushButton *BitBtn_Close = nullptr;
+    QPushButton *BitBtn_Help = nullptr;
+    QPushButton *BitBtn_ClearDebugWindow = nullptr;
+
+protected:
+    TForm_ReportSelection(QWidget *owner, int screenCode);
+    // Once the window's own controls exist: the Print, Close and Help row
+    // (returned for the window to place; ReportWindowParts::SetUpWithPrint),
+    // the grid widened to its columns, and Print and "&All" connected.
+    QHBoxLayout *FinishSetUp(widgets::DBGrid &grid, const QString &name, const QString &caption, int helpContext);
+
+private:
+    ScreenCodeScope m_screenCode;
+    widgets::DBGrid *m_grid = nullptr;
+    int m_allToggle = 0;
+};
