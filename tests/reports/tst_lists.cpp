@@ -22,6 +22,7 @@
 #include "support/scriptedprompt.h"
 #include "app/global/applicationglobal.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbsearchedit.h"
 #include "reports/windows/form_reportplantsummary.h"
 #include "reports/windows/form_reportselectmailinglabels.h"
 #include "reports/reportmodule_mailinglabels.h"
@@ -734,6 +735,15 @@ void TestLists::mailingLabelsWindow()
     clickRadio(window.AddressType->button(0));
     QCOMPARE(window.PrintDirection->checkedId(), 1);
     widgets::DBGrid &grid = *window.wwDBGrid_CustomerList;
+    // A search that matches adds the found row to the selection; one that
+    // does not clears it.
+    QTest::keyClicks(window.wwIncrementalSearch_LastName, QStringLiteral("jon"));
+    QCOMPARE(window.SelectedEntries(), (QStringList(11, QStringLiteral("-1")) + QStringList{"2"}));
+    window.wwIncrementalSearch_LastName->clear();
+    QTest::keyClicks(window.wwIncrementalSearch_LastName, QStringLiteral("smi"));
+    QCOMPARE(window.SelectedEntries().mid(11), (QStringList{"2", "1"}));   // in last-name order
+    QTest::keyClicks(window.wwIncrementalSearch_FirstName, QStringLiteral("zz"));
+    QCOMPARE(window.SelectedEntries(), QStringList(11, QStringLiteral("-1")));
     clickRow(grid, 0);
     clickRow(grid, 1, Qt::ControlModifier);
     QCOMPARE(window.SelectedEntries(), (QStringList(11, QStringLiteral("-1")) + QStringList{"1", "2"}));

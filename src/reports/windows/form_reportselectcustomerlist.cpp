@@ -60,7 +60,7 @@ TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
                                                             source, m_selection->kbmMemTable_ReportSelection);
     group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
     // One box under each column; each searches its own column in its own order.
-    ReportWindowParts::AddCustomerSearchBoxes(*GroupBox_CustomerList, *group, source, wwIncrementalSearch_CustomerNumber,
+    ReportWindowParts::AddCustomerSearchBoxes(*wwDBGrid_CustomerList, *group, source, wwIncrementalSearch_CustomerNumber,
                                               wwIncrementalSearch_BusinessName, wwIncrementalSearch_LastName,
                                               wwIncrementalSearch_FirstName);
     layout->addWidget(GroupBox_CustomerList, 1);

@@ -63,7 +63,7 @@ TForm_ReportSelectMailingLabels::TForm_ReportSelectMailingLabels(QWidget *owner)
     wwDBGrid_CustomerList = ReportWindowParts::SelectionGrid(*GroupBox_CustomerList, QStringLiteral("wwDBGrid_CustomerList"),
                                                             source, m_labels->kbmMemTable_ReportSelection);
     group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
-    ReportWindowParts::AddCustomerSearchBoxes(*GroupBox_CustomerList, *group, source, wwIncrementalSearch_CustomerNumber,
+    ReportWindowParts::AddCustomerSearchBoxes(*wwDBGrid_CustomerList, *group, source, wwIncrementalSearch_CustomerNumber,
                                               wwIncrementalSearch_BusinessName, wwIncrementalSearch_LastName,
                                               wwIncrementalSearch_FirstName);
     layout->addWidget(GroupBox_CustomerList, 0, 0, 1, 3);

@@ -83,7 +83,7 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
                                                          m_module->ClientDataSet_ReportSelection);
     group->addWidget(wwDBGrid_PlantList, 0, 0, 1, 3);
     ReportWindowParts::AddSearchBoxes(
-        *GroupBox_PlantList, *group, 1, source,
+        *wwDBGrid_PlantList, *group, 1, source,
         {{wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
           "Plant Name Lookup - type here to search"},
          {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",

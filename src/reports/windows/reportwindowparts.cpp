@@ -7,6 +7,7 @@
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasource.h"
 #include "platform/dataset/field.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbsearchedit.h"
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 namespace ReportWindowParts {
@@ -97,12 +99,21 @@ widgets::DBGrid *SelectionGrid(QGroupBox &group, const QString &name, dataset::D
     return grid;
 }
 
-void AddSearchBoxes(QGroupBox &group, QGridLayout &layout, int row, dataset::DataSource &source,
+void AddSearchBoxes(widgets::DBGrid &grid, QGridLayout &layout, int row, dataset::DataSource &source,
                     std::initializer_list<SearchBox> boxes, bool ownOrder)
 {
     int column = 0;
     for (const SearchBox &box : boxes) {
-        box.edit = new widgets::DBSearchEdit(&group);
+        box.edit = new widgets::DBSearchEdit(grid.parentWidget());
+        box.edit->onAfterSearch = [&grid, &source](widgets::DBSearchEdit &searched) {
+            dataset::ClientDataSet *rows = source.dataSet();
+            if (!searched.lastSearchFound() || !rows)
+                grid.clearRowSelection();
+            else
+                grid.selectionModel()->select(grid.model()->index(rows->viewRow(), 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            grid.viewport()->update();
+        };
         box.edit->setObjectName(QLatin1String(box.name));
         box.edit->setToolTip(QLatin1String(box.hint));
         box.edit->setDataSource(&source);
@@ -115,11 +126,11 @@ void AddSearchBoxes(QGroupBox &group, QGridLayout &layout, int row, dataset::Dat
     }
 }
 
-void AddCustomerSearchBoxes(QGroupBox &group, QGridLayout &layout, dataset::DataSource &source,
+void AddCustomerSearchBoxes(widgets::DBGrid &grid, QGridLayout &layout, dataset::DataSource &source,
                             widgets::DBSearchEdit *&number, widgets::DBSearchEdit *&business,
                             widgets::DBSearchEdit *&last, widgets::DBSearchEdit *&first)
 {
-    AddSearchBoxes(group, layout, 1, source,
+    AddSearchBoxes(grid, layout, 1, source,
                    {{number, "wwIncrementalSearch_CustomerNumber", "cstmr_key",
                      "Customer Number Lookup - type here to search"},
                     {business, "wwIncrementalSearch_BusinessName", "cstmr_business_name",

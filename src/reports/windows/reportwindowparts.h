@@ -51,20 +51,21 @@ Buttons SetUpWithPrint(QDialog &window, const QString &name, const QString &capt
 widgets::DBGrid *SelectionGrid(QGroupBox &group, const QString &name, dataset::DataSource &source,
                                dataset::ClientDataSet &table);
 
-// One incremental search box under each grid column, in `layout`'s `row`
-// from column 0: each searches its own field without regard to case and
-// clears the others after a search; with `ownOrder` each searches in the
-// order of its own field ("X1" + the field in capitals).
+// One incremental search box under each column of `grid`, in `layout`'s
+// `row` from column 0: each searches its own field without regard to case
+// and clears the others after a search; a match adds the found row to the
+// grid's selection, no match clears the selection. With `ownOrder` each
+// searches in the order of its own field ("X1" + the field in capitals).
 struct SearchBox {
     widgets::DBSearchEdit *&edit;
     const char *name, *field, *hint;
 };
-void AddSearchBoxes(QGroupBox &group, QGridLayout &layout, int row, dataset::DataSource &source,
+void AddSearchBoxes(widgets::DBGrid &grid, QGridLayout &layout, int row, dataset::DataSource &source,
                     std::initializer_list<SearchBox> boxes, bool ownOrder);
 
 // The four boxes under a customer grid (number, business name, last and
 // first name), each searching in its own column's order.
-void AddCustomerSearchBoxes(QGroupBox &group, QGridLayout &layout, dataset::DataSource &source,
+void AddCustomerSearchBoxes(widgets::DBGrid &grid, QGridLayout &layout, dataset::DataSource &source,
                             widgets::DBSearchEdit *&number, widgets::DBSearchEdit *&business,
                             widgets::DBSearchEdit *&last, widgets::DBSearchEdit *&first);
 
