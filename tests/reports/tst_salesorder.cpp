@@ -262,6 +262,15 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
             << QStringList{"Phone: 555-0222", ""}
             << QStringList{"delete from customer_order_address where cstmr_ord_key = 102",
                            "delete from customer_address where cstmr_key = 2 and cstmr_address_id_key = 1"};
+        // A Shipping row left blank (the customer window stores all three
+        // rows) counts as none.
+        QTest::addRow("%s: no alternate address, blank Shipping address", store)
+            << briefcase << 2 << 102 << QStringList{"Jones, Bob", "9 Elm St", "Capital IL  62702", "USA", ""}
+            << QStringList{"Phone: 555-0222", ""}
+            << QStringList{"delete from customer_order_address where cstmr_ord_key = 102",
+                           "update customer_address set cstmr_address_1 = '', cstmr_address_city = '', "
+                           "cstmr_address_state = '', cstmr_address_zip = '', cstmr_address_country = '' "
+                           "where cstmr_key = 2 and cstmr_address_id_key = 1"};
         // The Other address found by its id: Bob has none, so his shipping
         // address (his last row) is not printed in its place.
         QTest::addRow("%s: Other address the customer lacks", store)
