@@ -115,10 +115,12 @@ void TReportModule_CUSTOMERORDER::DevelopShipToAddress(QStringList &lines, int s
         // No alternate shipping: the order goes to the customer, at the
         // shipping address when there is one. Read from the empty alternate
         // row, the block would print a lone ", " and a blank city line.
-        dataset::ClientDataSet cursor;
+        // The customer window stores all three address rows, so a Shipping
+        // row left blank counts as none.
+        const QStringList shipping = customerAddress(m_sources.customerAddress, 1);
         lines << soldTo.mid(0, soldToNameLines);
-        if (findCustomerAddress(m_sources.customerAddress, 1, cursor))
-            lines << customerAddress(m_sources.customerAddress, 1);
+        if (!shipping.isEmpty())
+            lines << shipping;
         else
             lines << soldTo.mid(soldToNameLines);
         return;

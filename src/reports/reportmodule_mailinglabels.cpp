@@ -1,5 +1,6 @@
 #include "reports/reportmodule_mailinglabels.h"
 
+#include "data/prompt.h"
 #include "data/workscopes.h"
 #include "diagnostics/traceroutine.h"
 #include "parties/datamodule_customer.h"
@@ -8,6 +9,9 @@
 #include "platform/dataset/field.h"
 #include "reports/datamodule_reportselection.h"
 #include "reports/reportmodule_application.h"
+#include "reports/reportsstrings.h"
+
+#include <QFontMetricsF>
 
 TReportModule_MailingLabels *ReportModule_MailingLabels = nullptr;
 
@@ -34,7 +38,42 @@ QFont labelFont(int size)
     return font;
 }
 
+bool BlankAddress(const dataset::ClientDataSet &address)
+{
+    for (const char *field : {"cstmr_address_1", "cstmr_address_2", "cstmr_address_city", "cstmr_address_state",
+                              "cstmr_address_zip", "cstmr_address_country"})
+        if (!text(address, field).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+QString AddressTypeName(int type)
+{
+    return type == 1 ? QStringLiteral("Shipping") : type == 2 ? QStringLiteral("Other") : QStringLiteral("Mailing");
+}
+
+// Width of a text in points.
+double textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font, report::Document::measureDevice()).horizontalAdvance(text) * Points /
+           report::Document::MeasureDpi;
+}
+
 } // namespace
+
+TReportModule_MailingLabels::FittedLine TReportModule_MailingLabels::FitLine(const QString &text, int size, double width)
+{
+    // A line too wide for the label is printed smaller, down to 6 points,
+    // and cut short with an ellipsis only when even that is too wide; it
+    // never runs over into the next label.
+    QFont font = labelFont(size);
+    while (font.pointSize() > MinimumFontSize && textWidth(font, text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    if (textWidth(font, text) <= width)
+        return {font, text};
+    const QFontMetricsF metrics(font, report::Document::measureDevice());
+    return {font, metrics.elidedText(text, Qt::ElideRight, width * report::Document::MeasureDpi / Points)};
+}
 
 TReportModule_MailingLabels::TReportModule_MailingLabels()
     : kbmMemTable_ReportSelection(QStringLiteral("kbmMemTable_ReportSelection")),
@@ -85,10 +124,11 @@ QStringList TReportModule_MailingLabels::LabelLines(const dataset::ClientDataSet
     const QString business = text(customer, "cstmr_business_name");
     if (!business.trimmed().isEmpty())
         lines << business;
-    const QString first = text(customer, "cstmr_first_name").trimmed();
-    const QString last = text(customer, "cstmr_last_name").trimmed();
-    if (!first.isEmpty() && !last.isEmpty())
-        lines << first + QLatin1Char(' ') + last;
+    // A customer known by one name only still gets it on the label.
+    const QString person = (text(customer, "cstmr_first_name").trimmed() + QLatin1Char(' ') +
+                            text(customer, "cstmr_last_name").trimmed()).trimmed();
+    if (!person.isEmpty())
+        lines << person;
     if (!address)
         return lines;
     for (const char *field : {"cstmr_address_1", "cstmr_address_2"})
@@ -113,12 +153,11 @@ report::Document TReportModule_MailingLabels::Compose()
     dataset::ClientDataSet &customer = DataModule_CUSTOMER->ClientDataSet();
     dataset::ClientDataSet &address = DataModule_CUSTOMERADDRESS->ClientDataSet();
 
+    m_withoutAddress.clear();
     report::Document doc;
     doc.title = QStringLiteral("Mailing Labels");
     doc.pageSize = QSizeF(8.5 * Points, 11 * Points);
     const int heading = doc.fontIndex(labelFont(12));
-    const int small = doc.fontIndex(labelFont(8));
-    const int large = doc.fontIndex(labelFont(10));
     const int sheets = qMax(1, int((m_entries.size() + LabelsPerSheet - 1) / LabelsPerSheet));
     for (int sheet = 0; sheet < sheets; ++sheet) {
         report::Page page;
@@ -147,17 +186,21 @@ report::Document TReportModule_MailingLabels::Compose()
             const int key = m_entries[entry].toInt(&ok);
             if (!ok || key == Placeholder().toInt() || !customer.locate(QStringLiteral("cstmr_key"), key))
                 continue;   // a placeholder, or a customer no longer stored: blank
-            const bool hasAddress = address.locate(QStringLiteral("cstmr_address_id_key"), m_addressType);
+            const bool hasAddress = address.locate(QStringLiteral("cstmr_address_id_key"), m_addressType)
+                                    && !BlankAddress(address);
             const QStringList lines = LabelLines(customer, hasAddress ? &address : nullptr);
-            const int font = lines.size() == 6 ? small : large;
-            const double lineHeight = (lines.size() == 6 ? 8 : 10) * 1.15;
+            if (!hasAddress)
+                m_withoutAddress << lines.join(QStringLiteral(", "));
+            const int size = lines.size() == 6 ? 8 : 10;
+            const double lineHeight = size * 1.15;
             const QRectF inner = box.adjusted(InnerBorder * Points, InnerBorder * Points / 2, -InnerBorder * Points, 0);
             for (int i = 0; i < lines.size(); ++i) {
                 report::DrawOp line;
-                line.font = font;
                 line.flags = Qt::AlignLeft | Qt::AlignTop;
                 line.rect = QRectF(inner.left(), inner.top() + i * lineHeight, inner.width(), lineHeight);
-                line.text = lines[i];
+                const FittedLine fitted = FitLine(lines[i], size, inner.width());
+                line.font = doc.fontIndex(fitted.font);
+                line.text = fitted.text;
                 page.ops << line;
             }
         }
@@ -170,5 +213,8 @@ void TReportModule_MailingLabels::Print()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TReportModule_MailingLabels.Print"));
     const report::Document doc = Compose();
+    // Said before the sheet is shown, so the labels are not mailed blindly.
+    if (!m_withoutAddress.isEmpty())
+        Prompt::Information(ReportsStrings::LabelsWithoutAddress(AddressTypeName(m_addressType), m_withoutAddress));
     ReportModule_Application->RvSystem_ApplicationOverridePreview(doc);
 }

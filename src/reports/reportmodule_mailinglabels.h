@@ -4,6 +4,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/report/document.h"
 
+#include <QFont>
 #include <QStringList>
 
 // Mailing labels on sheets of 30 (Avery 5160 or equivalent: 3 across, 10
@@ -32,17 +33,32 @@ public:
     // is taken as 1.
     static QStringList FindPrintLocation(int start, int direction);
     // The lines of one label from a customer row and its address row (none
-    // when the customer lacks the address type: the name lines only).
+    // when the customer lacks the address type: the name lines only). The
+    // personal name is "first last", or the one of them that is there.
     static QStringList LabelLines(const dataset::ClientDataSet &customer, const dataset::ClientDataSet *address);
+
+    // A label line as printed: in `size` points when it fits `width`
+    // (points), else smaller, and shortened only below MinimumFontSize.
+    static constexpr int MinimumFontSize = 6;
+    struct FittedLine {
+        QFont font;
+        QString text;
+    };
+    static FittedLine FitLine(const QString &text, int size, double width);
 
     // Lays out the labels of the entries given and shows them in the report
     // preview. A key whose customer is no longer stored gives a blank label.
     void Print();
     // The laid-out sheets, without showing them.
     report::Document Compose();
+    // The names on the labels of the last Compose whose customer has no
+    // address of the chosen type (no row, or a row left blank): those
+    // labels carry the name only.
+    const QStringList &WithoutAddress() const { return m_withoutAddress; }
 
 private:
     QStringList m_entries;
+    QStringList m_withoutAddress;
     int m_addressType = 0;
     int m_direction = 0;
 };

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The texts of the report engine holder, its preview window and the reports.
 namespace ReportsStrings {
 
 // Report system settings.
+inline QString LabelsWithoutAddress(const QString &type, const QStringList &names)
+{
+    return QStringLiteral("These customers have no %1 address; their labels show the name only:\n%2")
+        .arg(type, names.join(QLatin1Char('\n')));
+}
 inline QString SetupTitle() { return QStringLiteral("Output Options"); }
 inline QString StatusTitle() { return QStringLiteral("Report Status"); }
 inline QString PreviewTitle() { return QStringLiteral("Report Preview"); }

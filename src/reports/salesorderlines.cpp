@@ -13,7 +13,10 @@ QStringList AddressBlock(const QString &address1, const QString &address2, const
         lines << address1;
     if (!address2.trimmed().isEmpty())
         lines << address2;
-    lines << QStringLiteral("%1 %2  %3").arg(city, state, zip);
+    // A block without city, state and postal code (an order without an
+    // alternate shipping address) prints no line of blanks.
+    if (!(city.trimmed().isEmpty() && state.trimmed().isEmpty() && zip.trimmed().isEmpty()))
+        lines << QStringLiteral("%1 %2  %3").arg(city, state, zip);
     if (!country.trimmed().isEmpty())
         lines << country;
     return lines;
@@ -49,13 +52,16 @@ QStringList ContactLines(dataset::ClientDataSet &rows, const QString &idColumn, 
 QStringList NameLines(const QString &business, const QString &last, const QString &first)
 {
     QStringList lines;
-    if (!business.trimmed().isEmpty()) {
+    if (!business.trimmed().isEmpty())
         lines << business;
-        if (!(last.trimmed().isEmpty() && first.trimmed().isEmpty()))
-            lines << QStringLiteral("%1, %2").arg(last, first);
-    } else {
+    // "last, first"; a missing half leaves no stray comma, and no names at
+    // all (an order without an alternate shipping address) no line.
+    if (!last.trimmed().isEmpty() && !first.trimmed().isEmpty())
         lines << QStringLiteral("%1, %2").arg(last, first);
-    }
+    else if (!last.trimmed().isEmpty())
+        lines << last;
+    else if (!first.trimmed().isEmpty())
+        lines << first;
     return lines;
 }
 

@@ -14,7 +14,8 @@ class ClientDataSet;
 namespace SalesOrderLines {
 
 // Address line 1 and 2 when their trimmed value is not empty (written as
-// stored), always "city state  zip", then the country when not empty.
+// stored), "city state  zip" unless all three are blank, then the country
+// when not empty.
 QStringList AddressBlock(const QString &address1, const QString &address2, const QString &city,
                          const QString &state, const QString &zip, const QString &country);
 // The address block of a row's six address columns named with `prefix`
@@ -28,8 +29,8 @@ QStringList AddressBlockOf(const dataset::ClientDataSet &rows, const QString &co
 // second cursor, so `rows` keeps its position.
 QStringList ContactLines(dataset::ClientDataSet &rows, const QString &idColumn, const QString &valueColumn);
 
-// The business name when not blank, then "last, first" unless both are
-// blank; without a business name always "last, first".
+// The business name when not blank, then "last, first" (only the one that
+// is there when the other is blank; no line when both are).
 QStringList NameLines(const QString &business, const QString &last, const QString &first);
 
 // A memo column's value: every line ended by CR LF.

@@ -10,6 +10,7 @@
 
 #include "app/global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
+#include "orders/salesorderprint.h"
 #include "orders/datamodule_customerorderdetail.h"
 #include "orders/windows/form_order.h"
 #include "inventory/datamodule_plantcountremain.h"
@@ -17,6 +18,7 @@
 #include "orders/windows/form_orderalternateshipping.h"
 #include "parties/windows/form_customer.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
 #include "platform/widgets/dbedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"
@@ -225,6 +227,16 @@ void OrderWindowTest::takeAnOrderAndOpenItAgain()
         prompt.clear();
         QTest::mouseClick(w.BitBtn_Print, Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{"The sales order report is not part of the program yet."});
+        // With the reports' printer registered (as at start-up), Print hands
+        // it the order the grid stands on.
+        QList<QPair<int, int>> printed;
+        SalesOrderPrint::Register([&printed](int customer, int order) { printed.append({customer, order}); });
+        prompt.clear();
+        QTest::mouseClick(w.BitBtn_Print, Qt::LeftButton);
+        SalesOrderPrint::Register({});
+        const int orderKey = DataModule_CUSTOMERORDER->ClientDataSet().fieldByName("cstmr_ord_key")->asInteger();
+        QCOMPARE(printed, (QList<QPair<int, int>>{{1, orderKey}}));
+        QVERIFY(prompt.texts().isEmpty());
 
         const bool shipping = testsupport::WithModalWindow<TForm_OrderAlternateShipping>(
             [&] { QTest::mouseClick(w.BitBtn_AlternateShipping, Qt::LeftButton); },

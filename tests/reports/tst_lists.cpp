@@ -22,6 +22,7 @@
 #include "support/scriptedprompt.h"
 #include "app/global/applicationglobal.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbsearchedit.h"
 #include "reports/windows/form_reportplantsummary.h"
 #include "reports/windows/form_reportselectmailinglabels.h"
 #include "reports/reportmodule_mailinglabels.h"
@@ -40,6 +41,8 @@
 #include <QPushButton>
 
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 using plantstests::AddDataStoreRows;
@@ -235,6 +238,7 @@ private slots:
     void labelPlacement();
     void labelLines_data();
     void labelLines();
+    void labelLinesStayInsideTheLabel();
     void mailingLabelsWindow();
     void customerListWindowPrintsTheClickedRows();
     void plantSummaryWindowPrints();
@@ -480,18 +484,34 @@ void TestLists::plantingListWindowPrintsTheChosenRows()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgets::DBGrid &grid = *window.wwDBGrid_PlantList;
     QCOMPARE(grid.model()->rowCount(), 6);
+    // Every column, the action date and action too, shows without scrolling,
+    // and the short columns keep their full width: the names give way.
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (const dataset::Field *field = grid.columnField(c); field && !grid.isColumnHidden(c)
+            && QStringList{"plant_src_det_tray_result", "action_date", "action_type"}.contains(field->fieldName()))
+            QVERIFY2(grid.columnWidth(c) >= grid.columnWidthFor(*field), qPrintable(field->fieldName()));
 
     m_seen = Seen();
     QTest::mouseClick(window.BitBtn_Print, Qt::LeftButton);
     QCOMPARE(prompt.texts(), QStringList{"No rows selected for output."});
     QCOMPARE(m_seen.runs, 0);
 
-    // January and December ticked in the picker, then closed.
+    // January and December ticked in the picker with the mouse, then the
+    // picker closed: it stays open while months are clicked.
     const QList<QAction *> months = window.MonthTree->actions();
     QCOMPARE(months.size(), 12);
-    months[0]->setChecked(true);
-    months[11]->setChecked(true);
-    emit window.MonthTree->aboutToHide();
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+        QMenu &menu = *window.MonthTree;
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(months[0]).center());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(months[11]).center());
+        stayedOpen = menu.isVisible();
+        menu.close();
+    });
+    QTest::mouseClick(window.wwDBComboDlg_MonthSelection, Qt::LeftButton);
+    QVERIFY(stayedOpen);
+    QVERIFY(months[0]->isChecked() && months[11]->isChecked());
     QCOMPARE(window.wwDBComboDlg_MonthSelection->text(), QStringLiteral("January, December"));
     QCOMPARE(grid.selectedRows().size(), 4);
     window.grab().save(QStringLiteral("/work/shots/planting_list_window.png"));
@@ -585,18 +605,21 @@ void TestLists::labelLines_data()
     QTest::addColumn<int>("addressType");
     QTest::addColumn<QStringList>("labels");   // one text per label, lines joined by '/'
     QTest::addColumn<int>("firstLabelSize");
+    QTest::addColumn<QString>("message");   // said before the sheet is shown
     for (const bool briefcase : {false, true}) {
         const char *store = briefcase ? "briefcase" : "server";
-        // Six lines print small; Cy has no mailing address: his name only.
+        // Six lines print small; Young, known by his last name only, has no
+        // mailing address: his name only, and the user is told.
         QTest::addRow("%s: mailing", store)
             << briefcase << 0
             << QStringList{"Acme Gardens/Ann Smith/1 Main St/Suite 9/Springfield IL  62701/USA",
-                           "Bob Jones/9 Elm St/Capital IL  62702/USA", "Cy Young"}
-            << 8;
-        // An empty country is left out; five lines print at 10.
+                           "Bob Jones/9 Elm St/Capital IL  62702/USA", "Young"}
+            << 8 << "These customers have no Mailing address; their labels show the name only:\nYoung";
+        // An empty country is left out; five lines print at 10. Bob's Other
+        // row is there but blank.
         QTest::addRow("%s: other", store)
-            << briefcase << 2 << QStringList{"Acme Gardens/Ann Smith/3 Other Way/Ogden UT  84401", "Bob Jones", "Cy Young"}
-            << 10;
+            << briefcase << 2 << QStringList{"Acme Gardens/Ann Smith/3 Other Way/Ogden UT  84401", "Bob Jones", "Young"}
+            << 10 << "These customers have no Other address; their labels show the name only:\nBob Jones\nYoung";
     }
 }
 
@@ -606,8 +629,11 @@ void TestLists::labelLines()
     QFETCH(int, addressType);
     QFETCH(QStringList, labels);
     QFETCH(int, firstLabelSize);
+    QFETCH(QString, message);
     m_fixture.prepare(briefcase, Nursery() << "update customer_address set cstmr_address_2 = 'Suite 9' "
-                                              "where cstmr_key = 1 and cstmr_address_id_key = 0");
+                                              "where cstmr_key = 1 and cstmr_address_id_key = 0"
+                                           << "update customer set cstmr_first_name = '' where cstmr_key = 3"
+                                           << "insert into customer_address values (2, 2, '', ' ', '', '', '', '', 0)");
     TReportModule_MailingLabels selection;
     selection.PopulateSelectedCustomerList({"1", "2", "3", "99"});
     selection.PopulateSelectedAddressType(addressType);
@@ -627,6 +653,52 @@ void TestLists::labelLines()
         found << lines.join(QLatin1Char('/'));
     QCOMPARE(found, labels);   // customer 99 is not stored: its label stays blank
     QCOMPARE(size, firstLabelSize);
+
+    testsupport::ScriptedPrompt prompt;
+    m_seen = Seen();
+    selection.Print();
+    QCOMPARE(prompt.texts(), QStringList{message});
+    QCOMPARE(m_seen.runs, 1);
+}
+
+void TestLists::labelLinesStayInsideTheLabel()
+{
+    // The longest names and address lines the store takes, on labels of
+    // five lines (10 points) and six lines (8 points).
+    const QString business = QStringLiteral("Prairie Roots Co-op & Seed Exchange of Central Illinois Inc");
+    const QString street = QStringLiteral("2200 North Grand Avenue East, Building 7, Loading Dock WWW");
+    m_fixture.prepare(false, Nursery() << QStringLiteral("update customer set cstmr_business_name = '%1' where cstmr_key in (1, 2)").arg(business)
+                                       << QStringLiteral("update customer_address set cstmr_address_1 = '%1', cstmr_address_2 = 'Unit 4' "
+                                                         "where cstmr_key = 1 and cstmr_address_id_key = 0").arg(street));
+    TReportModule_MailingLabels labels;
+    labels.PopulateSelectedCustomerList({"1", "2"});
+    const report::Document doc = labels.Compose();
+    QList<QRectF> outlines;
+    for (const report::DrawOp &op : doc.pages[0].ops)
+        if (op.kind == report::DrawOp::Box)
+            outlines << op.rect;
+    QStringList texts;
+    for (const report::DrawOp &op : doc.pages[0].ops) {
+        if (op.kind != report::DrawOp::Text || op.rect.top() < 0.5 * 72)
+            continue;
+        texts << op.text;
+        const QFont &font = doc.fonts[op.font];
+        const double width = QFontMetricsF(font, report::Document::measureDevice()).horizontalAdvance(op.text) * 72 /
+                             report::Document::MeasureDpi;
+        QRectF label;
+        for (const QRectF &outline : outlines)
+            if (outline.contains(op.rect.topLeft()))
+                label = outline;
+        QVERIFY2(label.isValid() && op.rect.left() + width <= label.right(), qPrintable(op.text));
+        QVERIFY(font.pointSize() >= TReportModule_MailingLabels::MinimumFontSize);
+    }
+    // Shrunk to fit whole where it can: nothing is lost of these lines.
+    QVERIFY(texts.count(business) == 2);
+    QVERIFY(texts.contains(street));
+    // Too long even at the smallest size: shortened with an ellipsis.
+    const auto tooLong = TReportModule_MailingLabels::FitLine(QString(120, QLatin1Char('W')), 10, 2.425 * 72);
+    QCOMPARE(tooLong.font.pointSize(), TReportModule_MailingLabels::MinimumFontSize);
+    QVERIFY(tooLong.text.endsWith(QChar(0x2026)));
 }
 
 void TestLists::mailingLabelsWindow()
@@ -663,6 +735,15 @@ void TestLists::mailingLabelsWindow()
     clickRadio(window.AddressType->button(0));
     QCOMPARE(window.PrintDirection->checkedId(), 1);
     widgets::DBGrid &grid = *window.wwDBGrid_CustomerList;
+    // A search that matches adds the found row to the selection; one that
+    // does not clears it.
+    QTest::keyClicks(window.wwIncrementalSearch_LastName, QStringLiteral("jon"));
+    QCOMPARE(window.SelectedEntries(), (QStringList(11, QStringLiteral("-1")) + QStringList{"2"}));
+    window.wwIncrementalSearch_LastName->clear();
+    QTest::keyClicks(window.wwIncrementalSearch_LastName, QStringLiteral("smi"));
+    QCOMPARE(window.SelectedEntries().mid(11), (QStringList{"2", "1"}));   // in last-name order
+    QTest::keyClicks(window.wwIncrementalSearch_FirstName, QStringLiteral("zz"));
+    QCOMPARE(window.SelectedEntries(), QStringList(11, QStringLiteral("-1")));
     clickRow(grid, 0);
     clickRow(grid, 1, Qt::ControlModifier);
     QCOMPARE(window.SelectedEntries(), (QStringList(11, QStringLiteral("-1")) + QStringList{"1", "2"}));

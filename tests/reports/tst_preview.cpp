@@ -363,6 +363,11 @@ void TestReportPreview::previewSaveAs_data()
     QTest::newRow("pdf") << 1 << "out.pdf" << "out.pdf" << QByteArray("%PDF");
     QTest::newRow("html") << 2 << "out" << "out.html" << QByteArray("<!DOCTYPE html>");
     QTest::newRow("htm") << 2 << "page.htm" << "page.htm" << QByteArray("<!DOCTYPE html>");
+    // A name typed with another offered type's extension is saved as that
+    // type, whatever type the list shows.
+    QTest::newRow("pdf typed, snapshot shown") << 0 << "order.pdf" << "order.pdf" << QByteArray("%PDF");
+    QTest::newRow("HTM typed, pdf shown") << 1 << "page.HTM" << "page.HTM" << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("unknown extension") << 1 << "order.v2" << "order.v2.pdf" << QByteArray("%PDF");
 }
 
 void TestReportPreview::previewSaveAs()

@@ -186,6 +186,7 @@ private slots:
     void shipToWithAndWithoutAlternateAddress();
     void pdfOfATwoPageOrder();
     void sixLineAddressesFitTheirBoxes();
+    void addressBlocksPrintWhole();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
 };
@@ -261,10 +262,19 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
             << QStringList{"Phone: 555-0222", ""}
             << QStringList{"delete from customer_order_address where cstmr_ord_key = 102",
                            "delete from customer_address where cstmr_key = 2 and cstmr_address_id_key = 1"};
+        // A Shipping row left blank (the customer window stores all three
+        // rows) counts as none.
+        QTest::addRow("%s: no alternate address, blank Shipping address", store)
+            << briefcase << 2 << 102 << QStringList{"Jones, Bob", "9 Elm St", "Capital IL  62702", "USA", ""}
+            << QStringList{"Phone: 555-0222", ""}
+            << QStringList{"delete from customer_order_address where cstmr_ord_key = 102",
+                           "update customer_address set cstmr_address_1 = '', cstmr_address_city = '', "
+                           "cstmr_address_state = '', cstmr_address_zip = '', cstmr_address_country = '' "
+                           "where cstmr_key = 2 and cstmr_address_id_key = 1"};
         // The Other address found by its id: Bob has none, so his shipping
         // address (his last row) is not printed in its place.
         QTest::addRow("%s: Other address the customer lacks", store)
-            << briefcase << 2 << 102 << QStringList{"Bob's Barn", "   ", ""} << QStringList{"Phone: 555-0222", ""}
+            << briefcase << 2 << 102 << QStringList{"Bob's Barn", ""} << QStringList{"Phone: 555-0222", ""}
             << QStringList();
     }
 }
@@ -348,6 +358,33 @@ void TestSalesOrder::sixLineAddressesFitTheirBoxes()
     const QString page = testsupport::PdfPages(pdf).value(0);
     QCOMPARE(page.count(QStringLiteral("USA")), 2);
     QCOMPARE(page.count(QStringLiteral("E-Mail: ann@acme.example")), 2);
+}
+
+void TestSalesOrder::addressBlocksPrintWhole()
+{
+    // The longest blocks: a business name that wraps, a personal name, two
+    // address lines, the city line and the country, in both boxes; and a
+    // ship-to name with only a last name.
+    m_fixture.prepare(false, Nursery() << "update customer set cstmr_business_name = "
+                                          "'Acme Gardens & Landscape Supply of Greater Springfield', "
+                                          "cstmr_last_name = 'Smith', cstmr_first_name = 'Ann' where cstmr_key = 1"
+                                       << "update customer_address set cstmr_address_2 = 'Building 7', "
+                                          "cstmr_address_country = 'United States' where cstmr_key = 1 "
+                                          "and cstmr_address_id_key = 0"
+                                       << "update customer_order_address set cstmr_ord_add_use_name = 'False', "
+                                          "cstmr_ord_add_business_name = 'Acme Gardens & Landscape Supply of Greater "
+                                          "Springfield', cstmr_ord_add_last_name = 'Kim', cstmr_ord_add_first_name = '', "
+                                          "cstmr_ord_add_address_2 = 'Bay 3', cstmr_ord_add_address_country = 'Canada' "
+                                          "where cstmr_ord_key = 100");
+    print(1, 100);
+    QCOMPARE(m_seen.shipTo.mid(1, 2), (QStringList{"Kim", "Dock 5"}));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    m_seen.document.writePdf(pdf);
+    const QString first = testsupport::PdfPages(pdf).value(0);
+    for (const char *line : {"Smith, Ann", "Building 7", "United States", "Kim", "Bay 3", "Canada",
+                             "E-Mail: ann@acme.example", "Mobile Phone: 555-0300"})
+        QVERIFY2(first.contains(QLatin1String(line)), line);
 }
 
 void TestSalesOrder::failuresCleanUp()

@@ -73,6 +73,7 @@ QVariant DBSearchEdit::keyValue(const Field &field, const QString &text)
 bool DBSearchEdit::search(const QString &text)
 {
     ClientDataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    m_lastFound = false;
     if (!ds || m_source->state() != dataset::dsBrowse || m_field.isEmpty() || text.isEmpty())
         return false;
     if (!m_indexName.isEmpty() && ds->indexName().compare(m_indexName, Qt::CaseInsensitive) != 0)
@@ -89,6 +90,7 @@ bool DBSearchEdit::search(const QString &text)
         if (!found && leads)
             ds->findNearest({key});
     }
+    m_lastFound = found;
     if (m_clearOthers)
         clearOthers(window(), this);
     if (onAfterSearch)

@@ -37,6 +37,8 @@ public:
     void setClearOthersAfterSearch(bool on) { m_clearOthers = on; }
 
     std::function<void(DBSearchEdit &box)> onAfterSearch;
+    // Whether the last search found a matching row (read in onAfterSearch).
+    bool lastSearchFound() const { return m_lastFound; }
 
     // Searches for the text as if typed; returns whether a row matched
     // (false also when the dataset only moved to the nearest row).
@@ -57,6 +59,7 @@ private:
     QString m_indexName;
     bool m_caseInsensitive = false;
     bool m_clearOthers = true;
+    bool m_lastFound = false;
 };
 
 } // namespace widgets

@@ -9,7 +9,6 @@
 #include "reports/datamodule_reportselection.h"
 #include "reports/reportmodule_reports.h"
 #include "reports/windows/reportwindowparts.h"
-#include "ui/windows/altergrid.h"
 #include "ui/windows/commonuiroutines.h"
 #include "ui/windows/dialogparts.h"
 
@@ -35,7 +34,7 @@ QString Trace(const char *routine)
 } // namespace
 
 TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
-    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodeCustomerList)
+    : TForm_ReportSelection(owner, ApplicationGlobal::ScreenCodeCustomerList)
 {
     diagnostics::TraceRoutine t(Trace("FormCreate"));
     m_selection = TDataModule_REPORTSELECTION::CreateWithExtraParms(TDataModule_REPORTSELECTION::CustomerListReport);
@@ -57,60 +56,18 @@ TForm_ReportSelectCustomerList::TForm_ReportSelectCustomerList(QWidget *owner)
 
     GroupBox_CustomerList = new QGroupBox(QStringLiteral("&Customer List"), this);
     auto *group = new QGridLayout(GroupBox_CustomerList);
-    wwDBGrid_CustomerList = new widgets::DBGrid(GroupBox_CustomerList);
-    wwDBGrid_CustomerList->setObjectName(QStringLiteral("wwDBGrid_CustomerList"));
-    wwDBGrid_CustomerList->setEditInPlace(false);
-    wwDBGrid_CustomerList->setKeyboardInsertDelete(false);
-    wwDBGrid_CustomerList->setMultiSelect(true);
-    wwDBGrid_CustomerList->setDataSource(&source);
-    ReportWindowParts::SortOnTitleClick(*wwDBGrid_CustomerList, m_selection->kbmMemTable_ReportSelection);
+    wwDBGrid_CustomerList = ReportWindowParts::SelectionGrid(*GroupBox_CustomerList, QStringLiteral("wwDBGrid_CustomerList"),
+                                                            source, m_selection->kbmMemTable_ReportSelection);
     group->addWidget(wwDBGrid_CustomerList, 0, 0, 1, 4);
     // One box under each column; each searches its own column in its own order.
-    struct Box {
-        widgets::DBSearchEdit *&edit;
-        const char *name, *field, *hint;
-    };
-    const Box boxes[] = {
-        {wwIncrementalSearch_CustomerNumber, "wwIncrementalSearch_CustomerNumber", "cstmr_key",
-         "Customer Number Lookup - type here to search"},
-        {wwIncrementalSearch_BusinessName, "wwIncrementalSearch_BusinessName", "cstmr_business_name",
-         "Business Name Lookup - type here to search"},
-        {wwIncrementalSearch_LastName, "wwIncrementalSearch_LastName", "cstmr_last_name",
-         "Customer Last Name Lookup - type here to search"},
-        {wwIncrementalSearch_FirstName, "wwIncrementalSearch_FirstName", "cstmr_first_name",
-         "Customer First Name Lookup - type here to search"},
-    };
-    int column = 0;
-    for (const Box &box : boxes) {
-        box.edit = new widgets::DBSearchEdit(GroupBox_CustomerList);
-        box.edit->setObjectName(QLatin1String(box.name));
-        box.edit->setToolTip(QLatin1String(box.hint));
-        box.edit->setDataSource(&source);
-        box.edit->setSearchField(QLatin1String(box.field));
-        box.edit->setIndexName(QStringLiteral("X1") + QString::fromLatin1(box.field).toUpper());
-        box.edit->setCaseInsensitive(true);
-        box.edit->setClearOthersAfterSearch(true);
-        group->addWidget(box.edit, 1, column++);
-    }
+    ReportWindowParts::AddCustomerSearchBoxes(*wwDBGrid_CustomerList, *group, source, wwIncrementalSearch_CustomerNumber,
+                                              wwIncrementalSearch_BusinessName, wwIncrementalSearch_LastName,
+                                              wwIncrementalSearch_FirstName);
     layout->addWidget(GroupBox_CustomerList, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn_Print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
-                                          QStringLiteral("Output document to printer"), this);
-    BitBtn_Print->setDefault(true);
-    buttons->addWidget(BitBtn_Print);
+    QHBoxLayout *buttons = FinishSetUp(*wwDBGrid_CustomerList, QStringLiteral("Form_ReportSelectCustomerList"),
+                                       QStringLiteral("Selection for Customer List Report"), HelpContext);
     layout->addLayout(buttons);
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUp(
-        *this, QStringLiteral("Form_ReportSelectCustomerList"), QStringLiteral("Selection for Customer List Report"),
-        *buttons, HelpContext);
-    BitBtn_Close = common.close;
-    BitBtn_Help = common.help;
-    BitBtn_ClearDebugWindow = common.clearDebug;
-
-    AlterGridWidth(*wwDBGrid_CustomerList, false, 0);
-    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
-    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
 }
 
 TForm_ReportSelectCustomerList::~TForm_ReportSelectCustomerList()
@@ -146,7 +103,3 @@ void TForm_ReportSelectCustomerList::BitBtn_PrintClick()
     ReportWindowParts::Guarded(Trace("BitBtn_PrintClick"), [&keys] { TReportModule_Reports().PrintCustomerList(keys); });
 }
 
-void TForm_ReportSelectCustomerList::BitBtn_AllClick()
-{
-    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_CustomerList, m_allToggle);
-}

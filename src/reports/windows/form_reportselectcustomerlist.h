@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/global/screencodescope.h"
+#include "reports/windows/reportwindowparts.h"
 
-#include <QDialog>
 #include <memory>
 
 class QComboBox;
@@ -20,7 +19,7 @@ class DBSearchEdit;
 // read-only grid where rows are selected (several at once), with a search
 // box per column; Print prints the selected customers, "&All" selects every
 // row or none. Shown modally from the main window.
-class TForm_ReportSelectCustomerList : public QDialog {
+class TForm_ReportSelectCustomerList : public TForm_ReportSelection {
     Q_OBJECT
 public:
     explicit TForm_ReportSelectCustomerList(QWidget *owner);
@@ -30,10 +29,8 @@ public:
 
     // The keys of the selected customers, in the grid's order.
     QList<int> SelectedCustomers();
-    void BitBtn_PrintClick();
-    void BitBtn_AllClick();
+    void BitBtn_PrintClick() override;
 
-    QPushButton *BitBtn_All = nullptr;
     QLabel *Label_PredefinedList = nullptr;
     QComboBox *ComboBox_PredefinedList = nullptr;
     QGroupBox *GroupBox_CustomerList = nullptr;
@@ -42,14 +39,8 @@ public:
     widgets::DBSearchEdit *wwIncrementalSearch_BusinessName = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_LastName = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_FirstName = nullptr;
-    QPushButton *BitBtn_Print = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
-    QPushButton *BitBtn_Help = nullptr;
-    QPushButton *BitBtn_ClearDebugWindow = nullptr;
 
 private:
-    ScreenCodeScope m_screenCode;
     std::unique_ptr<TDataModule_REPORTSELECTION> m_selection;
-    int m_allToggle = 0;
 };
 extern TForm_ReportSelectCustomerList *Form_ReportSelectCustomerList;

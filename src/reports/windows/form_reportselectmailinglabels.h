@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/global/screencodescope.h"
+#include "reports/windows/reportwindowparts.h"
 
-#include <QDialog>
 #include <memory>
 
 class QButtonGroup;
@@ -23,7 +22,7 @@ class DBSearchEdit;
 // starts (exactly one of the 30 start buttons is always pressed). Print
 // lays out one label per selected customer after the blank labels before
 // the start label. Shown modally from the main window.
-class TForm_ReportSelectMailingLabels : public QDialog {
+class TForm_ReportSelectMailingLabels : public TForm_ReportSelection {
     Q_OBJECT
 public:
     explicit TForm_ReportSelectMailingLabels(QWidget *owner);
@@ -35,8 +34,7 @@ public:
     int StartLabel() const;
     // The entries to print: the blank labels, then the selected customers.
     QStringList SelectedEntries();
-    void BitBtn_PrintClick();
-    void BitBtn_AllClick();
+    void BitBtn_PrintClick() override;
     void StartButtonClick(QPushButton *button);
 
     QGroupBox *GroupBox_CustomerList = nullptr;
@@ -45,7 +43,6 @@ public:
     widgets::DBSearchEdit *wwIncrementalSearch_BusinessName = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_LastName = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_FirstName = nullptr;
-    QPushButton *BitBtn_All = nullptr;
     QGroupBox *GroupBox_LabelStartLocation = nullptr;
     QButtonGroup *StartButtons = nullptr;
     QList<QPushButton *> StartButtonList;   // by tag: [0] is tag 1
@@ -55,14 +52,8 @@ public:
     QButtonGroup *PrintDirection = nullptr;
     QLabel *Label_PredefinedList = nullptr;
     QComboBox *ComboBox_PredefinedList = nullptr;
-    QPushButton *BitBtn_Print = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
-    QPushButton *BitBtn_Help = nullptr;
-    QPushButton *BitBtn_ClearDebugWindow = nullptr;
 
 private:
-    ScreenCodeScope m_screenCode;
     std::unique_ptr<TReportModule_MailingLabels> m_labels;
-    int m_allToggle = 0;
 };
 extern TForm_ReportSelectMailingLabels *Form_ReportSelectMailingLabels;

@@ -13,13 +13,18 @@
 #include "ui/windows/dialogparts.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +45,7 @@ const char *const MonthNames[] = {"January", "February", "March",     "April",  
 } // namespace
 
 TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
-    : QDialog(owner), m_screenCode(ApplicationGlobal::ScreenCodePlantingList)
+    : TForm_ReportSelection(owner, ApplicationGlobal::ScreenCodePlantingList)
 {
     diagnostics::TraceRoutine t(Trace("FormCreate"));
     m_module = std::make_unique<TDataModule_REPORTPLANTINGLIST>();
@@ -64,6 +69,7 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
         node->setCheckable(true);
     }
     wwDBComboDlg_MonthSelection->setMenu(MonthTree);
+    MonthTree->installEventFilter(this);
     connect(MonthTree, &QMenu::aboutToHide, this, [this] { wwDBComboDlg_MonthSelectionCloseUp(); });
     top->addWidget(BitBtn_All);
     top->addSpacing(20);
@@ -73,56 +79,23 @@ TForm_ReportSelectPlantingList::TForm_ReportSelectPlantingList(QWidget *owner)
 
     GroupBox_PlantList = new QGroupBox(QStringLiteral("&Plant List"), this);
     auto *group = new QGridLayout(GroupBox_PlantList);
-    wwDBGrid_PlantList = new widgets::DBGrid(GroupBox_PlantList);
-    wwDBGrid_PlantList->setObjectName(QStringLiteral("wwDBGrid_PlantList"));
-    wwDBGrid_PlantList->setEditInPlace(false);
-    wwDBGrid_PlantList->setKeyboardInsertDelete(false);
-    wwDBGrid_PlantList->setMultiSelect(true);
-    wwDBGrid_PlantList->setDataSource(&source);
-    ReportWindowParts::SortOnTitleClick(*wwDBGrid_PlantList, m_module->ClientDataSet_ReportSelection);
+    wwDBGrid_PlantList = ReportWindowParts::SelectionGrid(*GroupBox_PlantList, QStringLiteral("wwDBGrid_PlantList"), source,
+                                                         m_module->ClientDataSet_ReportSelection);
     group->addWidget(wwDBGrid_PlantList, 0, 0, 1, 3);
-    struct Box {
-        widgets::DBSearchEdit *&edit;
-        const char *name, *field, *hint;
-    };
-    const Box boxes[] = {
-        {wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
-         "Plant Name Lookup - type here to search"},
-        {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",
-         "Source Region Lookup - type here to search"},
-        {wwIncrementalSearch_Type, "wwIncrementalSearch_Type", "plant_src_type",
-         "Plant Origination Type Lookup - type here to search"},
-    };
-    int column = 0;
-    for (const Box &box : boxes) {
-        box.edit = new widgets::DBSearchEdit(GroupBox_PlantList);
-        box.edit->setObjectName(QLatin1String(box.name));
-        box.edit->setToolTip(QLatin1String(box.hint));
-        box.edit->setDataSource(&source);
-        box.edit->setSearchField(QLatin1String(box.field));
-        box.edit->setCaseInsensitive(true);
-        box.edit->setClearOthersAfterSearch(true);
-        group->addWidget(box.edit, 1, column++);
-    }
+    ReportWindowParts::AddSearchBoxes(
+        *wwDBGrid_PlantList, *group, 1, source,
+        {{wwIncrementalSearch_PlantName, "wwIncrementalSearch_PlantName", "plant_latin_name",
+          "Plant Name Lookup - type here to search"},
+         {wwIncrementalSearch_SourceRegion, "wwIncrementalSearch_SourceRegion", "plant_src_source_region",
+          "Source Region Lookup - type here to search"},
+         {wwIncrementalSearch_Type, "wwIncrementalSearch_Type", "plant_src_type",
+          "Plant Origination Type Lookup - type here to search"}},
+        false);
     layout->addWidget(GroupBox_PlantList, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn_Print = DialogParts::NewButton(QStringLiteral("BitBtn_Print"), QStringLiteral("&Print"),
-                                          QStringLiteral("Output document to printer"), this);
-    BitBtn_Print->setDefault(true);
-    buttons->addWidget(BitBtn_Print);
+    QHBoxLayout *buttons = FinishSetUp(*wwDBGrid_PlantList, QStringLiteral("Form_ReportSelectPlantingList"),
+                                       QStringLiteral("Selection for Planting List Report"), HelpContext);
     layout->addLayout(buttons);
-    const ReportWindowParts::Buttons common = ReportWindowParts::SetUp(
-        *this, QStringLiteral("Form_ReportSelectPlantingList"), QStringLiteral("Selection for Planting List Report"),
-        *buttons, HelpContext);
-    BitBtn_Close = common.close;
-    BitBtn_Help = common.help;
-    BitBtn_ClearDebugWindow = common.clearDebug;
-
-    AlterGridWidth(*wwDBGrid_PlantList, false, 0);
-    connect(BitBtn_Print, &QPushButton::clicked, this, [this] { BitBtn_PrintClick(); });
-    connect(BitBtn_All, &QPushButton::clicked, this, [this] { BitBtn_AllClick(); });
 }
 
 TForm_ReportSelectPlantingList::~TForm_ReportSelectPlantingList()
@@ -161,6 +134,57 @@ void TForm_ReportSelectPlantingList::wwDBComboDlg_MonthSelectionCloseUp()
     wwDBGrid_PlantList->viewport()->update();
 }
 
+void TForm_ReportSelectPlantingList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The wide text columns (names, regions) give up the room, in
+    // proportion to their width above a floor, so that the short result,
+    // date and action columns keep their full width.
+    constexpr int Floor = 100;
+    widgets::DBGrid &grid = *wwDBGrid_PlantList;
+    // The room FitGridColumns reckons with: a vertical scroll bar allowed for.
+    const int room = grid.width() - 2 * grid.frameWidth() - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
+        - grid.verticalScrollBar()->sizeHint().width();
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
+    int total = 0, above = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        total += grid.columnWidth(c);
+        above += std::max(0, grid.columnWidth(c) - Floor);
+    }
+    const int excess = total - room;
+    if (excess > 0 && above >= excess) {
+        for (int c = 0; c < columns; ++c)
+            if (!grid.isColumnHidden(c) && grid.columnWidth(c) > Floor)
+                grid.setColumnWidth(c, grid.columnWidth(c) - (grid.columnWidth(c) - Floor) * excess / above - 1);
+    }
+    FitGridColumns(grid);
+}
+
+bool TForm_ReportSelectPlantingList::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click (or Enter, or Space) on a month ticks or unticks it and leaves
+    // the picker open for the next month. Left to the menu, the click would
+    // close the picker before the tick changed, so the month just clicked
+    // would be missing from the selection.
+    if (watched == MonthTree) {
+        QAction *month = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease)
+            month = MonthTree->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                month = MonthTree->activeAction();
+        }
+        if (month && month->isCheckable() && month->isEnabled()) {
+            month->toggle();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm_ReportSelectPlantingList::BitBtn_PrintClick()
 {
     if (!COMMONUIROUTINES::TestwwDBGridSelection(*wwDBGrid_PlantList))
@@ -171,7 +195,3 @@ void TForm_ReportSelectPlantingList::BitBtn_PrintClick()
     });
 }
 
-void TForm_ReportSelectPlantingList::BitBtn_AllClick()
-{
-    COMMONUIROUTINES::SetwwDBGridToggle(*wwDBGrid_PlantList, m_allToggle);
-}

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/global/screencodescope.h"
+#include "reports/windows/reportwindowparts.h"
 
-#include <QDialog>
 #include <memory>
 
 class QLabel;
@@ -21,7 +20,7 @@ class DBSearchEdit;
 // read-only grid where rows are selected by hand, by month (the months
 // ticked in the month picker, applied when it closes) or all at once;
 // Print prints the selected rows. Shown modally from the main window.
-class TForm_ReportSelectPlantingList : public QDialog {
+class TForm_ReportSelectPlantingList : public TForm_ReportSelection {
     Q_OBJECT
 public:
     explicit TForm_ReportSelectPlantingList(QWidget *owner);
@@ -32,10 +31,8 @@ public:
     // The picker closed: the rows of every ticked month are selected and
     // the picker shows the months' names.
     void wwDBComboDlg_MonthSelectionCloseUp();
-    void BitBtn_PrintClick();
-    void BitBtn_AllClick();
+    void BitBtn_PrintClick() override;
 
-    QPushButton *BitBtn_All = nullptr;
     QLabel *Label_MonthSelection = nullptr;
     QToolButton *wwDBComboDlg_MonthSelection = nullptr;
     QMenu *MonthTree = nullptr;   // the twelve months, each ticked or not
@@ -44,14 +41,15 @@ public:
     widgets::DBSearchEdit *wwIncrementalSearch_PlantName = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_SourceRegion = nullptr;
     widgets::DBSearchEdit *wwIncrementalSearch_Type = nullptr;
-    QPushButton *BitBtn_Print = nullptr;
-    QPushButton *BitBtn_Close = nullptr;
-    QPushButton *BitBtn_Help = nullptr;
-    QPushButton *BitBtn_ClearDebugWindow = nullptr;
+
+protected:
+    // Keeps the month picker open while months are ticked.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The grid's columns share the window's width, so the action dates and
+    // actions show without scrolling sideways.
+    void showEvent(QShowEvent *event) override;
 
 private:
-    ScreenCodeScope m_screenCode;
     std::unique_ptr<TDataModule_REPORTPLANTINGLIST> m_module;
-    int m_allToggle = 0;
 };
 extern TForm_ReportSelectPlantingList *Form_ReportSelectPlantingList;

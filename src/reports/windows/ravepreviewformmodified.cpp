@@ -322,10 +322,15 @@ void TRavePreviewFormModified::SaveAs()
     QString name = ChooseSaveFile(filters, &index);
     if (name.isEmpty())
         return;
-    // The chosen type decides the output; a name without that type's
-    // extension gets it.
+    // A name typed with the extension of one of the offered types is saved
+    // as that type ("order.pdf" is a PDF whatever type the list shows);
+    // any other name gets the chosen type's extension.
+    const QString suffix = QFileInfo(name).suffix();
+    for (const QString &filter : filters)
+        if (filterExtensions(filter).contains(suffix, Qt::CaseInsensitive))
+            index = int(filters.indexOf(filter));
     const QStringList extensions = filterExtensions(filters.value(qMax(0, index)));
-    if (!extensions.isEmpty() && !extensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive))
+    if (!extensions.isEmpty() && !extensions.contains(suffix, Qt::CaseInsensitive))
         name += QLatin1Char('.') + extensions.first();
     try {
         report::ReportSystem::writeFile(m_document, name);
