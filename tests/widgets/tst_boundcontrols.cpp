@@ -83,6 +83,8 @@ private slots:
     void disabledWhileClosed();
     void typingNeedsAnEditableRecord_data();
     void typingNeedsAnEditableRecord();
+    void typingStartsTheEditWhereTheCaretIs_data();
+    void typingStartsTheEditWhereTheCaretIs();
     void editShowsDisplayTextAndWritesOnEnterOrFocusOut();
     void pendingTypingIsPostedAndEscapeRestores();
     void pictureMaskDecidesWhatCanBeWritten();
@@ -161,6 +163,59 @@ void BoundControlTest::typingNeedsAnEditableRecord()
     QCOMPARE(f.ds.state(), accepted || editing ? dataset::dsEdit : dataset::dsBrowse);
     Form::clickMark(check);
     QCOMPARE(f.field("FLAG")->asString(), accepted ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void BoundControlTest::typingStartsTheEditWhereTheCaretIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << QStringLiteral("edit");
+    QTest::newRow("memo") << QStringLiteral("memo");
+    QTest::newRow("rich edit") << QStringLiteral("rich edit");
+}
+
+// The first key typed into a browsed record starts the edit; it lands
+// where the caret is, and the caret stays there for the keys after it.
+void BoundControlTest::typingStartsTheEditWhereTheCaretIs()
+{
+    QFETCH(QString, kind);
+    Form f;
+    QWidget *typed = nullptr;
+    std::function<QString()> shown;
+    std::function<void(int)> placeCaret;
+    if (kind == QLatin1String("edit")) {
+        auto *edit = f.add<DBEdit>("NAME");
+        edit->setEditInPlace(true);
+        typed = edit;
+        shown = [edit] { return edit->text(); };
+        placeCaret = [edit](int at) { edit->setCursorPosition(at); };
+    } else if (kind == QLatin1String("memo")) {
+        auto *memo = f.add<DBMemo>("NOTE");
+        memo->setEditInPlace(true);
+        typed = memo;
+        shown = [memo] { return memo->toPlainText(); };
+        placeCaret = [memo](int at) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(at);
+            memo->setTextCursor(c);
+        };
+    } else {
+        auto *rich = f.add<DBRichEdit>("NOTE");
+        rich->setEditInPlace(true);
+        typed = rich->editor();
+        shown = [rich] { return rich->editor()->toPlainText(); };
+        placeCaret = [rich](int at) {
+            QTextCursor c = rich->editor()->textCursor();
+            c.setPosition(at);
+            rich->editor()->setTextCursor(c);
+        };
+    }
+    QVERIFY(f.show());
+    typed->setFocus();
+    const QString before = shown();
+    placeCaret(2);
+    QTest::keyClicks(typed, QStringLiteral("xy"));
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    QCOMPARE(shown(), before.left(2) + QStringLiteral("xy") + before.mid(2));
 }
 
 void BoundControlTest::editShowsDisplayTextAndWritesOnEnterOrFocusOut()

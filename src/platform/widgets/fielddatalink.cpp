@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <utility>
 
 namespace widgets {
 
@@ -212,6 +213,7 @@ bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
 
 void FieldDataLink::activeChanged()
 {
+    m_enteringEdit = false;
     m_lastState = state();
     refresh();
     load();
@@ -225,28 +227,38 @@ void FieldDataLink::stateChanged()
     refresh();
     // Entering edit keeps what is shown (and where the caret is): the
     // values are the same. Every other transition can change them.
-    if (!(old == dataset::dsBrowse && now == dataset::dsEdit))
+    m_enteringEdit = old == dataset::dsBrowse && now == dataset::dsEdit;
+    if (!m_enteringEdit)
         load();
 }
 
 void FieldDataLink::dataSetChanged()
 {
+    m_enteringEdit = false;
     load();
 }
 
 void FieldDataLink::dataSetScrolled(int)
 {
+    m_enteringEdit = false;
     load();
 }
 
 void FieldDataLink::recordChanged(Field *changed)
 {
+    // The whole-record notice that follows entering edit brings the values
+    // shown already: showing them again would move the caret of the key
+    // that started the edit.
+    if (!changed && std::exchange(m_enteringEdit, false))
+        return;
+    m_enteringEdit = false;
     if (!changed || changed == field())
         load();
 }
 
 void FieldDataLink::layoutChanged()
 {
+    m_enteringEdit = false;
     refresh();
     load();
 }
