@@ -13,7 +13,10 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -95,6 +98,7 @@ private slots:
     void dateTypedWithSeparators_data();
     void dateTypedWithSeparators();
     void richEditStoresHtml();
+    void richEditListAndFormatKeys();
     void memoWritesOnFocusOut();
     void pendingChangeWritesOnlyIntoItsRecord_data();
     void pendingChangeWritesOnlyIntoItsRecord();
@@ -417,6 +421,53 @@ void BoundControlTest::richEditStoresHtml()
     QTextCursor cursor(rich->editor()->document());
     cursor.movePosition(QTextCursor::Right);
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+}
+
+// A note written as a user does: Ctrl+B for a bold heading, the list
+// button for the lines under it; clicking the button again on a line takes
+// it out of the list. The first click starts the edit of a browsed record.
+void BoundControlTest::richEditListAndFormatKeys()
+{
+    Form f;
+    auto *rich = f.add<DBRichEdit>("NOTE");
+    rich->setEditInPlace(true);
+    QToolButton *list = nullptr;
+    for (QToolButton *button : rich->findChildren<QToolButton *>())
+        if (button->toolTip() == QStringLiteral("Bulleted list"))
+            list = button;
+    QVERIFY(list);
+    QVERIFY(f.show());
+    QTextEdit *editor = rich->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Roses"));
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QVERIFY(list->isChecked());
+    QTest::keyClicks(editor, QStringLiteral("hard"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("light"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("after"));
+    QTest::mouseClick(list, Qt::LeftButton);
+    QVERIFY(!list->isChecked());
+    f.ds.post();
+
+    QTextDocument stored;
+    stored.setHtml(f.field("NOTE")->asString());
+    QStringList lines;
+    for (QTextBlock block = stored.begin(); block.isValid(); block = block.next()) {
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::NextCharacter);
+        lines << QStringLiteral("%1%2%3").arg(block.textList() ? QStringLiteral("* ") : QString(),
+                                              c.charFormat().fontWeight() >= QFont::Bold ? QStringLiteral("b:") : QString(),
+                                              block.text());
+    }
+    QCOMPARE(lines, (QStringList{"plain note", "b:Roses", "* hard", "* light", "after"}));
 }
 
 void BoundControlTest::memoWritesOnFocusOut()

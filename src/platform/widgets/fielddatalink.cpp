@@ -177,11 +177,15 @@ bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
             reset();
             return true;
         }
-        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && watched->submitOnEnter) {
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (enter && watched->submitOnEnter) {
             updateRecord();
             return false;
         }
-        return isEditingKey(key, watched->kind) && !edit();
+        // In a text of several lines Enter starts a new line: typing.
+        const bool newLine = enter && watched->kind == InputKind::Text
+                             && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        return (newLine || isEditingKey(key, watched->kind)) && !edit();
     }
     case QEvent::Wheel:
         // Turning the wheel over a control scrolls the window; it changes a
