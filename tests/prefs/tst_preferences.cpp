@@ -26,8 +26,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -195,6 +197,9 @@ void PreferencesTest::priceLevelWithBreaksKeptThroughReopening()
         ClickNode(w, "Pricing", "Price Split");
         QCOMPARE(testsupport::GridTexts(Grid(w), "price_cat_break"), QStringList{"Retail to Wholesale"});
         QCOMPARE(Shown(w), (QList<DBNavigator::Button>{DBNavigator::Delete, DBNavigator::Edit}));
+        // The thresholds are in sight beside the names, not off to the side.
+        QTRY_COMPARE(Grid(w)->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(Grid(w)->columnWidth(2) >= Grid(w)->horizontalHeader()->sectionSizeHint(2));
         Click(w, DBNavigator::Edit);
         TypeIntoCell(Grid(w), "price_cat_break_by_count", "10");
         Click(w, DBNavigator::Post);
