@@ -254,7 +254,7 @@ void PreferencesTest::badInputIsRefusedWithNothingWritten()
         ClickNode(w, "Pricing", "Price Level");
         EnterRow(w, {{"price_cat_level_sequence_key", "1"}, {"price_cat_level", "Retail to Trade"}});
         QCOMPARE(ShownErrors().value(2),
-                 QString("Price Level Retail to Trade cannot contain \" to \": the price breaks join level names with it."));
+                 QString("Price Level \"Retail to Trade\" cannot contain \" to \": the price breaks join level names with it."));
 
         // Closing with it pending asks; Cancel keeps the window and the row.
         prompt.answer(false);

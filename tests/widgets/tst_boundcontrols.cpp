@@ -229,8 +229,9 @@ void BoundControlTest::editShowsDisplayTextAndWritesOnEnterOrFocusOut()
     auto *name = f.add<DBEdit>("NAME");
     QVERIFY(f.show());
     QCOMPARE(price->text(), QStringLiteral("3.50"));
-    f.ds.edit();
     price->setFocus();
+    QCOMPARE(price->text(), QStringLiteral("3.50"));   // browse: nothing to edit
+    f.ds.edit();   // the navigator's Edit, the focus staying where it is
     QCOMPARE(price->text(), QStringLiteral("3.5"));
     price->selectAll();
     QTest::keyClicks(price, QStringLiteral("4.25"));

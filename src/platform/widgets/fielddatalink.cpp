@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
-#include <utility>
 
 namespace widgets {
 
@@ -99,6 +98,7 @@ bool FieldDataLink::edit()
         return false;
     if (isEditing())
         return true;
+    QScopedValueRollback<bool> starting(m_startingEdit, true);
     return m_source->edit();
 }
 
@@ -217,7 +217,6 @@ bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
 
 void FieldDataLink::activeChanged()
 {
-    m_enteringEdit = false;
     m_lastState = state();
     refresh();
     load();
@@ -231,38 +230,34 @@ void FieldDataLink::stateChanged()
     refresh();
     // Entering edit keeps what is shown (and where the caret is): the
     // values are the same. Every other transition can change them.
-    m_enteringEdit = old == dataset::dsBrowse && now == dataset::dsEdit;
-    if (!m_enteringEdit)
+    if (!(old == dataset::dsBrowse && now == dataset::dsEdit))
         load();
 }
 
 void FieldDataLink::dataSetChanged()
 {
-    m_enteringEdit = false;
     load();
 }
 
 void FieldDataLink::dataSetScrolled(int)
 {
-    m_enteringEdit = false;
     load();
 }
 
 void FieldDataLink::recordChanged(Field *changed)
 {
-    // The whole-record notice that follows entering edit brings the values
-    // shown already: showing them again would move the caret of the key
-    // that started the edit.
-    if (!changed && std::exchange(m_enteringEdit, false))
+    // The whole-record notice of the edit this control's own input starts
+    // brings the value it shows already: showing it again would move the
+    // caret (or drop the selection) the input is about to act on. Other
+    // controls show the value again, now as it is edited.
+    if (!changed && m_startingEdit)
         return;
-    m_enteringEdit = false;
     if (!changed || changed == field())
         load();
 }
 
 void FieldDataLink::layoutChanged()
 {
-    m_enteringEdit = false;
     refresh();
     load();
 }
