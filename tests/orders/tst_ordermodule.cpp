@@ -125,6 +125,7 @@ private slots:
     void saveWritesLinesAndRequestsInGridOrder();
     void refusedSaveLeavesStoreAndScreen_data();
     void refusedSaveLeavesStoreAndScreen();
+    void anotherDeskSavedTheOrderFirst();
     void deleteTakesDependants_data();
     void deleteTakesDependants();
     void questionsOfTheWindow();
@@ -414,6 +415,47 @@ void OrderModuleTest::refusedSaveLeavesStoreAndScreen()
     QCOMPARE(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_key", "cstmr_ord_key", "cstmr_ord_terms"}), orders);
     QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", LineColumns), details);
     QCOMPARE(m_fixture.rows("PLANT_REQUEST", RequestColumns), requests);
+}
+
+// Another desk saved the same order (and dropped one of its lines) after
+// this desk read it: this desk's save is refused as a whole with the
+// reason; the other desk's order, lines and requests stay as it left them,
+// and this desk's order stays on screen unsaved.
+void OrderModuleTest::anotherDeskSavedTheOrderFirst()
+{
+    m_fixture.prepare(false, Orders);
+    m_fixture.executeElsewhere(QStringLiteral("update customer_order set cstmr_ord_date_modify = '2026-12-01 10:00' "
+                                              "where cstmr_ord_key = 5"));
+    FakeOrderLines lines;
+    tablemodules::FakeWindow window;
+    OpenOrders(&window);
+    ScriptedPrompt prompt;
+    dataset::ClientDataSet &ds = DataModule_CUSTOMERORDER->ClientDataSet();
+    QVERIFY(ds.locate(TDataModule_CUSTOMERORDER::KeyField(), 5));
+    ds.edit();
+    ds.fieldByName("cstmr_ord_terms")->setAsString("Net 10");
+    lines.lines = {PlantLine("ACER00001", "Acer rubrum", "1 gal", 4, "2.5")};
+
+    m_fixture.executeElsewhere(QStringLiteral("update customer_order set cstmr_ord_total_amt = 25, "
+                                              "cstmr_ord_date_modify = '2026-12-02 11:00' where cstmr_ord_key = 5"));
+    m_fixture.executeElsewhere(QStringLiteral("delete from customer_order_detail where cstmr_ord_key = 5 "
+                                              "and cstmr_ord_det_key = 0"));
+    m_fixture.executeElsewhere(QStringLiteral("delete from plant_request where cstmr_ord_key = 5 "
+                                              "and cstmr_ord_det_item = 'ACER00001'"));
+    prompt.answer(true);
+    const QString error = ErrorOf([&] { ds.post(); });
+    QCOMPARE(error, QString("The order was not saved: Record not found or changed by another user"));
+    QCOMPARE(ds.state(), int(dataset::dsEdit));
+    QCOMPARE(ds.fieldByName("cstmr_ord_terms")->asString(), QString("Net 10"));
+    prompt.answer(true);
+    ds.cancel();
+
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_ord_key", "cstmr_ord_terms", "cstmr_ord_total_amt"}),
+             (QStringList{"5|Net 30|25", "6||9"}));
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", LineColumns),
+             (QStringList{"1|5|1|QUER00001|5", "2|6|0|ACER00001|3"}));
+    QCOMPARE(m_fixture.rows("PLANT_REQUEST", RequestColumns),
+             (QStringList{"5|QUER00001|2||5", "6|ACER00001|1||3"}));
 }
 
 void OrderModuleTest::deleteTakesDependants_data()

@@ -39,6 +39,9 @@ public:
     // their files. With `showNull` a NULL value reads "<NULL>", so it is
     // told from an empty text.
     QStringList rows(const QString &table, const QStringList &columns, bool showNull = false);
+    // One statement run on a connection of its own, as another desk of the
+    // nursery would (server mode; committed at once).
+    void executeElsewhere(const QString &sql) const { m_database.execute(sql); }
 
 private:
     // The table modules created and the widths measured; in briefcase mode

@@ -90,28 +90,21 @@ QPushButton *NewButton(const QString &name, const QString &caption, const QStrin
     return button;
 }
 
-// An in-cell editor that remembers the cell's text when it opens and tells
-// the window, once it has closed, what the text was then.
+// An in-cell editor that tells the window, each time it wrote into the
+// line, what the cell held before: the one moment both ways of leaving a
+// cell share (Tab or Enter close the editor through the delegate, a click on
+// another cell through the view, which the delegate never hears of).
 template <class Base>
 class WatchedDelegate : public Base {
 public:
     template <class... Args>
-    WatchedDelegate(const QString &field, std::function<void(const QString &, const QString &)> closed,
+    WatchedDelegate(const QString &field, std::function<void(const QString &, const QString &)> written,
                     Args &&...args)
         : Base(std::forward<Args>(args)...)
     {
-        QObject::connect(this, &QAbstractItemDelegate::closeEditor, this,
-                         [this, field, closed] { closed(field, m_before); });
+        QObject::connect(this, &widgets::DBGridDelegate::cellWritten, this,
+                         [field, written](const QModelIndex &, const QString &before) { written(field, before); });
     }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_before = index.data(Qt::DisplayRole).toString();
-        return Base::createEditor(parent, option, index);
-    }
-
-private:
-    mutable QString m_before;
 };
 
 QIcon EllipsisIcon()
@@ -364,13 +357,13 @@ void TForm_Order::WireLineEditors()
         return;
     D &lines = *DataModule_CUSTOMERORDERDETAIL;
     widgets::DBGrid *grid = wwDBGrid_OrderItems;
-    const auto closed = [this](const QString &field, const QString &before) { LineEditorClosed(field, before); };
+    const auto written = [this](const QString &field, const QString &before) { LineCellWritten(field, before); };
     auto *category = new WatchedDelegate<widgets::DBGridPickListDelegate>(
-        D::CategoryField(), closed, QStringList{D::NonPlantCategory(), D::PlantCategory()}, grid);
+        D::CategoryField(), written, QStringList{D::NonPlantCategory(), D::PlantCategory()}, grid);
     category->setSorted(true);
     grid->setColumnDelegate(D::CategoryField(), category);
     auto *item = new WatchedDelegate<widgets::DBGridLookupDelegate>(
-        D::ItemField(), closed, &lines.DataSource_ItemListLookup, QStringLiteral("lookup_item"),
+        D::ItemField(), written, &lines.DataSource_ItemListLookup, QStringLiteral("lookup_item"),
         QStringList{QStringLiteral("lookup_item"), QStringLiteral("lookup_name"), QStringLiteral("lookup_descript_1"),
                     QStringLiteral("lookup_descript_2"), QStringLiteral("lookup_descript_3"),
                     QStringLiteral("lookup_descript_4")},
@@ -389,7 +382,7 @@ void TForm_Order::WireLineEditors()
     };
 }
 
-void TForm_Order::LineEditorClosed(const QString &field, const QString &before)
+void TForm_Order::LineCellWritten(const QString &field, const QString &before)
 {
     using D = TDataModule_CUSTOMERORDERDETAIL;
     D &lines = *DataModule_CUSTOMERORDERDETAIL;

@@ -108,7 +108,7 @@ private:
     void LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &background);
     // An in-cell editor of the lines grid closed: a changed item or
     // category goes through the order-line module's rules.
-    void LineEditorClosed(const QString &field, const QString &before);
+    void LineCellWritten(const QString &field, const QString &before);
 
     QList<QLabel *> m_labels;
     QVector<OrderDescriptionRow> m_descriptionRows;
