@@ -28,7 +28,7 @@ inline QString BreakJoin() { return QStringLiteral(" to "); }
 // %1 the level name.
 inline QString LevelNameHasJoin()
 {
-    return QStringLiteral("Price Level %1 cannot contain \" to \": the price breaks join level names with it.");
+    return QStringLiteral("Price Level \"%1\" cannot contain \" to \": the price breaks join level names with it.");
 }
 // %1 the category name.
 inline QString CategoryInUseDelete()

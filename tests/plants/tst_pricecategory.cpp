@@ -186,7 +186,7 @@ void PriceCategoryTest::levelRules_data()
     QTest::addColumn<QString>("error");
     const QString exists = QStringLiteral("A Sequence or Value already exists");
     QTest::newRow("a name joining two names") << false << 5 << "Up to 10"
-        << "Price Level Up to 10 cannot contain \" to \": the price breaks join level names with it.";
+        << "Price Level \"Up to 10\" cannot contain \" to \": the price breaks join level names with it.";
     QTest::newRow("a name of another category, server") << false << 5 << "RETAIL" << exists;
     QTest::newRow("a name of another category, briefcase") << true << 5 << "retail" << exists;
     QTest::newRow("a sequence taken") << true << 1 << "Wholesale" << exists;

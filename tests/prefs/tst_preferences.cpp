@@ -26,8 +26,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -154,6 +156,7 @@ private slots:
     void badInputIsRefusedWithNothingWritten();
     void pagesAreRightFromTheStart();
     void changesAreSeenByThePlantWindow();
+    void aValueRefusedIsCancelledWithTheNavigator();
 
 private:
     PlantsFixture m_fixture;
@@ -195,6 +198,9 @@ void PreferencesTest::priceLevelWithBreaksKeptThroughReopening()
         ClickNode(w, "Pricing", "Price Split");
         QCOMPARE(testsupport::GridTexts(Grid(w), "price_cat_break"), QStringList{"Retail to Wholesale"});
         QCOMPARE(Shown(w), (QList<DBNavigator::Button>{DBNavigator::Delete, DBNavigator::Edit}));
+        // The thresholds are in sight beside the names, not off to the side.
+        QTRY_COMPARE(Grid(w)->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(Grid(w)->columnWidth(2) >= Grid(w)->horizontalHeader()->sectionSizeHint(2));
         Click(w, DBNavigator::Edit);
         TypeIntoCell(Grid(w), "price_cat_break_by_count", "10");
         Click(w, DBNavigator::Post);
@@ -248,7 +254,7 @@ void PreferencesTest::badInputIsRefusedWithNothingWritten()
         ClickNode(w, "Pricing", "Price Level");
         EnterRow(w, {{"price_cat_level_sequence_key", "1"}, {"price_cat_level", "Retail to Trade"}});
         QCOMPARE(ShownErrors().value(2),
-                 QString("Price Level Retail to Trade cannot contain \" to \": the price breaks join level names with it."));
+                 QString("Price Level \"Retail to Trade\" cannot contain \" to \": the price breaks join level names with it."));
 
         // Closing with it pending asks; Cancel keeps the window and the row.
         prompt.answer(false);
@@ -363,6 +369,36 @@ void PreferencesTest::changesAreSeenByThePlantWindow()
     QVERIFY(testsupport::ComboItems(plant->wwDBComboBox_PriceCategory).contains("Perennials"));
     QCOMPARE(testsupport::GridTexts(plant->wwDBGrid_PlantUserFields, "fieldid"), QStringList{"Hardiness Zone"});
     plant->close();
+}
+
+// A value the field cannot take is refused when posted; the navigator's
+// Cancel then gives up the edit and shows the stored value again.
+void PreferencesTest::aValueRefusedIsCancelledWithTheNavigator()
+{
+    m_fixture.prepare(false, Configured + QStringList{"insert into business (business_key, business_name, "
+                                                      "business_option_sales_tax, business_sales_tax) "
+                                                      "values (1, 'Green Acres', 'STATE', 8.25)"});
+    ScriptedPrompt prompt;
+    prompt.answer(true);   // only when the Cancel failed and the edit was left pending
+    QVERIFY(WithPreferences([&](TForm_Preferences &w) {
+        ClickNode(w, "Control", "Business");
+        auto *business = qobject_cast<TFrame_ControlBusiness *>(w.CurrentFrame());
+        QVERIFY(business);
+        Click(w, DBNavigator::Edit);
+        QTest::mouseClick(business->DBEdit_SalesTax, Qt::LeftButton);
+        business->DBEdit_SalesTax->selectAll();
+        QTest::keyClicks(business->DBEdit_SalesTax, "abc");
+        Click(w, DBNavigator::Post);
+        QCOMPARE(ShownErrors().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(business->DBEdit_SalesTax));
+        QCOMPARE(DataModule_BUSINESS->ClientDataSet_Business.state(), dataset::dsEdit);
+        Click(w, DBNavigator::Cancel);
+        QCOMPARE(ShownErrors(), QStringList{"'abc' is not a valid currency value for field 'BUSINESS_SALES_TAX'"});
+        QCOMPARE(DataModule_BUSINESS->ClientDataSet_Business.state(), dataset::dsBrowse);
+        QCOMPARE(business->DBEdit_SalesTax->text(), QString("8.25"));
+        QCOMPARE(Shown(w), QList<DBNavigator::Button>{DBNavigator::Edit});
+    }));
+    QCOMPARE(m_fixture.rows("BUSINESS", {"business_name", "business_sales_tax"}), QStringList{"Green Acres|8.25"});
 }
 
 int runPreferencesTests(int argc, char **argv)

@@ -13,7 +13,10 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -83,6 +86,8 @@ private slots:
     void disabledWhileClosed();
     void typingNeedsAnEditableRecord_data();
     void typingNeedsAnEditableRecord();
+    void typingStartsTheEditWhereTheCaretIs_data();
+    void typingStartsTheEditWhereTheCaretIs();
     void editShowsDisplayTextAndWritesOnEnterOrFocusOut();
     void pendingTypingIsPostedAndEscapeRestores();
     void pictureMaskDecidesWhatCanBeWritten();
@@ -93,6 +98,7 @@ private slots:
     void dateTypedWithSeparators_data();
     void dateTypedWithSeparators();
     void richEditStoresHtml();
+    void richEditListAndFormatKeys();
     void memoWritesOnFocusOut();
     void pendingChangeWritesOnlyIntoItsRecord_data();
     void pendingChangeWritesOnlyIntoItsRecord();
@@ -163,6 +169,59 @@ void BoundControlTest::typingNeedsAnEditableRecord()
     QCOMPARE(f.field("FLAG")->asString(), accepted ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+void BoundControlTest::typingStartsTheEditWhereTheCaretIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << QStringLiteral("edit");
+    QTest::newRow("memo") << QStringLiteral("memo");
+    QTest::newRow("rich edit") << QStringLiteral("rich edit");
+}
+
+// The first key typed into a browsed record starts the edit; it lands
+// where the caret is, and the caret stays there for the keys after it.
+void BoundControlTest::typingStartsTheEditWhereTheCaretIs()
+{
+    QFETCH(QString, kind);
+    Form f;
+    QWidget *typed = nullptr;
+    std::function<QString()> shown;
+    std::function<void(int)> placeCaret;
+    if (kind == QLatin1String("edit")) {
+        auto *edit = f.add<DBEdit>("NAME");
+        edit->setEditInPlace(true);
+        typed = edit;
+        shown = [edit] { return edit->text(); };
+        placeCaret = [edit](int at) { edit->setCursorPosition(at); };
+    } else if (kind == QLatin1String("memo")) {
+        auto *memo = f.add<DBMemo>("NOTE");
+        memo->setEditInPlace(true);
+        typed = memo;
+        shown = [memo] { return memo->toPlainText(); };
+        placeCaret = [memo](int at) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(at);
+            memo->setTextCursor(c);
+        };
+    } else {
+        auto *rich = f.add<DBRichEdit>("NOTE");
+        rich->setEditInPlace(true);
+        typed = rich->editor();
+        shown = [rich] { return rich->editor()->toPlainText(); };
+        placeCaret = [rich](int at) {
+            QTextCursor c = rich->editor()->textCursor();
+            c.setPosition(at);
+            rich->editor()->setTextCursor(c);
+        };
+    }
+    QVERIFY(f.show());
+    typed->setFocus();
+    const QString before = shown();
+    placeCaret(2);
+    QTest::keyClicks(typed, QStringLiteral("xy"));
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    QCOMPARE(shown(), before.left(2) + QStringLiteral("xy") + before.mid(2));
+}
+
 void BoundControlTest::editShowsDisplayTextAndWritesOnEnterOrFocusOut()
 {
     Form f;
@@ -170,8 +229,9 @@ void BoundControlTest::editShowsDisplayTextAndWritesOnEnterOrFocusOut()
     auto *name = f.add<DBEdit>("NAME");
     QVERIFY(f.show());
     QCOMPARE(price->text(), QStringLiteral("3.50"));
-    f.ds.edit();
     price->setFocus();
+    QCOMPARE(price->text(), QStringLiteral("3.50"));   // browse: nothing to edit
+    f.ds.edit();   // the navigator's Edit, the focus staying where it is
     QCOMPARE(price->text(), QStringLiteral("3.5"));
     price->selectAll();
     QTest::keyClicks(price, QStringLiteral("4.25"));
@@ -362,6 +422,53 @@ void BoundControlTest::richEditStoresHtml()
     QTextCursor cursor(rich->editor()->document());
     cursor.movePosition(QTextCursor::Right);
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+}
+
+// A note written as a user does: Ctrl+B for a bold heading, the list
+// button for the lines under it; clicking the button again on a line takes
+// it out of the list. The first click starts the edit of a browsed record.
+void BoundControlTest::richEditListAndFormatKeys()
+{
+    Form f;
+    auto *rich = f.add<DBRichEdit>("NOTE");
+    rich->setEditInPlace(true);
+    QToolButton *list = nullptr;
+    for (QToolButton *button : rich->findChildren<QToolButton *>())
+        if (button->toolTip() == QStringLiteral("Bulleted list"))
+            list = button;
+    QVERIFY(list);
+    QVERIFY(f.show());
+    QTextEdit *editor = rich->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Roses"));
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QVERIFY(list->isChecked());
+    QTest::keyClicks(editor, QStringLiteral("hard"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("light"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("after"));
+    QTest::mouseClick(list, Qt::LeftButton);
+    QVERIFY(!list->isChecked());
+    f.ds.post();
+
+    QTextDocument stored;
+    stored.setHtml(f.field("NOTE")->asString());
+    QStringList lines;
+    for (QTextBlock block = stored.begin(); block.isValid(); block = block.next()) {
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::NextCharacter);
+        lines << QStringLiteral("%1%2%3").arg(block.textList() ? QStringLiteral("* ") : QString(),
+                                              c.charFormat().fontWeight() >= QFont::Bold ? QStringLiteral("b:") : QString(),
+                                              block.text());
+    }
+    QCOMPARE(lines, (QStringList{"plain note", "b:Roses", "* hard", "* light", "after"}));
 }
 
 void BoundControlTest::memoWritesOnFocusOut()

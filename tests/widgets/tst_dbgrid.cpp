@@ -553,7 +553,23 @@ void DBGridTest::refusedValueLeavesLaterEditsWritten()
         refused = true;
     }
     QVERIFY(refused);
-    // The editor is still open on the cell with the refused text.
+    // The report of the refusal, a window of its own, takes the activation;
+    // it is not reported again, and when the report is gone the editor is
+    // still open on the cell with the refused text.
+    int reportedAgain = 0;
+    {
+        QWidget report;
+        report.show();
+        report.activateWindow();
+        try {
+            QVERIFY(QTest::qWaitForWindowActive(&report));
+        } catch (const std::exception &) {
+            ++reportedAgain;
+        }
+    }
+    f.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
+    QCOMPARE(reportedAgain, 0);
     auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.cell(f.ds->viewRow(), QStringLiteral("GRP"))));
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("abc"));

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaProperty>
@@ -246,6 +247,13 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
     // record whenever the editor holds a change.
     auto *editor = qobject_cast<QWidget *>(object);
     const QEvent::Type type = event->type();
+    // Another window taking the activation (above all the report of a
+    // value just refused) leaves the editor open as it is: writing it
+    // there would report the refusal a second time and close the editor
+    // on the text the user is to correct.
+    if (editor && type == QEvent::FocusOut
+        && static_cast<const QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
     if (editor
         && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
             || type == QEvent::Wheel)) {

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
+#include <QShortcut>
+#include <QTextList>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -144,7 +146,9 @@ DBRichEdit::DBRichEdit(QWidget *parent)
       m_bold(formatButton(m_toolBar, QStringLiteral("B"), tr("Bold"), QFont::Bold, false, false)),
       m_italic(formatButton(m_toolBar, QStringLiteral("I"), tr("Italic"), QFont::Normal, true, false)),
       m_underline(formatButton(m_toolBar, QStringLiteral("U"), tr("Underline"), QFont::Normal, false, true)),
-      m_size(new QComboBox(m_toolBar)), m_colour(new QToolButton(m_toolBar)), m_edit(new PasteEdit(this))
+      m_size(new QComboBox(m_toolBar)), m_colour(new QToolButton(m_toolBar)),
+      m_list(formatButton(m_toolBar, QStringLiteral("\u2022"), tr("Bulleted list"), QFont::Bold, false, false)),
+      m_edit(new PasteEdit(this))
 {
     auto *tools = new QHBoxLayout(m_toolBar);
     tools->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +166,7 @@ DBRichEdit::DBRichEdit(QWidget *parent)
     tools->addWidget(m_underline);
     tools->addWidget(m_size);
     tools->addWidget(m_colour);
+    tools->addWidget(m_list);
     tools->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -179,6 +184,7 @@ DBRichEdit::DBRichEdit(QWidget *parent)
         else
             m_edit->setPlainText(text);
         m_edit->document()->setModified(false);
+        showFormat();
     };
     m_link->onWrite = [this] { m_link->field()->setAsString(m_edit->toHtml()); };
     m_link->onEditableChanged = [this] {
@@ -192,6 +198,19 @@ DBRichEdit::DBRichEdit(QWidget *parent)
             m_link->markModified();
     });
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &DBRichEdit::showFormat);
+    // Moving into or out of a list may keep the character format.
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &DBRichEdit::showFormat);
+    connect(m_list, &QToolButton::clicked, this, &DBRichEdit::setBulletList);
+    // The usual keys for the usual formats, for this editor alone.
+    const std::pair<QKeySequence::StandardKey, QToolButton *> keys[] = {
+        {QKeySequence::Bold, m_bold}, {QKeySequence::Italic, m_italic}, {QKeySequence::Underline, m_underline}};
+    for (const auto &[key, button] : keys) {
+        auto *shortcut = new QShortcut(key, m_edit, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
     connect(m_bold, &QToolButton::clicked, this, &DBRichEdit::setBold);
     connect(m_italic, &QToolButton::clicked, this, &DBRichEdit::setItalic);
     connect(m_underline, &QToolButton::clicked, this, &DBRichEdit::setUnderline);
@@ -270,6 +289,38 @@ void DBRichEdit::setTextColor(const QColor &colour)
     applyFormat(format);
 }
 
+void DBRichEdit::setBulletList(bool on)
+{
+    if (!beginFormat())
+        return;
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.beginEditBlock();
+    if (on) {
+        QTextListFormat format;
+        format.setStyle(QTextListFormat::ListDisc);
+        cursor.createList(format);
+    } else {
+        // Every paragraph of the selection leaves its list and its indent.
+        QTextCursor walk(m_edit->document());
+        walk.setPosition(cursor.selectionStart());
+        const int end = cursor.selectionEnd();
+        while (true) {
+            QTextBlock block = walk.block();
+            if (QTextList *list = block.textList())
+                list->remove(block);
+            QTextBlockFormat format = block.blockFormat();
+            format.setIndent(0);
+            walk.setBlockFormat(format);
+            if (block.position() + block.length() > end || !walk.movePosition(QTextCursor::NextBlock))
+                break;
+        }
+    }
+    cursor.endEditBlock();
+    m_link->markModified();
+    m_edit->setFocus();
+    showFormat();
+}
+
 void DBRichEdit::showFormat()
 {
     const QTextCharFormat format = m_edit->currentCharFormat();
@@ -279,6 +330,7 @@ void DBRichEdit::showFormat()
     const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : m_edit->font().pointSizeF();
     const int index = m_size->findText(QString::number(qRound(size)));
     m_size->setCurrentIndex(index);
+    m_list->setChecked(m_edit->textCursor().currentList() != nullptr);
 }
 
 } // namespace widgets

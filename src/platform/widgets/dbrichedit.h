@@ -13,7 +13,8 @@ namespace widgets {
 
 // A rich-text editor bound to a memo field that holds HTML (a plain text
 // in the field is shown as plain text). A small tool bar sets bold, italic,
-// underline, the font size and the text colour of the selection; written
+// underline (also Ctrl+B, Ctrl+I, Ctrl+U), the font size and the text
+// colour of the selection, and makes its paragraphs a bulleted list; written
 // on focus-out and before a post. A paste from another program keeps its
 // tables and formatting and stores its pictures in the text itself (a
 // picture that cannot be read is left out), so the note never depends on
@@ -34,6 +35,9 @@ public:
     void setUnderline(bool on);
     void setFontPointSize(qreal size);
     void setTextColor(const QColor &colour);
+    // Makes the paragraphs of the selection a bulleted list, or takes them
+    // out of their list.
+    void setBulletList(bool on);
 
 private:
     bool beginFormat();
@@ -46,6 +50,7 @@ private:
     QToolButton *m_underline;
     QComboBox *m_size;
     QToolButton *m_colour;
+    QToolButton *m_list;
     QTextEdit *m_edit;
     bool m_loading = false;
 };

@@ -98,6 +98,7 @@ bool FieldDataLink::edit()
         return false;
     if (isEditing())
         return true;
+    QScopedValueRollback<bool> starting(m_startingEdit, true);
     return m_source->edit();
 }
 
@@ -176,11 +177,15 @@ bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
             reset();
             return true;
         }
-        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && watched->submitOnEnter) {
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (enter && watched->submitOnEnter) {
             updateRecord();
             return false;
         }
-        return isEditingKey(key, watched->kind) && !edit();
+        // In a text of several lines Enter starts a new line: typing.
+        const bool newLine = enter && watched->kind == InputKind::Text
+                             && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        return (newLine || isEditingKey(key, watched->kind)) && !edit();
     }
     case QEvent::Wheel:
         // Turning the wheel over a control scrolls the window; it changes a
@@ -241,6 +246,12 @@ void FieldDataLink::dataSetScrolled(int)
 
 void FieldDataLink::recordChanged(Field *changed)
 {
+    // The whole-record notice of the edit this control's own input starts
+    // brings the value it shows already: showing it again would move the
+    // caret (or drop the selection) the input is about to act on. Other
+    // controls show the value again, now as it is edited.
+    if (!changed && m_startingEdit)
+        return;
     if (!changed || changed == field())
         load();
 }

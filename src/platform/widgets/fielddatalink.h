@@ -116,6 +116,7 @@ private:
     dataset::RecordIdentity m_record;   // the record shown, and the pending change's
     bool m_writing = false;
     int m_lastState = 0;
+    bool m_startingEdit = false;   // this control's input is starting the edit
     struct Watched {
         QPointer<QWidget> widget;
         InputKind kind;

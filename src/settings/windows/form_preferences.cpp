@@ -160,6 +160,10 @@ TForm_Preferences::TForm_Preferences(QWidget *parent)
         if (m_currentFrame)
             m_currentFrame->AfterNavigatorAction();
     };
+    DBNavigator1->onClick = [this](widgets::DBNavigator::Button) {
+        if (m_currentFrame)
+            m_currentFrame->NavigatorClicked();
+    };
     DBNavigator1->hide();
     TFrame_ApplicationStatusBar1 = new TFrame_ApplicationStatusBar(this);
 

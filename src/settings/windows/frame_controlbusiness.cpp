@@ -215,6 +215,10 @@ void TFrame_ControlBusiness::BeforeNavigatorAction()
 void TFrame_ControlBusiness::AfterNavigatorAction()
 {
     Business().FocusFlag = false;
+}
+
+void TFrame_ControlBusiness::NavigatorClicked()
+{
     DBEdit_BusinessName->setFocus(Qt::OtherFocusReason);
 }
 

@@ -34,6 +34,7 @@ public:
     void FinishPage() override;
     void BeforeNavigatorAction() override;
     void AfterNavigatorAction() override;
+    void NavigatorClicked() override;
 
     // Picks the letterhead's graphics file, starting in `startFolder`;
     // empty when the user cancels. Replaceable (tests).

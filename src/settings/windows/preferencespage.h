@@ -43,9 +43,13 @@ public:
     virtual void CloseTables();
     // The page's settings once its tables are open: navigator and status.
     virtual void FinishPage();
-    // Around a navigator button's action.
+    // Around a navigator button's action: after it, whether it acted or
+    // failed (what was set up before is undone).
     virtual void BeforeNavigatorAction() {}
     virtual void AfterNavigatorAction() {}
+    // After a navigator button acted (not when its action failed: the
+    // focus stays where the failure put it, on the value to correct).
+    virtual void NavigatorClicked() {}
 
     // ---- IEntityWindow
     int NavigatorMode() const override { return 0; }
