@@ -351,6 +351,11 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
 void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("WriteLinesAndRequests")));
+    // Lines are rewritten only from a copy that is open and settled: an
+    // order posted without its lines shown keeps the stored ones.
+    IOrderLines *lines = OrderLines();
+    if (!lines || !lines->ProxyBrowsing())
+        return;
     dataset::ClientDataSet &stored = TableRegistry::Get(DetailTable()).ClientDataSet();
     const QVariant orderKey = ClientDataSet().fieldByName(KeyField())->value();
     if (Connected()) {
@@ -372,9 +377,6 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
         if (DataModule_PLANTREQUEST)
             DeleteAllShown(DataModule_PLANTREQUEST->ClientDataSet_PlantRequest);
     }
-    IOrderLines *lines = OrderLines();
-    if (!lines)
-        return;
     std::optional<OpenForWorkScope> plants;
     if (DataModule_PLANT)
         plants.emplace(*DataModule_PLANT);

@@ -43,8 +43,8 @@ struct TTmpRec {
 //   read.
 //
 // Saving an order replaces its stored lines and plant requests by the copy
-// as one unit of work (UpdatePhysicalFromProxy): a refusal part-way leaves
-// the store exactly as it was.
+// as one unit of work (the order module's save, through IOrderLines): a
+// refusal part-way leaves the store exactly as it was.
 //
 // How the order module and the order window use it:
 // - the window opens it with DataSetOpen(OrderWindowMode) after the orders,
@@ -59,7 +59,7 @@ struct TTmpRec {
 // - the order module calls PopulateProxy after its scroll and its cancel,
 //   PriceMatrixEmpty when a new order is inserted, EvaluateProxyState in
 //   its before-post (a line the rules refuse refuses the order's post) and
-//   UpdatePhysicalFromProxy after its own post was applied; a line change
+//   LinesInSaveOrder (the copy in its sort order) when it saves; a line change
 //   puts a browsing order into edit (EvaluateMasterState). The order total
 //   reads GetAggregateExtendedValue, the live subtotal of the lines.
 class TDataModule_CUSTOMERORDERDETAIL : public TTableModule, public pricing::IOrderPriceSource {
@@ -129,7 +129,6 @@ public:
     // one unit of work. A pending line is posted first under the line
     // rules. A refusal leaves lines and requests as the store held them and
     // raises core::Exception saying why; the copy keeps the user's lines.
-    void UpdatePhysicalFromProxy();
 
     // ---- the item lookup list
     void PopulateLookupItemList();
@@ -333,7 +332,6 @@ private:
                           const QString &grade, const QString &age, int count);
     void PositionForItem(const QString &item, int plantKey);
     void LoadLineFromTable();
-    void ReplaceStoredLines();
     QString CustomerLevel() const;
     // The plant whose price items hold the item (PlantCategoryFromItemNumber),
     // remembered while the order window is open; 0 when none does.

@@ -1,5 +1,5 @@
-// Loading the current order's stored lines into the line copy, and saving
-// the copy back with the order's plant requests.
+// Loading the current order's stored lines into the line copy; the order
+// module saves the copy back with the order (one unit of work).
 #include "orders/datamodule_customerorderdetail.h"
 
 #include "app/global/applicationglobal.h"
@@ -127,92 +127,6 @@ void TDataModule_CUSTOMERORDERDETAIL::LoadLineFromTable()
     const int plantKey = PlantOfItem(item);
     if (plantKey > 0 && DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantKey(plantKey))
         PositionForItem(item, plantKey);
-}
-
-void TDataModule_CUSTOMERORDERDETAIL::UpdatePhysicalFromProxy()
-{
-    diagnostics::TraceRoutine t(TraceName(QStringLiteral("UpdatePhysicalFromProxy")));
-    dataset::ClientDataSet &proxy = ClientDataSet_CustomerOrderDetailProxy;
-    if (!proxy.isActive() || !ClientDataSet_CustomerOrderDetail.isActive() || !OrderHasRecord())
-        return;
-    // The copy as the user left it: a pending line is posted under the line
-    // rules before anything stored is touched.
-    EvaluateProxyState();
-    if (!DataModule_PLANTREQUEST)
-        throw core::Exception(OrderDetailStrings::LinesNotSaved().arg(QStringLiteral("PLANT_REQUEST")));
-    TDataModule_PLANTREQUEST &requests = *DataModule_PLANTREQUEST;
-    const bool requestsWereOpen = requests.ClientDataSet().isActive();
-    FlagScope saving(m_saving);
-    const dataset::Bookmark current = proxy.getBookmark();
-    try {
-        requests.DataSetOpen(TDataModule_PLANTREQUEST::OrderMode);
-        ControlsDisabledScope disabled(proxy);
-        ReplaceStoredLines();
-    } catch (const core::EAbort &) {
-        if (!requestsWereOpen)
-            requests.DataSetClose();
-        throw;
-    } catch (const core::Exception &error) {
-        if (!requestsWereOpen)
-            requests.DataSetClose();
-        if (proxy.bookmarkValid(current))
-            proxy.gotoBookmark(current);
-        throw core::Exception(OrderDetailStrings::LinesNotSaved().arg(error.message()));
-    }
-    if (!requestsWereOpen)
-        requests.DataSetClose();
-    proxy.first();
-}
-
-void TDataModule_CUSTOMERORDERDETAIL::ReplaceStoredLines()
-{
-    dataset::ClientDataSet &stored = ClientDataSet_CustomerOrderDetail;
-    dataset::ClientDataSet &proxy = ClientDataSet_CustomerOrderDetailProxy;
-    TDataModule_PLANTREQUEST &requestModule = *DataModule_PLANTREQUEST;
-    dataset::ClientDataSet &requests = requestModule.ClientDataSet();
-    // The plants of the lines are looked up before the unit starts: the unit
-    // holds only the writes.
-    QHash<QString, int> plantKeys;
-    for (proxy.first(); !proxy.eof(); proxy.next()) {
-        if (proxy.fieldByName(CategoryField())->asString() == PlantCategory()) {
-            const QString name = proxy.fieldByName(PlantNameField())->asString();
-            if (!plantKeys.contains(name))
-                plantKeys.insert(name, PlantKeyByName(name));
-        }
-    }
-    WriteRowsAsOneUnit({this, &requestModule}, [&] {
-        stored.last();
-        while (!stored.isEmpty())
-            stored.deleteRecord();
-        requests.last();
-        while (!requests.isEmpty())
-            requests.deleteRecord();
-        int position = 0;
-        for (proxy.first(); !proxy.eof(); proxy.next()) {
-            stored.append();
-            stored.fieldByName(QStringLiteral("cstmr_ord_det_key"))->setAsInteger(position++);
-            for (const ColumnPair &c : Columns())
-                stored.fieldByName(QLatin1String(c.stored))->setValue(proxy.fieldByName(c.copy())->value());
-            // The description as assembled when saved.
-            stored.fieldByName(QStringLiteral("cstmr_ord_det_item_desc"))
-                ->setAsString(proxy.fieldByName(CalcDescriptionField())->asString());
-            stored.post();
-            if (proxy.fieldByName(CategoryField())->asString() != PlantCategory())
-                continue;
-            requests.append();
-            requests.fieldByName(QStringLiteral("cstmr_ord_det_item"))->setAsString(proxy.fieldByName(ItemField())->asString());
-            requests.fieldByName(QStringLiteral("plant_key"))
-                ->setAsInteger(plantKeys.value(proxy.fieldByName(PlantNameField())->asString()));
-            requests.fieldByName(QStringLiteral("plant_req_size"))->setAsString(proxy.fieldByName(SizeField())->asString());
-            requests.fieldByName(QStringLiteral("plant_req_source_region"))
-                ->setAsString(proxy.fieldByName(SourceRegionField())->asString());
-            requests.fieldByName(QStringLiteral("plant_req_grade"))->setAsString(proxy.fieldByName(GradeField())->asString());
-            requests.fieldByName(QStringLiteral("plant_req_age"))->setAsString(proxy.fieldByName(AgeField())->asString());
-            requests.fieldByName(QStringLiteral("plant_req_other"))->setAsString(QString());
-            requests.fieldByName(QStringLiteral("plant_req_count"))->setAsInteger(proxy.fieldByName(CountField())->asInteger());
-            requests.post();
-        }
-    });
 }
 
 void TDataModule_CUSTOMERORDERDETAIL::ReloadAfterRefusedUnit()

@@ -39,7 +39,6 @@ inline QString AmountTooLarge()
     return QStringLiteral("The amount of this line is too large.  Please lower the Count or the Price.");
 }
 // %1 the store's reason.
-inline QString LinesNotSaved() { return QStringLiteral("The order's lines were not saved: %1"); }
 
 inline QString ErrorLine() { return QStringLiteral("*** ERROR *** "); }
 inline QString LookupBeginLine() { return QStringLiteral("----  1111  "); }

@@ -18,17 +18,30 @@ QString text(const dataset::ClientDataSet *rows, const QString &column)
     return rows->fieldByName(column)->asString();
 }
 
-// The customer's address of `id` (0 mailing, 1 shipping, 2 other), found by
-// its id: a customer without that row gives empty values.
+bool hasRow(const dataset::ClientDataSet *rows)
+{
+    return rows && rows->isActive() && !rows->isEmpty();
+}
+
+// Puts `cursor` on the customer's address of `id` (0 mailing, 1 shipping,
+// 2 other), found by its id; false when the customer has none.
+bool findCustomerAddress(dataset::ClientDataSet *addresses, int id, dataset::ClientDataSet &cursor)
+{
+    if (!addresses || !addresses->isActive())
+        return false;
+    cursor.cloneCursor(*addresses);
+    for (cursor.first(); !cursor.eof(); cursor.next())
+        if (cursor.fieldByName(QStringLiteral("cstmr_address_id_key"))->asInteger() == id)
+            return true;
+    return false;
+}
+
+// The customer's address of `id`: a customer without that row gives empty
+// values.
 QStringList customerAddress(dataset::ClientDataSet *addresses, int id)
 {
     dataset::ClientDataSet cursor;
-    if (addresses && addresses->isActive()) {
-        cursor.cloneCursor(*addresses);
-        for (cursor.first(); !cursor.eof(); cursor.next())
-            if (cursor.fieldByName(QStringLiteral("cstmr_address_id_key"))->asInteger() == id)
-                break;
-    }
+    findCustomerAddress(addresses, id, cursor);
     return SalesOrderLines::AddressBlockOf(cursor, QStringLiteral("cstmr_address_1"), QStringLiteral("cstmr_address_2"),
                                            QStringLiteral("cstmr_address_city"), QStringLiteral("cstmr_address_state"),
                                            QStringLiteral("cstmr_address_zip"), QStringLiteral("cstmr_address_country"));
@@ -98,6 +111,18 @@ void TReportModule_CUSTOMERORDER::DevelopSoldToUserDefined(QStringList &lines)
 void TReportModule_CUSTOMERORDER::DevelopShipToAddress(QStringList &lines, int soldToNameLines, const QStringList &soldTo)
 {
     const dataset::ClientDataSet *ship = m_sources.orderAddress;
+    if (!hasRow(ship)) {
+        // No alternate shipping: the order goes to the customer, at the
+        // shipping address when there is one. Read from the empty alternate
+        // row, the block would print a lone ", " and a blank city line.
+        dataset::ClientDataSet cursor;
+        lines << soldTo.mid(0, soldToNameLines);
+        if (findCustomerAddress(m_sources.customerAddress, 1, cursor))
+            lines << customerAddress(m_sources.customerAddress, 1);
+        else
+            lines << soldTo.mid(soldToNameLines);
+        return;
+    }
     if (text(ship, QStringLiteral("cstmr_ord_add_use_name")) == QLatin1String("True"))
         lines << soldTo.mid(0, soldToNameLines);
     else
@@ -115,7 +140,7 @@ void TReportModule_CUSTOMERORDER::DevelopShipToAddress(QStringList &lines, int s
 
 void TReportModule_CUSTOMERORDER::DevelopShipToUserDefined(QStringList &lines, const QStringList &soldToUserDefined)
 {
-    if (text(m_sources.orderAddress, QStringLiteral("cstmr_ord_add_use_user_defined")) == QLatin1String("True"))
+    if (!hasRow(m_sources.orderAddress) || text(m_sources.orderAddress, QStringLiteral("cstmr_ord_add_use_user_defined")) == QLatin1String("True"))
         lines << soldToUserDefined;
     else if (m_sources.orderAddressUser && m_sources.orderAddressUser->isActive())
         lines << SalesOrderLines::ContactLines(*m_sources.orderAddressUser, QStringLiteral("cstmr_ord_add_user_id_key"),

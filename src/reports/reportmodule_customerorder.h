@@ -23,8 +23,12 @@ public:
     // From the order's alternate shipping row: its names, or the sold-to's
     // first `soldToNameLines` lines when it says to use the customer's name;
     // its address, or the customer's Other address (id 2) when it says so.
+    // An order without that row ships to the customer: the sold-to names and
+    // the customer's Shipping address (id 1), or the sold-to address when the
+    // customer has none.
     void DevelopShipToAddress(QStringList &lines, int soldToNameLines, const QStringList &soldTo);
-    // The order address's contact lines, or the sold-to's when it says so.
+    // The order address's contact lines, or the sold-to's when it says so or
+    // when the order has no alternate shipping row.
     void DevelopShipToUserDefined(QStringList &lines, const QStringList &soldToUserDefined);
 
 private:

@@ -143,6 +143,15 @@ void NewLine(const QString &item, const QString &count)
         Copy().fieldByName(TDataModule_CUSTOMERORDERDETAIL::CountField())->setAsString(count);
 }
 
+// The order saved as the order window's Save does, with its lines.
+void SaveOrder()
+{
+    dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
+    if (orders.state() == dataset::dsBrowse)
+        orders.edit();
+    orders.post();
+}
+
 QString Money(const std::optional<core::Currency> &value)
 {
     return value ? value->toString() : QStringLiteral("none");
@@ -598,11 +607,6 @@ void OrderDetailTest::savesLinesAndRequests_data()
 void OrderDetailTest::savesLinesAndRequests()
 {
     QFETCH(bool, briefcase);
-    // Known fault, open: after the program starts anew the line module finds
-    // the plant module closed while it loads the saved lines. The order
-    // module's save is the one the program uses (tests/orders); this test
-    // moves onto it when the line module's own save goes.
-    QSKIP("the line module's own save after a restart finds the plant module closed");
     m_fixture.prepare(briefcase, Store());
     FakeOrderWindow window;
     OpenOrder(100, &window);
@@ -613,7 +617,8 @@ void OrderDetailTest::savesLinesAndRequests()
     Copy().first();
     Copy().edit();
     Copy().fieldByName("proxy_count")->setAsInteger(5);
-    Lines().UpdatePhysicalFromProxy();
+    Copy().post();
+    SaveOrder();
     const QStringList lineColumns = {"cstmr_ord_key", "cstmr_ord_det_key", "cstmr_ord_det_item",
                                      "cstmr_ord_det_count", "cstmr_ord_det_price", "cstmr_ord_det_item_desc"};
     const QStringList requestColumns = {"cstmr_ord_key", "cstmr_ord_det_item", "plant_key", "plant_req_size",
@@ -633,7 +638,7 @@ void OrderDetailTest::savesLinesAndRequests()
     QCOMPARE(Text("proxy_item"), QStringLiteral("ACER00003"));
     Copy().last();
     Lines().ProcessLineItemDelete();
-    Lines().UpdatePhysicalFromProxy();
+    SaveOrder();
     QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", lineColumns),
              QStringList({"100|0|ACER00003|2|12|Acer rubrum B S"}));
     QCOMPARE(m_fixture.rows("PLANT_REQUEST", requestColumns),
@@ -642,11 +647,6 @@ void OrderDetailTest::savesLinesAndRequests()
 
 void OrderDetailTest::refusedSaveChangesNothing()
 {
-    // Known fault, open: the line module's own save (unused by the program,
-    // whose order module saves the lines in one unit, tests/orders) does not
-    // yet roll back as this test expects; it moves onto the order module's
-    // save when the line module's own save goes.
-    QSKIP("the line module's own save is to be replaced by the order module's");
     // The server refuses the second plant request after both lines and the
     // first request were written: the order keeps its stored lines and
     // requests exactly.
@@ -661,10 +661,12 @@ void OrderDetailTest::refusedSaveChangesNothing()
     OpenOrder(100, &window);
     NewLine(QStringLiteral("ACER00003"), QStringLiteral("1000"));
     Copy().post();
-    const QString message = ErrorOf([] { Lines().UpdatePhysicalFromProxy(); });
-    QVERIFY2(message.startsWith("The order's lines were not saved: "), qPrintable(message));
-    // The copy keeps the user's lines.
+    const QString message = ErrorOf([] { SaveOrder(); });
+    QVERIFY2(message.startsWith("The order was not saved: "), qPrintable(message));
+    // The copy keeps the user's lines and the order stays unsaved on screen.
     QCOMPARE(Copy().recordCount(), 2);
+    QCOMPARE(DataModule_CUSTOMERORDER->ClientDataSet().state(), dataset::dsEdit);
+    DataModule_CUSTOMERORDER->ClientDataSet().cancel();
     QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", lineColumns), lines);
     QCOMPARE(m_fixture.rows("PLANT_REQUEST", requestColumns), requests);
 }

@@ -10,7 +10,10 @@
 
 #include "app/global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
+#include "orders/datamodule_customerorderdetail.h"
 #include "orders/windows/form_order.h"
+#include "inventory/datamodule_plantcountremain.h"
+#include "inventory/windows/form_ordercountinformation.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "parties/windows/form_customer.h"
 #include "platform/dataset/clientdataset.h"
@@ -21,8 +24,12 @@
 #include "support/gridinput.h"
 #include "support/modalwindow.h"
 #include "support/scriptedprompt.h"
+#include "diagnostics/windows/reporterror.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -65,6 +72,60 @@ void WithOrderWindow(const std::function<void(TForm_Order &)> &act)
     QTest::mouseClick(customer->BitBtn_Close, Qt::LeftButton);
 }
 
+// Trees break from level A to B at 10 plants or 100.00 at base prices.
+const QStringList Priced = {
+    "insert into price_category values (1, 'Trees')",
+    "insert into price_category_level values (1, 1, 'A')",
+    "insert into price_category_level values (1, 2, 'B')",
+    "insert into price_category_level values (1, 3, 'C')",
+    "insert into price_category_break values (1, 0, 'A to B', 10, 100)",
+    "insert into price_category_break values (1, 1, 'B to C', 50, 500)",
+    "update plant set plant_price_category = 'Trees' where plant_key = 1",
+    "insert into plant_price values (1, 'ACER00001', '', 'S', 'A', '')",
+    "insert into plant_price values (1, 'ACER00002', '', 'M', 'A', '')",
+    "insert into plant_price values (1, 'ACER00003', '', 'S', 'B', '')",
+    "insert into plant_price_level values (1, 'ACER00001', 'A', 10)",
+    "insert into plant_price_level values (1, 'ACER00001', 'B', 8)",
+    "insert into plant_price_level values (1, 'ACER00001', 'C', 6)",
+    "insert into plant_price_level values (1, 'ACER00002', 'A', 20)",
+    "insert into plant_price_level values (1, 'ACER00002', 'B', 15)",
+    "insert into plant_price_level values (1, 'ACER00002', 'C', 12)",
+    "insert into plant_price_level values (1, 'ACER00003', 'A', 12)",
+    "insert into plant_price_level values (1, 'ACER00003', 'B', 11)",
+    "insert into plant_price_level values (1, 'ACER00003', 'C', 9)",
+    "insert into plant_source (plant_key, plant_src_key, plant_src_type) values (1, 1, 'Seed')",
+    "insert into plant_source_detail (plant_key, plant_src_key, plant_src_det_key) values (1, 1, 1)",
+    "insert into plant_inventory (plant_inv_key, plant_key, plant_src_key, plant_src_det_key, plant_inv_count, "
+    "plant_inv_size, plant_inv_source_region, plant_inv_grade, plant_inv_age) values (1, 1, 1, 1, 20, 'S', '', 'A', '')",
+    "insert into plant_inventory (plant_inv_key, plant_key, plant_src_key, plant_src_det_key, plant_inv_count, "
+    "plant_inv_size, plant_inv_source_region, plant_inv_grade, plant_inv_age) values (2, 1, 1, 1, 9, 'M', '', 'A', '')",
+    "insert into plant_inventory (plant_inv_key, plant_key, plant_src_key, plant_src_det_key, plant_inv_count, "
+    "plant_inv_size, plant_inv_source_region, plant_inv_grade, plant_inv_age) values (3, 1, 1, 1, 1, 'S', '', 'B', '')",
+};
+
+// Add clicked, the item chosen from the cell's drop-down, the count typed.
+void AddLine(TForm_Order &w, const QString &item, const QString &count)
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+    QTest::mouseClick(w.BitBtn_Add, Qt::LeftButton);
+    auto *combo = qobject_cast<QComboBox *>(testsupport::OpenCellEditor(grid, D::ItemField()));
+    QVERIFY(combo);
+    testsupport::ChooseFromList(combo, item);
+    auto *edit = qobject_cast<QLineEdit *>(testsupport::OpenCellEditor(grid, D::CountField()));
+    QVERIFY(edit);
+    QTest::keyClicks(edit, count);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+QToolButton *EllipsisOf(QWidget *editor)
+{
+    for (QToolButton *b : editor->findChildren<QToolButton *>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("EllipsisButton"))
+            return b;
+    return nullptr;
+}
+
 } // namespace
 
 class OrderWindowTest : public QObject {
@@ -76,6 +137,8 @@ private slots:
     void takeAnOrderAndOpenItAgain_data();
     void takeAnOrderAndOpenItAgain();
     void leavingAnEditedOrderAsks();
+    void linesTakenInTheGrid_data();
+    void linesTakenInTheGrid();
 
 private:
     PlantsFixture m_fixture;
@@ -207,6 +270,92 @@ void OrderWindowTest::leavingAnEditedOrderAsks()
     });
     QCOMPARE(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_ord_key", "cstmr_ord_shipping_amt", "cstmr_ord_total_amt"}),
              (QStringList{"3|7|7", "4||0"}));
+}
+
+void OrderWindowTest::linesTakenInTheGrid_data()
+{
+    AddDataStoreRows();
+}
+
+// Three lines chosen, counted and priced by the engine in the grid: the
+// second reaches the amount break, the third asks for more than remains
+// and shows red; saved, they come back in the same order with their
+// prices and the order's total.
+void OrderWindowTest::linesTakenInTheGrid()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Customer + Priced);
+    ScriptedPrompt prompt;
+    // An error the window reports fails the test instead of waiting for OK.
+    QStringList errors;
+    diagnostics::SetErrorBoxFunction([&errors](QWidget *, diagnostics::ErrorBoxKind, const QString &text) {
+        errors << text;
+    });
+    const auto restore = qScopeGuard([] { diagnostics::SetErrorBoxFunction(nullptr); });
+    // The program keeps the counts-remaining table for the count window.
+    DataModule_PLANTCOUNTREMAIN = new TDataModule_PLANTCOUNTREMAIN;
+    const auto counts = qScopeGuard([] {
+        delete DataModule_PLANTCOUNTREMAIN;
+        DataModule_PLANTCOUNTREMAIN = nullptr;
+    });
+    WithOrderWindow([&](TForm_Order &w) {
+        QCOMPARE(DataModule_CUSTOMERORDERDETAIL->OrderWindow(), static_cast<IOrderDetailWindow *>(&w));
+        ClickNavigator(w, DBNavigator::Insert);
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+
+        AddLine(w, "ACER00001", "5");   // level A: 5 x 10.00
+        QCOMPARE(errors, QStringList());
+        AddLine(w, "ACER00002", "3");   // 50 + 3 x 20 at base reaches 100: level B, 15.00
+        AddLine(w, "ACER00003", "2");   // only 1 of S/B remains
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00001", "ACER00002", "ACER00003"}));
+        QCOMPARE(testsupport::GridTexts(grid, D::CategoryField()), (QStringList{"Plant", "Plant", "Plant"}));
+        QCOMPARE(DataModule_CUSTOMERORDERDETAIL->GetAggregateExtendedValue().toString(), QString("117"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(117.0, 'f', 2));
+        const int countColumn = grid->columnOfField(D::CountField());
+        QCOMPARE(grid->model()->index(2, countColumn).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 QColor(Qt::red));
+        QVERIFY(!grid->model()->index(0, countColumn).data(Qt::ForegroundRole).isValid());
+
+        // The count's "..." on a plant line: the count information of its
+        // plant.
+        QWidget *third = testsupport::OpenCellEditor(grid, D::CountField());
+        QVERIFY(third);
+        const bool counted = testsupport::WithModalWindow<TForm_OrderCountInformation>(
+            [&] { QTest::mouseClick(EllipsisOf(third), Qt::LeftButton); },
+            [](TForm_OrderCountInformation &info) { QVERIFY(info.isVisible()); });
+        QVERIFY(counted);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodeOrder);
+        QDir().mkpath("/work/shots");
+        w.grab().save("/work/shots/order_window_lines.png");
+
+        prompt.answer(true);
+        ClickNavigator(w, DBNavigator::Post);
+    });
+    const QStringList lineColumns = {"cstmr_ord_det_key", "cstmr_ord_det_item", "cstmr_ord_det_count",
+                                     "cstmr_ord_det_price"};
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", lineColumns),
+             (QStringList{"0|ACER00001|5|10", "1|ACER00002|3|15", "2|ACER00003|2|11"}));
+    QCOMPARE(m_fixture.rows("PLANT_REQUEST", {"cstmr_ord_det_item", "plant_req_count"}),
+             (QStringList{"ACER00001|5", "ACER00002|3", "ACER00003|2"}));
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_ord_key", "cstmr_ord_total_amt"}), QStringList{"1|117"});
+
+    m_fixture.reopen();
+    prompt.clear();
+    WithOrderWindow([&](TForm_Order &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00001", "ACER00002", "ACER00003"}));
+        QCOMPARE(testsupport::GridTexts(grid, D::PriceField()).size(), 3);
+        QCOMPARE(DataModule_CUSTOMERORDERDETAIL->GetAggregateExtendedValue().toString(), QString("117"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(117.0, 'f', 2));
+        QCOMPARE(w.wwDBEdit_TotalAmt->text(), QLocale().toString(117.0, 'f', 2));
+        QCOMPARE(grid->model()->index(2, grid->columnOfField(D::CountField())).data(Qt::ForegroundRole)
+                     .value<QBrush>().color(),
+                 QColor(Qt::red));
+        w.grab().save("/work/shots/order_window_reopened.png");
+    });
+    QCOMPARE(prompt.texts(), QStringList{});
 }
 
 int runOrderWindowTests(int argc, char **argv)

@@ -185,6 +185,7 @@ private slots:
     void shipToWithAndWithoutAlternateAddress_data();
     void shipToWithAndWithoutAlternateAddress();
     void pdfOfATwoPageOrder();
+    void sixLineAddressesFitTheirBoxes();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
 };
@@ -242,19 +243,29 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("shipTo");
     QTest::addColumn<QStringList>("shipToUser");
+    QTest::addColumn<QStringList>("changes");
     for (const bool briefcase : {false, true}) {
         const char *store = briefcase ? "briefcase" : "server";
         // The customer's name, the order's own address and contact lines.
         QTest::addRow("%s: alternate address, customer's name", store)
             << briefcase << 1 << 100 << QStringList{"Acme Gardens", "Dock 5", "Portland OR  97201", "USA", ""}
-            << QStringList{"Mobile Phone: 555-0300", ""};
-        // No alternate shipping row: the name line ", " and the blank city line.
+            << QStringList{"Mobile Phone: 555-0300", ""} << QStringList();
+        // No alternate shipping row: the customer's name, Shipping address
+        // and contact lines (not a lone ", " and a blank city line).
         QTest::addRow("%s: no alternate address", store)
-            << briefcase << 1 << 101 << QStringList{", ", "   ", ""} << QStringList{""};
+            << briefcase << 1 << 101 << QStringList{"Acme Gardens", "2 Dock Rd", "Shelbyville IL  62565", "USA", ""}
+            << QStringList{"E-Mail: ann@acme.example", "Fax #: 555-0199", ""} << QStringList();
+        // ... and without a Shipping address, the sold-to's (mailing) address.
+        QTest::addRow("%s: no alternate address, no Shipping address", store)
+            << briefcase << 2 << 102 << QStringList{"Jones, Bob", "9 Elm St", "Capital IL  62702", "USA", ""}
+            << QStringList{"Phone: 555-0222", ""}
+            << QStringList{"delete from customer_order_address where cstmr_ord_key = 102",
+                           "delete from customer_address where cstmr_key = 2 and cstmr_address_id_key = 1"};
         // The Other address found by its id: Bob has none, so his shipping
         // address (his last row) is not printed in its place.
         QTest::addRow("%s: Other address the customer lacks", store)
-            << briefcase << 2 << 102 << QStringList{"Bob's Barn", "   ", ""} << QStringList{"Phone: 555-0222", ""};
+            << briefcase << 2 << 102 << QStringList{"Bob's Barn", "   ", ""} << QStringList{"Phone: 555-0222", ""}
+            << QStringList();
     }
 }
 
@@ -265,7 +276,8 @@ void TestSalesOrder::shipToWithAndWithoutAlternateAddress()
     QFETCH(int, order);
     QFETCH(QStringList, shipTo);
     QFETCH(QStringList, shipToUser);
-    m_fixture.prepare(briefcase, Nursery());
+    QFETCH(QStringList, changes);
+    m_fixture.prepare(briefcase, Nursery() << changes);
     print(customer, order);
     QCOMPARE(m_seen.shipTo, shipTo);
     QCOMPARE(m_seen.shipToUser, shipToUser);
@@ -318,6 +330,24 @@ void TestSalesOrder::pdfOfATwoPageOrder()
     QVERIFY(pages.last().contains(QStringLiteral("Deliver to the back gate.")));
     for (int p = 0; p < doc.pageCount(); ++p)
         doc.pageImage(p, 60).save(QStringLiteral("/work/shots/sales_order_page%1.png").arg(p + 1));
+}
+
+void TestSalesOrder::sixLineAddressesFitTheirBoxes()
+{
+    // A business with a contact person and a second address line: two name
+    // lines and four address lines in both blocks, the country last.
+    m_fixture.prepare(false, Nursery() << "update customer set cstmr_last_name = 'Smith', cstmr_first_name = 'Ann' "
+                                          "where cstmr_key = 1"
+                                       << "update customer_address set cstmr_address_2 = 'Suite 9' where cstmr_key = 1");
+    print(1, 101);
+    QCOMPARE(m_seen.soldTo.size(), 7);   // six lines and the memo's last line break
+    QCOMPARE(m_seen.shipTo.size(), 7);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    m_seen.document.writePdf(pdf);
+    const QString page = testsupport::PdfPages(pdf).value(0);
+    QCOMPARE(page.count(QStringLiteral("USA")), 2);
+    QCOMPARE(page.count(QStringLiteral("E-Mail: ann@acme.example")), 2);
 }
 
 void TestSalesOrder::failuresCleanUp()

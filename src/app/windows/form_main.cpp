@@ -14,6 +14,7 @@
 #include "diagnostics/lockkeys.h"
 #include "diagnostics/traceroutine.h"
 #include "diagnostics/windows/reporterror.h"
+#include "ui/windows/commonpopupdisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -833,19 +834,24 @@ void TForm_Main::BitBtn_ClearDebugWindowClick()
     ClearDebugWindow();
 }
 
+// The pop-up menu opens the notes, the tape calculator and the calendar as
+// every other window's does: a menu item that does nothing reads as broken.
 void TForm_Main::NotePad1Click()
 {
     diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.NotePad1Click"));
+    CommonPopupDisplay::DisplayNotes();
 }
 
 void TForm_Main::Calculator1Click()
 {
     diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.Calculator1Click"));
+    CommonPopupDisplay::DisplayCalculator(this);
 }
 
 void TForm_Main::Calendar1Click()
 {
     diagnostics::TraceRoutine trace(QStringLiteral("TForm_Main.Calendar1Click"));
+    CommonPopupDisplay::DisplayCalendar();
 }
 
 void TForm_Main::HandleExcepts(std::exception_ptr error)

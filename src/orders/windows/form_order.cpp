@@ -3,9 +3,12 @@
 #include "app/global/applicationglobal.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"
+#include "data/tableregistry.h"
 #include "orders/datamodule_customerorder.h"
+#include "orders/datamodule_customerorderdetail.h"
 #include "orders/iorderlines.h"
 #include "orders/ordersstrings.h"
+#include "orders/salesorderprint.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
@@ -13,11 +16,21 @@
 #include "platform/widgets/dbdateedit.h"
 #include "platform/widgets/dbedit.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/dbgriddelegate.h"
+#include "platform/widgets/dbgridlookupdelegate.h"
+#include "platform/widgets/dbgridmodel.h"
+#include "platform/widgets/dbgridpicklistdelegate.h"
 #include "platform/widgets/dbrichedit.h"
+#include "inventory/windows/form_ordercountinformation.h"
+#include "plants/datamodule_plant.h"
+#include "pricing/windows/form_orderpriceselection.h"
 #include "settings/datamodule_customerorderuser.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QLocale>
 #include <QPushButton>
 
@@ -37,12 +50,6 @@ constexpr int ItemsWidth = WindowWidth - ItemsLeft - BoxMargin;
 constexpr int EditHeight = 21;
 constexpr int EditPitch = 24;
 constexpr int HelpContextOrder = 1110;
-
-TForm_Order::SalesOrderPrint &SalesOrderPrinter()
-{
-    static TForm_Order::SalesOrderPrint print;
-    return print;
-}
 
 TDataModule_CUSTOMERORDER &RequiredOrders()
 {
@@ -83,6 +90,62 @@ QPushButton *NewButton(const QString &name, const QString &caption, const QStrin
     return button;
 }
 
+// An in-cell editor that tells the window, each time it wrote into the
+// line, what the cell held before: the one moment both ways of leaving a
+// cell share (Tab or Enter close the editor through the delegate, a click on
+// another cell through the view, which the delegate never hears of).
+template <class Base>
+class WatchedDelegate : public Base {
+public:
+    template <class... Args>
+    WatchedDelegate(const QString &field, std::function<void(const QString &, const QString &)> written,
+                    Args &&...args)
+        : Base(std::forward<Args>(args)...)
+    {
+        QObject::connect(this, &widgets::DBGridDelegate::cellWritten, this,
+                         [field, written](const QModelIndex &, const QString &before) { written(field, before); });
+    }
+};
+
+QIcon EllipsisIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(pixmap);
+}
+
+// The count and price cells: an edit with a "..." button; the button first
+// writes what was typed into the line, then runs the window's choice.
+class DialogCellDelegate : public widgets::DBGridDelegate {
+public:
+    DialogCellDelegate(std::function<void()> clicked, QObject *parent)
+        : widgets::DBGridDelegate(parent), m_clicked(std::move(clicked))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = widgets::DBGridDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            QAction *button = edit->addAction(EllipsisIcon(), QLineEdit::TrailingPosition);
+            button->setObjectName(QStringLiteral("EllipsisButton"));
+            button->setText(QStringLiteral("..."));
+            auto *self = const_cast<DialogCellDelegate *>(this);
+            QObject::connect(button, &QAction::triggered, edit, [self, edit] {
+                emit self->commitData(edit);
+                self->m_clicked();
+            });
+        }
+        return editor;
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
 } // namespace
 
 TForm_Order::TForm_Order(QWidget *owner, const QString &customerName, const QString &pricing)
@@ -98,18 +161,17 @@ TForm_Order::TForm_Order(QWidget *owner, const QString &customerName, const QStr
     FormCreate();
 }
 
-TForm_Order::~TForm_Order() = default;
+TForm_Order::~TForm_Order()
+{
+    if (DataModule_CUSTOMERORDERDETAIL && DataModule_CUSTOMERORDERDETAIL->OrderWindow() == this)
+        DataModule_CUSTOMERORDERDETAIL->SetOrderWindow(nullptr);
+}
 
 void TForm_Order::Execute(QWidget *owner, const QString &customerName, const QString &pricing)
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.Execute"));
     TForm_Order window(owner, customerName, pricing);
     ExecWithInstance(window, Form_Order);
-}
-
-void TForm_Order::RegisterSalesOrderPrint(SalesOrderPrint print)
-{
-    SalesOrderPrinter() = std::move(print);
 }
 
 void TForm_Order::BuildControls()
@@ -252,12 +314,109 @@ void TForm_Order::FormResize()
         LayoutControls(third);
 }
 
+void TForm_Order::OpenDataSets()
+{
+    // What choosing and pricing an item reads, before the orders.
+    for (const char *table : {"PRICE_CATEGORY", "PRICE_CATEGORY_BREAK", "PLANT", "PLANT_PRICE", "PLANT_PRICE_LEVEL"}) {
+        if (TTableModule *module = TableRegistry::Find(QLatin1String(table))) {
+            module->DataSetOpen();
+            OpenedDataSet(*module);
+        }
+    }
+    TEntityForm::OpenDataSets();
+    if (DataModule_CUSTOMERORDERDETAIL) {
+        DataModule_CUSTOMERORDERDETAIL->SetOrderWindow(this);
+        DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
+        OpenedDataSet(*DataModule_CUSTOMERORDERDETAIL);
+        DataModule_CUSTOMERORDERDETAIL->PopulateLookupItemList();
+    }
+}
+
+void TForm_Order::CloseDataSets()
+{
+    // The line module must not reach the window's controls while they go.
+    if (DataModule_CUSTOMERORDERDETAIL && DataModule_CUSTOMERORDERDETAIL->OrderWindow() == this)
+        DataModule_CUSTOMERORDERDETAIL->SetOrderWindow(nullptr);
+    TEntityForm::CloseDataSets();
+}
+
 void TForm_Order::DataSourceAssignment()
 {
     TEntityForm::DataSourceAssignment();
     wwDBGrid_OrderUserFields->setDataSource(&DataModule_CUSTOMERORDERUSER->ProxyDataSource());
     if (IOrderLines *lines = OrderLines())
         wwDBGrid_OrderItems->setDataSource(lines->LinesDataSource());
+    WireLineEditors();
+}
+
+void TForm_Order::WireLineEditors()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    if (!DataModule_CUSTOMERORDERDETAIL
+        || wwDBGrid_OrderItems->dataSource() != &DataModule_CUSTOMERORDERDETAIL->DataSource_CustomerOrderDetailProxy)
+        return;
+    D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    widgets::DBGrid *grid = wwDBGrid_OrderItems;
+    const auto written = [this](const QString &field, const QString &before) { LineCellWritten(field, before); };
+    auto *category = new WatchedDelegate<widgets::DBGridPickListDelegate>(
+        D::CategoryField(), written, QStringList{D::NonPlantCategory(), D::PlantCategory()}, grid);
+    category->setSorted(true);
+    grid->setColumnDelegate(D::CategoryField(), category);
+    auto *item = new WatchedDelegate<widgets::DBGridLookupDelegate>(
+        D::ItemField(), written, &lines.DataSource_ItemListLookup, QStringLiteral("lookup_item"),
+        QStringList{QStringLiteral("lookup_item"), QStringLiteral("lookup_name"), QStringLiteral("lookup_descript_1"),
+                    QStringLiteral("lookup_descript_2"), QStringLiteral("lookup_descript_3"),
+                    QStringLiteral("lookup_descript_4")},
+        grid);
+    item->setAllowEmpty(true);
+    item->setDropDownRows(30);
+    grid->setColumnDelegate(D::ItemField(), item);
+    auto *count = new DialogCellDelegate([this] { CountButtonClick(); }, grid);
+    count->setPictureMask(D::CountField(), ApplicationGlobal::MaskInteger9);
+    grid->setColumnDelegate(D::CountField(), count);
+    auto *price = new DialogCellDelegate([this] { PriceButtonClick(); }, grid);
+    price->setPictureMask(D::PriceField(), ApplicationGlobal::MaskDecimal7_4);
+    grid->setColumnDelegate(D::PriceField(), price);
+    grid->gridModel()->onCalcCellColors = [this](int row, const dataset::Field &field, QColor &fg, QColor &bg) {
+        LineCellColors(row, field, fg, bg);
+    };
+}
+
+void TForm_Order::LineCellWritten(const QString &field, const QString &before)
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    dataset::ClientDataSet &copy = lines.ClientDataSet_CustomerOrderDetailProxy;
+    if (!copy.isActive())
+        return;
+    const QString now = copy.fieldByName(field)->asString();
+    if (now == before)
+        return;
+    if (field == D::ItemField()) {
+        lines.SetMatrixItemValue(now);
+        lines.SetItemChange();
+    } else if (field == D::CategoryField()) {
+        lines.SetAllowCategoryChange(true);
+        lines.SetCategoryChange(now);
+    }
+    UpdateGridFooter();
+}
+
+void TForm_Order::LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &)
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    if (!DataModule_CUSTOMERORDERDETAIL)
+        return;
+    const dataset::ClientDataSet &copy = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
+    if (!copy.isActive() || row < 0 || row >= copy.viewRowCount() || field.fieldName() != D::CountField())
+        return;
+    const QVariant item = copy.viewValue(row, copy.fieldByName(D::ItemField())->index());
+    const QVariant count = copy.viewValue(row, field.index());
+    if (item.isNull() || count.isNull())
+        return;
+    // A count above what remains for sale of the item's class.
+    if (DataModule_CUSTOMERORDERDETAIL->GetCountForColorComparisonDifference(item.toString(), count.toString()) < 0)
+        foreground = Qt::red;
 }
 
 void TForm_Order::BindEditFields()
@@ -294,6 +453,129 @@ void TForm_Order::UpdateGridFooter()
     DataModule_CUSTOMERORDER->SetOrderTotal();
 }
 
+void TForm_Order::SetDeleteEnabled(bool enabled)
+{
+    BitBtn_Delete->setEnabled(enabled);
+}
+
+void TForm_Order::LinesSubtotalChanged(const QString &)
+{
+    // The same subtotal, shown in the window's number format.
+    UpdateGridFooter();
+}
+
+void TForm_Order::FocusItemsGrid()
+{
+    wwDBGrid_OrderItems->setFocus();
+}
+
+void TForm_Order::FocusLineField(const QString &field)
+{
+    const int column = wwDBGrid_OrderItems->columnOfField(field);
+    if (column < 0)
+        return;
+    const QModelIndex current = wwDBGrid_OrderItems->currentIndex();
+    wwDBGrid_OrderItems->setCurrentIndex(wwDBGrid_OrderItems->model()->index(std::max(0, current.row()), column));
+}
+
+void TForm_Order::ShowDescriptionInspector(const QVector<OrderDescriptionRow> &rows)
+{
+    m_descriptionRows = rows;
+}
+
+void TForm_Order::RepaintItems()
+{
+    wwDBGrid_OrderItems->viewport()->update();
+}
+
+void TForm_Order::CountButtonClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.CountButtonClick"));
+    if (!DataModule_CUSTOMERORDERDETAIL || !DataModule_CUSTOMERORDERDETAIL->CountDeterminationPossable()) {
+        Prompt::Information(QStringLiteral("The Item field must be populated before selecting a count..."));
+        return;
+    }
+    ProcessCountSelection();
+}
+
+void TForm_Order::PriceButtonClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.PriceButtonClick"));
+    if (!DataModule_CUSTOMERORDERDETAIL || !DataModule_CUSTOMERORDERDETAIL->PriceDeterminationPossable()) {
+        Prompt::Information(QStringLiteral("The Item and Count fields must be populated before selecting a price..."));
+        return;
+    }
+    ProcessPriceSelection();
+}
+
+void TForm_Order::ProcessCountSelection()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.ProcessCountSelection"));
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    const dataset::ClientDataSet &copy = lines.ClientDataSet_CustomerOrderDetailProxy;
+    const auto text = [&copy](const QString &field) { return copy.fieldByName(field)->asString(); };
+    CountInformationLine line;
+    line.latinName = text(D::PlantNameField());
+    if (DataModule_PLANT && !line.latinName.isEmpty()
+        && DataModule_PLANT->SetCurrentPlantRecordByPlantName(line.latinName))
+        line.plantKey = DataModule_PLANT->GetCurrentPlantId();
+    line.size = text(D::SizeField());
+    line.sourceRegion = text(D::SourceRegionField());
+    line.grade = text(D::GradeField());
+    line.age = text(D::AgeField());
+    line.orderKeyToSkip = Module().ClientDataSet().fieldByName(TDataModule_CUSTOMERORDER::KeyField())->asInteger();
+    // The order's plant lines as last put into its plant counts, the
+    // edited line as it was and as it is now.
+    dataset::ClientDataSet counts;
+    counts.cloneCursor(lines.kbmMemTable_PlantCount);
+    for (counts.first(); !counts.eof(); counts.next()) {
+        const auto c = [&counts](const char *f) { return counts.fieldByName(QLatin1String(f))->asString(); };
+        line.order.lines.push_back({c("item_number"), counts.fieldByName(QStringLiteral("plant_key"))->asInteger(),
+                                    c("plant_req_size"), c("plant_req_source_region"), c("plant_req_grade"),
+                                    c("plant_req_age"), counts.fieldByName(QStringLiteral("plant_req_count"))->asInteger()});
+    }
+    const TTmpRec &before = lines.LineBeforeEdit();
+    if (copy.state() == dataset::dsEdit && !before.trItem.isEmpty())
+        line.order.lineBeforeEdit = OrderOnScreenCounts::Line{before.trItem, before.trPlantKey, before.trSize,
+                                                              before.trSourceRegion, before.trGrade, before.trAge,
+                                                              before.trCount};
+    if (copy.state() == dataset::dsEdit || copy.state() == dataset::dsInsert)
+        line.order.currentLine = OrderOnScreenCounts::Line{text(D::ItemField()), line.plantKey, line.size,
+                                                           line.sourceRegion, line.grade, line.age,
+                                                           copy.fieldByName(D::CountField())->asInteger()};
+    TForm_OrderCountInformation::Execute(this, line);
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
+}
+
+void TForm_Order::ProcessPriceSelection()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.ProcessPriceSelection"));
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    const dataset::ClientDataSet &copy = lines.ClientDataSet_CustomerOrderDetailProxy;
+    PriceSelectionLine line;
+    line.description = copy.fieldByName(D::CalcDescriptionField())->asString();
+    line.baseSubtotal = lines.GetAggregateExtendedBaseValue();
+    const dataset::Field *price = copy.fieldByName(D::PriceField());
+    if (!price->isNull())
+        line.currentPrice = price->asCurrency();
+    line.recommended = lines.GetPriceThatSystemThinksItShouldBe();
+    const QString plantName = copy.fieldByName(D::PlantNameField())->asString();
+    const int plantKey = DataModule_PLANT && !plantName.isEmpty()
+                                 && DataModule_PLANT->SetCurrentPlantRecordByPlantName(plantName)
+                             ? DataModule_PLANT->GetCurrentPlantId()
+                             : 0;
+    line.prices = TForm_OrderPriceSelection::ItemLevelPrices(plantKey, copy.fieldByName(D::ItemField())->asString());
+    const PriceSelectionResult result = TForm_OrderPriceSelection::Execute(this, line);
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
+    if (result.appliedItem)
+        lines.ApplyPriceToItem(result.price);
+    if (result.appliedOrder)
+        lines.ApplyPricesToOrder(result.level);
+    UpdateGridFooter();
+}
+
 void TForm_Order::FormButtonEvaluation()
 {
     const bool enabled = DataModule_CUSTOMERORDER && DataModule_CUSTOMERORDER->PrintButtonEnabled();
@@ -324,10 +606,13 @@ void TForm_Order::BitBtn_DeleteClick()
 void TForm_Order::BitBtn_PrintClick()
 {
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_PrintClick"));
-    if (const SalesOrderPrint &print = SalesOrderPrinter())
-        print(this);
-    else
+    if (!SalesOrderPrint::IsRegistered()) {
         Prompt::Information(OrdersStrings::SalesOrderNotAvailable());
+        return;
+    }
+    dataset::ClientDataSet &orders = Module().ClientDataSet();
+    SalesOrderPrint::Print(orders.fieldByName(TDataModule_CUSTOMERORDER::CustomerKeyField())->asInteger(),
+                           orders.fieldByName(TDataModule_CUSTOMERORDER::KeyField())->asInteger());
 }
 
 void TForm_Order::BitBtn_AlternateShippingClick()

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "data/windows/entityform.h"
+#include "orders/iorderdetailwindow.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 
+class QColor;
 class QLabel;
+namespace dataset {
+class Field;
+}
 
 namespace widgets {
 class DBDateEdit;
@@ -21,7 +26,7 @@ class DBRichEdit;
 // notes, and the buttons Print (the sales order) and Alt. Shipping. Leaving
 // an edited order for another asks to post it and closing asks to discard
 // it: nothing is posted or lost without the user's answer.
-class TForm_Order : public TEntityForm {
+class TForm_Order : public TEntityForm, public IOrderDetailWindow {
     Q_OBJECT
 public:
     // The window owned by the customer window, captioned with the
@@ -35,12 +40,7 @@ public:
 
     // The pricing level text given at creation: the level tried first for
     // the customer's plant lines.
-    const QString &GetUserSuppliedPricingString() const { return m_pricing; }
-
-    // What Print runs: the sales order of the current order, registered by
-    // the reports at start-up; while none is, Print says so.
-    using SalesOrderPrint = std::function<void(QWidget *owner)>;
-    static void RegisterSalesOrderPrint(SalesOrderPrint print);
+    QString GetUserSuppliedPricingString() const override { return m_pricing; }
 
     QGroupBox *&GroupBox_Orders = GroupBox_List;
     widgets::DBGrid *&wwDBGrid_Order = wwDBGrid;
@@ -70,11 +70,31 @@ public:
     void BitBtn_AlternateShippingClick();
     // The lines' subtotal under the items grid.
     void UpdateGridFooter();
+    // The "..." buttons of the count and price cells: the count
+    // information of the line's plant, the price selection of the line.
+    void CountButtonClick();
+    void PriceButtonClick();
+    void ProcessCountSelection();
+    void ProcessPriceSelection();
+
+    // ---- IOrderDetailWindow (the order-line module drives these)
+    void SetDeleteEnabled(bool enabled) override;
+    void LinesSubtotalChanged(const QString &footer) override;
+    void FocusItemsGrid() override;
+    void FocusLineField(const QString &field) override;
+    // The window has no item search box: never focused, nothing to clear.
+    bool ItemSearchHasFocus() const override { return false; }
+    void ClearItemSearch() override {}
+    void ShowDescriptionInspector(const QVector<OrderDescriptionRow> &rows) override;
+    void RepaintItems() override;
+    const QVector<OrderDescriptionRow> &DescriptionRows() const { return m_descriptionRows; }
 
     // ---- IEntityWindow
     void FormButtonEvaluation() override;
 
 protected:
+    void OpenDataSets() override;
+    void CloseDataSets() override;
     void DataSourceAssignment() override;
     void BindEditFields() override;
     void FormActivate() override;
@@ -84,7 +104,14 @@ private:
     void BuildControls();
     void LayoutControls(int third);
 
+    void WireLineEditors();
+    void LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &background);
+    // An in-cell editor of the lines grid closed: a changed item or
+    // category goes through the order-line module's rules.
+    void LineCellWritten(const QString &field, const QString &before);
+
     QList<QLabel *> m_labels;
+    QVector<OrderDescriptionRow> m_descriptionRows;
 
     QString m_pricing;
 };

@@ -182,7 +182,10 @@ void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
         // kept for the grid to raise once the view is done, and the editor
         // keeps what the user typed.
         try {
-            model->setData(model->index(ds->viewRow(), index.column()), value, Qt::EditRole);
+            const QModelIndex cell = model->index(ds->viewRow(), index.column());
+            const QString before = cell.data(Qt::DisplayRole).toString();
+            model->setData(cell, value, Qt::EditRole);
+            emit const_cast<DBGridDelegate *>(this)->cellWritten(cell, before);
         } catch (...) {
             commitFailure() = std::current_exception();
             return;

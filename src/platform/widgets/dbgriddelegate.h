@@ -49,6 +49,12 @@ public:
     static void markChanged(QWidget *editor);
     static bool isChanged(const QWidget *editor);
 
+signals:
+    // An editor wrote the user's change into its record; `before` is what
+    // the cell showed until then. A refusal raised by a receiver is kept
+    // and raised by the grid like the field's own.
+    void cellWritten(const QModelIndex &index, const QString &before);
+
 protected:
     static std::exception_ptr &commitFailure();
     static const DBGridModel *gridModel(const QModelIndex &index);
