@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ApplicationGlobal;
 
@@ -400,6 +402,19 @@ void TDataModule_BackupAndRestore::exchangeDataFolder()
             return;
         }
         m_stagingFiles << info.fileName();
+    }
+    // The staging folder was made for this user alone; the data folder
+    // taking its place is reached as the old one was (a database server or
+    // the group working through it).
+    struct stat access {};
+    const QByteArray stagingPath = QFile::encodeName(staging);
+    if (::stat(QFile::encodeName(dataFolder).constData(), &access) == 0) {
+        if (::chown(stagingPath.constData(), access.st_uid, access.st_gid) != 0)
+            ::chown(stagingPath.constData(), uid_t(-1), access.st_gid);
+        if (::chmod(stagingPath.constData(), access.st_mode & 07777) != 0) {
+            m_errorText = UtilitiesStrings::SwapFailed().arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
     }
     const QString kept = dataFolder + QStringLiteral(".before-restore-")
                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace ApplicationGlobal;
@@ -69,6 +71,8 @@ private slots:
     void roundTripBringsBackEveryRow();
     void serverRoundTripBringsBackEveryRow();
     void briefcaseBackupWritesOnlyTheArchive();
+    void restoredDataFolderKeepsItsAccess_data();
+    void restoredDataFolderKeepsItsAccess();
     void badArchiveIsRefusedWithNothingChanged_data();
     void badArchiveIsRefusedWithNothingChanged();
     void cancelLeavesThePreviousArchive();
@@ -187,6 +191,40 @@ void BackupAndRestoreTest::briefcaseBackupWritesOnlyTheArchive()
     QCOMPARE(result.code, archive::Success);
     QVERIFY(names.contains(QStringLiteral("cdsPLANT.xml")));
     QVERIFY(names.contains(QStringLiteral("VERDANTA.IB")));   // not open: an ordinary file here
+}
+
+void BackupAndRestoreTest::restoredDataFolderKeepsItsAccess_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("open to all") << 0755;
+    QTest::newRow("shared with the group") << 0770;
+    QTest::newRow("group may read") << 0750;
+}
+
+// The data folder a restore puts in place is reached as the old one was: a
+// database server or a second user working through the group must still
+// open the files after a restore.
+void BackupAndRestoreTest::restoredDataFolderKeepsItsAccess()
+{
+    QFETCH(int, mode);
+    m_fixture->closeDatabase();
+    DataStoreMode = DataStoreBriefcase;
+    m_fixture->writeDataFile(QStringLiteral("cdsPLANT.xml"), "<DATAPACKET/>");
+    const QByteArray folder = QFile::encodeName(QDir(DataFolder).absolutePath());
+    QCOMPARE(::chmod(folder.constData(), mode_t(mode)), 0);
+    struct stat before {};
+    QCOMPARE(::stat(folder.constData(), &before), 0);
+    // Another group than the user's own, as a nursery's shared folder has.
+    const gid_t group = before.st_gid == 0 ? 1 : 0;
+    const bool regrouped = ::chown(folder.constData(), uid_t(-1), group) == 0;
+    QCOMPARE(m_fixture->run(0), QString());
+    QCOMPARE(m_fixture->run(1), QString());
+    struct stat after {};
+    QCOMPARE(::stat(folder.constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    if (regrouped)
+        QCOMPARE(after.st_gid, group);
+    QCOMPARE(m_fixture->readDataFile(QStringLiteral("cdsPLANT.xml")), QByteArray("<DATAPACKET/>"));
 }
 
 void BackupAndRestoreTest::badArchiveIsRefusedWithNothingChanged_data()

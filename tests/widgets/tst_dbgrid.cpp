@@ -127,6 +127,7 @@ private slots:
     void typedIntoNewRowSurvivesTab_data();
     void typedIntoNewRowSurvivesTab();
     void refusedValueLeavesLaterEditsWritten();
+    void refusedValueIsReportedOnceByTheColumnTitle();
     void dateCellOpenedByMouseTakesATypedDate_data();
     void dateCellOpenedByMouseTakesATypedDate();
     void selectedBookmarksFollowTheSelection();
@@ -583,6 +584,59 @@ void DBGridTest::refusedValueLeavesLaterEditsWritten()
     typeAndTab(QStringLiteral("15"));
     QCOMPARE(f.ds->state(), dataset::dsInsert);
     QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 15);
+}
+
+// Letters typed into a number column: the user reads the column's title in
+// the message, not the database's field name, and reads it once. The box
+// that shows it takes the focus from the editor; that must not commit the
+// refused text again (a second box) nor close the editor on it.
+void DBGridTest::refusedValueIsReportedOnceByTheColumnTitle()
+{
+    GridFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.grid.setColumnFields({QStringLiteral("GRP"), QStringLiteral("NAME")});
+    f.ds->fieldByName(QStringLiteral("GRP"))->setDisplayLabel(QStringLiteral("Group"));
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+    const QModelIndex cell = f.cell(f.ds->viewRow(), QStringLiteral("GRP"));
+    f.grid.setCurrentIndex(cell);
+    f.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
+    f.grid.setFocus();
+    QTest::keyClicks(&f.grid, QStringLiteral("a"));
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("bc"));
+    QString message;
+    try {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } catch (const core::Exception &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("'abc' is not a valid integer value for field 'Group'"));
+
+    // The message box comes up over the grid; its focus change is sent
+    // here, where a second refusal can be caught.
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QString again;
+    try {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(editor, &out);
+    } catch (const core::Exception &error) {
+        again = error.message();
+    }
+    QCOMPARE(again, QString());
+    box.close();
+    QCOMPARE(f.grid.indexWidget(cell), editor);
+    QCOMPARE(editor->text(), QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(&f.grid, Qt::Key_Escape);
+    QCOMPARE(f.ds->state(), dataset::dsBrowse);
+    QCOMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 3);
 }
 
 void DBGridTest::dateCellOpenedByMouseTakesATypedDate_data()

@@ -703,7 +703,8 @@ void ClientDataSet::setFieldValue(Field *field, const QVariant &value)
         throw DatabaseError(QStringLiteral("%1 cannot be longer than %2 characters.")
                                 .arg(field->displayLabel())
                                 .arg(def.size));
-    QVariant v = fieldvalue::convert(value, def.type, def.size, def.name);
+    // A refused value is named by the field's title, as the user sees it.
+    QVariant v = fieldvalue::convert(value, def.type, def.size, field->displayLabel());
     if (m_context) {
         if (field->fieldKind() == FieldKind::Data)
             throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->fieldName()));

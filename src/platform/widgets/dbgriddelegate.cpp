@@ -6,6 +6,7 @@
 #include "platform/widgets/inputkeys.h"
 #include "platform/widgets/picturemaskvalidator.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -261,6 +262,16 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
         DBGridModel *model = modelOf(editor);
         if (model && isEditingEvent(*event, kind) && !model->beginEdit())
             return true;
+    }
+    // A box that comes up over the grid (the message of a refused value
+    // among them) takes the focus for a while: the editor keeps what was
+    // typed and gets the focus back when the box closes, rather than
+    // committing the text again and closing.
+    if (editor && type == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != editor->window() && !modal->isAncestorOf(editor))
+            return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
