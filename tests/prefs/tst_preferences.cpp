@@ -393,7 +393,7 @@ void PreferencesTest::aValueRefusedIsCancelledWithTheNavigator()
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(business->DBEdit_SalesTax));
         QCOMPARE(DataModule_BUSINESS->ClientDataSet_Business.state(), dataset::dsEdit);
         Click(w, DBNavigator::Cancel);
-        QCOMPARE(ShownErrors(), QStringList{"'abc' is not a valid currency value for field 'BUSINESS_SALES_TAX'"});
+        QCOMPARE(ShownErrors(), QStringList{"'abc' is not a valid currency value for field 'Sales Tax'"});
         QCOMPARE(DataModule_BUSINESS->ClientDataSet_Business.state(), dataset::dsBrowse);
         QCOMPARE(business->DBEdit_SalesTax->text(), QString("8.25"));
         QCOMPARE(Shown(w), QList<DBNavigator::Button>{DBNavigator::Edit});
