@@ -16,6 +16,8 @@
 #include "inventory/datamodule_plantcountremain.h"
 #include "inventory/windows/form_ordercountinformation.h"
 #include "orders/windows/form_orderalternateshipping.h"
+#include "orders/windows/orderdescriptioninspector.h"
+#include "platform/widgets/dbcombobox.h"
 #include "parties/windows/form_customer.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
@@ -159,6 +161,7 @@ private slots:
     void leavingAnEditedOrderAsks();
     void linesTakenInTheGrid_data();
     void linesTakenInTheGrid();
+    void descriptionInspectorBuildsTheItem();
 
 private:
     PlantsFixture m_fixture;
@@ -401,6 +404,85 @@ void OrderWindowTest::linesTakenInTheGrid()
         QCOMPARE(testsupport::GridTexts(grid, D::ItemField()).size(), 4);
     });
     QCOMPARE(prompt.texts(), QStringList{"Do you want to post this order to the database?"});
+}
+
+// A click on a line's description drops down its parts; another size
+// chosen there names another item of the plant, which the line takes with
+// its price when the parts close up. Parts that name no item say so.
+void OrderWindowTest::descriptionInspectorBuildsTheItem()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    QStringList classes;
+    int sequence = 0;
+    for (const auto &[section, value] : std::vector<std::pair<QString, QString>>{
+             {"PricePlantSize", "S"}, {"PricePlantSize", "M"}, {"PricePlantSize", "L"}, {"PricePlantGrade", "A"},
+             {"PricePlantGrade", "B"}, {"PricePlantAge", "1 yr"}})
+        classes << QString("insert into application_fields (application_section_key, application_field_sequence_key, "
+                           "application_field_key) values ('%1', %2, '%3')")
+                       .arg(section)
+                       .arg(++sequence)
+                       .arg(value);
+    m_fixture.prepare(false, Customer + Priced + classes);
+    ScriptedPrompt prompt;
+    QStringList errors;
+    diagnostics::SetErrorBoxFunction([&errors](QWidget *, diagnostics::ErrorBoxKind, const QString &text) {
+        errors << text;
+    });
+    const auto restore = qScopeGuard([] { diagnostics::SetErrorBoxFunction(nullptr); });
+    WithOrderWindow([&](TForm_Order &w) {
+        ClickNavigator(w, DBNavigator::Insert);
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+        AddLine(w, "ACER00002", "2");   // M/A at 20.00
+        auto &line = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
+
+        const auto expand = [&] {
+            const QModelIndex cell = testsupport::CurrentRowCell(grid, D::CalcDescriptionField());
+            // A click that closes an open cell editor is only that; the
+            // next one drops the parts down.
+            for (int click = 0; click < 2 && !(w.wwDataInspector_OrderDescription
+                                               && w.wwDataInspector_OrderDescription->isVisible());
+                 ++click)
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QTRY_VERIFY(w.wwDataInspector_OrderDescription && w.wwDataInspector_OrderDescription->isVisible());
+        };
+        expand();
+        TOrderDescriptionInspector &parts = *w.wwDataInspector_OrderDescription;
+        QVERIFY(parts.Editor("Latin Name"));
+        QCOMPARE(parts.Editor("Latin Name")->currentText(), QString("Acer rubrum"));
+        widgets::DBComboBox *size = parts.Editor("Size");
+        QVERIFY(size);
+        QCOMPARE(size->currentText(), QString("M"));
+        testsupport::ChooseFromList(size, "L");
+        QCOMPARE(line.fieldByName(D::ItemField())->asString(), QString());   // a changed part drops the item
+        QDir().mkpath("/work/shots");
+        w.grab().save("/work/shots/order_window_inspector.png");
+        parts.hide();
+        QCOMPARE(line.fieldByName(D::ItemField())->asString(), QString("ACER00004"));
+        // A new item starts without a count; the count typed prices it.
+        QCOMPARE(line.fieldByName(D::CountField())->asString(), QString());
+        auto *count = qobject_cast<QLineEdit *>(testsupport::OpenCellEditor(grid, D::CountField()));
+        QVERIFY(count);
+        QTest::keyClicks(count, "2");
+        QTest::keyClick(count, Qt::Key_Tab);
+        QCOMPARE(line.fieldByName(D::PriceField())->asCurrency().toString(), QString("7"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(14.0, 'f', 2));
+
+        // No item of the plant is S and grade B and age "1 yr".
+        expand();
+        QLineEdit *age = parts.Editor("Age") ? parts.Editor("Age")->lineEdit() : nullptr;
+        QVERIFY(age);
+        age->selectAll();
+        QTest::keyClicks(age, "1 yr");
+        QTest::keyClick(age, Qt::Key_Return);
+        parts.hide();
+        QCOMPARE(line.fieldByName(D::ItemField())->asString(), QString());
+        QCOMPARE(prompt.texts().last(),
+                 QString("An Item could not be developed from the Description selected.  Please refine the "
+                         "Description values to generate an Item or choose an Item directly..."));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        prompt.answer(true);
+        prompt.answer(true);
+    });
 }
 
 int runOrderWindowTests(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "orders/ordersstrings.h"
 #include "orders/salesorderprint.h"
 #include "orders/windows/form_orderalternateshipping.h"
+#include "orders/windows/orderdescriptioninspector.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
@@ -380,6 +381,10 @@ void TForm_Order::WireLineEditors()
     grid->gridModel()->onCalcCellColors = [this](int row, const dataset::Field &field, QColor &fg, QColor &bg) {
         LineCellColors(row, field, fg, bg);
     };
+    connect(grid, &QAbstractItemView::pressed, this, [this, grid](const QModelIndex &index) {
+        if (index.column() == grid->columnOfField(TDataModule_CUSTOMERORDERDETAIL::CalcDescriptionField()))
+            DescriptionExpandClick();
+    });
 }
 
 void TForm_Order::LineCellWritten(const QString &field, const QString &before)
@@ -481,6 +486,56 @@ void TForm_Order::FocusLineField(const QString &field)
 void TForm_Order::ShowDescriptionInspector(const QVector<OrderDescriptionRow> &rows)
 {
     m_descriptionRows = rows;
+    if (wwDataInspector_OrderDescription && wwDataInspector_OrderDescription->isVisible())
+        wwDataInspector_OrderDescription->hide();
+}
+
+QStringList TForm_Order::PlantNames() const
+{
+    QStringList names;
+    if (!DataModule_PLANT || !DataModule_PLANT->ClientDataSet().isActive())
+        return names;
+    // A cursor of its own: the plant module's current plant stays.
+    dataset::ClientDataSet cursor;
+    cursor.cloneCursor(DataModule_PLANT->ClientDataSet(), false);
+    for (cursor.first(); !cursor.eof(); cursor.next())
+        names << cursor.fieldByName(QStringLiteral("plant_latin_name"))->asString();
+    return names;
+}
+
+void TForm_Order::DescriptionExpandClick()
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.DescriptionExpandClick"));
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    if (!DataModule_CUSTOMERORDERDETAIL)
+        return;
+    D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    // A line being entered counts, though the copy holds no posted row yet.
+    const dataset::ClientDataSet &copy = lines.ClientDataSet_CustomerOrderDetailProxy;
+    if (!copy.isActive() || (copy.isEmpty() && copy.state() != dataset::dsInsert))
+        return;
+    if (!lines.InspectorExpanding())
+        return;
+    if (!wwDataInspector_OrderDescription) {
+        wwDataInspector_OrderDescription = new TOrderDescriptionInspector(this);
+        wwDataInspector_OrderDescription->onValueChanged = [] {
+            if (DataModule_CUSTOMERORDERDETAIL)
+                DataModule_CUSTOMERORDERDETAIL->InspectorValueChanged();
+        };
+        wwDataInspector_OrderDescription->onCollapsed = [this] {
+            if (!DataModule_CUSTOMERORDERDETAIL)
+                return;
+            DataModule_CUSTOMERORDERDETAIL->InspectorCollapsed();
+            UpdateGridFooter();
+        };
+    }
+    wwDataInspector_OrderDescription->SetRows(m_descriptionRows, &lines.DataSource_CustomerOrderDetailProxy,
+                                              PlantNames());
+    widgets::DBGrid *grid = wwDBGrid_OrderItems;
+    const QModelIndex cell =
+        grid->model()->index(std::max(0, grid->currentIndex().row()), grid->columnOfField(D::CalcDescriptionField()));
+    const QRect rect = grid->visualRect(cell);
+    wwDataInspector_OrderDescription->Expand(grid->viewport()->mapToGlobal(rect.bottomLeft()));
 }
 
 void TForm_Order::RepaintItems()

@@ -26,6 +26,8 @@ class DBRichEdit;
 // notes, and the buttons Print (the sales order) and Alt. Shipping. Leaving
 // an edited order for another asks to post it and closing asks to discard
 // it: nothing is posted or lost without the user's answer.
+class TOrderDescriptionInspector;
+
 class TForm_Order : public TEntityForm, public IOrderDetailWindow {
     Q_OBJECT
 public:
@@ -88,6 +90,10 @@ public:
     void ShowDescriptionInspector(const QVector<OrderDescriptionRow> &rows) override;
     void RepaintItems() override;
     const QVector<OrderDescriptionRow> &DescriptionRows() const { return m_descriptionRows; }
+    // The line's description taken apart, dropped down under its cell by a
+    // click on the cell.
+    TOrderDescriptionInspector *wwDataInspector_OrderDescription = nullptr;
+    void DescriptionExpandClick();
 
     // ---- IEntityWindow
     void FormButtonEvaluation() override;
@@ -106,9 +112,10 @@ private:
 
     void WireLineEditors();
     void LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &background);
-    // An in-cell editor of the lines grid closed: a changed item or
-    // category goes through the order-line module's rules.
+    // An in-cell editor of the lines grid wrote into the line: a changed
+    // item or category goes through the order-line module's rules.
     void LineCellWritten(const QString &field, const QString &before);
+    QStringList PlantNames() const;
 
     QList<QLabel *> m_labels;
     QVector<OrderDescriptionRow> m_descriptionRows;
