@@ -500,7 +500,9 @@ bool TDataModule_CUSTOMERORDERDETAIL::InspectorExpanding()
 void TDataModule_CUSTOMERORDERDETAIL::InspectorCollapsed()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("InspectorCollapsed")));
-    if (!ProxyEditing())
+    // Every change of a part empties the item: an item still there means
+    // nothing was changed, and applying it again would wipe the count.
+    if (!ProxyEditing() || !LineText(ItemField()).isEmpty())
         return;
     const QString item = GetItemFromDescription();
     if (item.isEmpty()) {

@@ -502,6 +502,10 @@ void OrderDetailTest::categoryAndDescription()
     QCOMPARE(Text("proxy_item"), QStringLiteral("ACER00003"));
     QCOMPARE(Text("proxy_base_price"), QStringLiteral("12"));
     QCOMPARE(Text("proxy_calc_description"), QStringLiteral("Acer rubrum B S"));
+    // Opened and closed again without a change: the line keeps its count.
+    Copy().fieldByName("proxy_count")->setAsInteger(3);
+    Lines().InspectorCollapsed();
+    QCOMPARE(Text("proxy_item") + QLatin1Char('|') + Text("proxy_count"), QStringLiteral("ACER00003|3"));
     // Another value empties the item again.
     Lines().InspectorValueChanged();
     QCOMPARE(Text("proxy_item"), QString());

@@ -447,6 +447,11 @@ void OrderWindowTest::descriptionInspectorBuildsTheItem()
         };
         expand();
         TOrderDescriptionInspector &parts = *w.wwDataInspector_OrderDescription;
+        // Only looking changes nothing.
+        parts.hide();
+        QCOMPARE(line.fieldByName(D::ItemField())->asString() + '|' + line.fieldByName(D::CountField())->asString(),
+                 QString("ACER00002|2"));
+        expand();
         QVERIFY(parts.Editor("Latin Name"));
         QCOMPARE(parts.Editor("Latin Name")->currentText(), QString("Acer rubrum"));
         widgets::DBComboBox *size = parts.Editor("Size");

@@ -45,6 +45,9 @@ void TOrderDescriptionInspector::SetRows(const QVector<OrderDescriptionRow> &row
         editor->setItems(row.plantLookup ? plantNames : row.pickList);
         // The plant must be one of the plants; a class part may be typed.
         editor->setListOnly(row.plantLookup);
+        // A stored line goes into edit with the first part changed, as a
+        // cell of the grid does; only looking changes nothing.
+        editor->setEditInPlace(true);
         editor->bind(line, row.field);
         editor->installEventFilter(this);
         if (QLineEdit *edit = editor->lineEdit()) {
