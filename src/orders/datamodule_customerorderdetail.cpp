@@ -281,6 +281,9 @@ void TDataModule_CUSTOMERORDERDETAIL::CreateLookupStructure()
     lookup.indexDefs().add(LookupIndex(), QStringLiteral("lookup_name"));
     lookup.setIndexName(LookupIndex());
     lookup.createDataSet();
+    // The item drop-down titles its columns with the field names in capitals.
+    for (const auto &field : lookup.fields())
+        field->setDisplayLabel(field->fieldName().toUpper());
 }
 
 void TDataModule_CUSTOMERORDERDETAIL::CreatePlantCountStructure()

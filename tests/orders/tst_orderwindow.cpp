@@ -122,6 +122,7 @@ void AddLine(TForm_Order &w, const QString &item, const QString &count)
     QTest::mouseClick(w.BitBtn_Add, Qt::LeftButton);
     auto *combo = qobject_cast<QComboBox *>(testsupport::OpenCellEditor(grid, D::ItemField()));
     QVERIFY(combo);
+    QCOMPARE(combo->model()->headerData(1, Qt::Horizontal).toString(), QString("LOOKUP_NAME"));
     testsupport::ChooseFromList(combo, item);
     auto *edit = qobject_cast<QLineEdit *>(testsupport::OpenCellEditor(grid, D::CountField()));
     QVERIFY(edit);
