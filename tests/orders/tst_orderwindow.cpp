@@ -120,6 +120,9 @@ void AddLine(TForm_Order &w, const QString &item, const QString &count)
     using D = TDataModule_CUSTOMERORDERDETAIL;
     widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
     QTest::mouseClick(w.BitBtn_Add, Qt::LeftButton);
+    // The new line's item cell is current and in sight.
+    QCOMPARE(grid->currentIndex().column(), grid->columnOfField(D::ItemField()));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
     auto *combo = qobject_cast<QComboBox *>(testsupport::OpenCellEditor(grid, D::ItemField()));
     QVERIFY(combo);
     QCOMPARE(combo->model()->headerData(1, Qt::Horizontal).toString(), QString("LOOKUP_NAME"));

@@ -646,6 +646,10 @@ void TForm_Order::BitBtn_AddClick()
     diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.BitBtn_AddClick"));
     if (IOrderLines *lines = OrderLines())
         lines->AddLine();
+    // The new line starts with its item: the grid shows that cell, however
+    // far right the last line was left.
+    wwDBGrid_OrderItems->setFocus();
+    FocusLineField(TDataModule_CUSTOMERORDERDETAIL::ItemField());
     UpdateGridFooter();
 }
 
