@@ -1,5 +1,7 @@
 #include "data/tablemodule.h"
 
+#include <algorithm>
+
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
@@ -231,6 +233,14 @@ void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, cons
 {
     if (modules.isEmpty())
         return;
+    // Rows written inside a larger unit that holds these modules too are
+    // applied by that unit, in its order of tables: applied here, a row
+    // could reach the server before the row it belongs to (a new order's
+    // user fields before the order).
+    if (std::all_of(modules.begin(), modules.end(), [](const TTableModule *m) { return m->m_writingUnit; })) {
+        writeRows();
+        return;
+    }
     TDataModule_Database &database = modules.first()->Database();
     const bool connected = modules.first()->Connected();
     for (TTableModule *module : modules) {

@@ -126,6 +126,8 @@ private slots:
     void refusedSaveLeavesStoreAndScreen_data();
     void refusedSaveLeavesStoreAndScreen();
     void anotherDeskSavedTheOrderFirst();
+    void newOrderKeepsItsUserFields_data();
+    void newOrderKeepsItsUserFields();
     void deleteTakesDependants_data();
     void deleteTakesDependants();
     void questionsOfTheWindow();
@@ -456,6 +458,39 @@ void OrderModuleTest::anotherDeskSavedTheOrderFirst()
              (QStringList{"1|5|1|QUER00001|5", "2|6|0|ACER00001|3"}));
     QCOMPARE(m_fixture.rows("PLANT_REQUEST", RequestColumns),
              (QStringList{"5|QUER00001|2||5", "6|ACER00001|1||3"}));
+}
+
+void OrderModuleTest::newOrderKeepsItsUserFields_data()
+{
+    AddDataStoreRows();
+}
+
+// A new order's user fields belong to a row the store does not hold until
+// the order itself is written: saved together, both arrive.
+void OrderModuleTest::newOrderKeepsItsUserFields()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Orders + QStringList{"insert into application_fields (application_section_key, "
+                                                      "application_field_sequence_key, application_field_key) "
+                                                      "values ('UserCustomerOrder', 1, 'Salesperson')"});
+    FakeOrderLines lines;
+    tablemodules::FakeWindow window;
+    OpenOrders(&window);
+    ScriptedPrompt prompt;
+    dataset::ClientDataSet &ds = DataModule_CUSTOMERORDER->ClientDataSet();
+    ds.insert();
+    lines.lines = {PlantLine("ACER00001", "Acer rubrum", "1 gal", 3, "2.5")};
+    dataset::ClientDataSet &user = DataModule_CUSTOMERORDERUSER->Proxy();
+    QVERIFY(user.locate("fieldid", QString("Salesperson")));
+    user.edit();
+    user.fieldByName("fieldvalue")->setAsString("Sam Ortiz");
+    user.post();
+    prompt.answer(true);
+    QCOMPARE(ErrorOf([&] { ds.post(); }), QString());
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_USER", {"cstmr_ord_key", "cstmr_ord_user_id_key", "cstmr_ord_user_value_key"}),
+             (QStringList{"5|Contact|Ann", "7|Salesperson|Sam Ortiz"}));
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL", LineColumns),
+             (QStringList{"1|5|0|ACER00001|10", "1|5|1|QUER00001|5", "1|7|0|ACER00001|3", "2|6|0|ACER00001|3"}));
 }
 
 void OrderModuleTest::deleteTakesDependants_data()
