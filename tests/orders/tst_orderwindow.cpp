@@ -472,6 +472,13 @@ void OrderWindowTest::descriptionInspectorBuildsTheItem()
         auto *count = qobject_cast<QLineEdit *>(testsupport::OpenCellEditor(grid, D::CountField()));
         QVERIFY(count);
         QTest::keyClicks(count, "2");
+        // The price and the footer follow the key, before the cell is left.
+        QCOMPARE(line.fieldByName(D::PriceField())->asCurrency().toString(), QString("7"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(14.0, 'f', 2));
+        QTest::keyClicks(count, "0");
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(140.0, 'f', 2));
+        QCOMPARE(count->text(), QString("20"));
+        QTest::keyClick(count, Qt::Key_Backspace);
         QTest::keyClick(count, Qt::Key_Tab);
         QCOMPARE(line.fieldByName(D::PriceField())->asCurrency().toString(), QString("7"));
         QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(14.0, 'f', 2));

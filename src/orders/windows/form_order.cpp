@@ -139,6 +139,13 @@ public:
                 emit self->commitData(edit);
                 self->m_clicked();
             });
+            // What is typed reaches the line at once, so the price and the
+            // totals follow each key; a text the cell cannot take yet (a
+            // lone sign) waits for the next key or for leaving the cell.
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [self, edit] {
+                if (edit->hasAcceptableInput() && !edit->text().isEmpty())
+                    emit self->commitData(edit);
+            });
         }
         return editor;
     }
