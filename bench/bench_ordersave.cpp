@@ -8,6 +8,8 @@
 // The save may take at most 2 times the bare loop. After the runs a summary
 // prints the ratio (best of the rounds); the exit code is 2 when it is over
 // the limit.
+#include "besttimereporter.h"
+
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
@@ -151,26 +153,6 @@ void RegisterRounds()
             ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
 }
-
-// Keeps the best time of each case over the rounds.
-class BestTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            const std::string key = name.substr(0, name.find('/'));
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            auto [it, added] = best.emplace(key, seconds);
-            if (!added)
-                it->second = std::min(it->second, seconds);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
 
 } // namespace
 
