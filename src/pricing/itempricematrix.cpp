@@ -17,6 +17,18 @@ bool LaterInIndex(const Key &keyA, const TItemPriceMatrix::Row &a, const Key &ke
     return a.sequence > b.sequence;
 }
 
+// The row of a level, case-insensitive; none for an empty level.
+template <typename Rows>
+auto FindLevel(Rows &rows, const QString &level) -> decltype(&rows[0])
+{
+    if (level.isEmpty())
+        return nullptr;
+    for (auto &row : rows)
+        if (row.level.compare(level, Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
 
 void TItemPriceMatrix::AddLevelPrice(const QString &item, const QString &level, std::optional<core::Currency> price)
@@ -72,8 +84,13 @@ std::optional<core::Currency> TItemPriceMatrix::PriceFromItemNumberAndBreakName(
 
 QString TItemPriceMatrix::TravelPriceMatrixForCountBreak(const QString &item, qint64 count) const
 {
+    // Iterating the stored vector itself: a copy taken with value() would
+    // detach on iteration and free the rows 'best' points into.
+    const auto it = m_rows.constFind(item);
+    if (it == m_rows.constEnd())
+        return QString();
     const Row *best = nullptr;
-    for (const Row &row : m_rows.value(item)) {
+    for (const Row &row : *it) {
         if (row.breakCount <= 0 || row.breakCount > count)
             continue;
         if (!best || LaterInIndex(row.breakCount, row, best->breakCount, *best))
@@ -84,8 +101,13 @@ QString TItemPriceMatrix::TravelPriceMatrixForCountBreak(const QString &item, qi
 
 QString TItemPriceMatrix::TravelPriceMatrixForAmountBreak(const QString &item, core::Currency amount) const
 {
+    // Iterating the stored vector itself: a copy taken with value() would
+    // detach on iteration and free the rows 'best' points into.
+    const auto it = m_rows.constFind(item);
+    if (it == m_rows.constEnd())
+        return QString();
     const Row *best = nullptr;
-    for (const Row &row : m_rows.value(item)) {
+    for (const Row &row : *it) {
         if (row.breakAmount <= core::Currency() || row.breakAmount > amount)
             continue;
         if (!best || LaterInIndex(row.breakAmount, row, best->breakAmount, *best))
@@ -96,8 +118,13 @@ QString TItemPriceMatrix::TravelPriceMatrixForAmountBreak(const QString &item, c
 
 QString TItemPriceMatrix::TravelPriceMatrixForWorstPrice(const QString &item) const
 {
+    // Iterating the stored vector itself: a copy taken with value() would
+    // detach on iteration and free the rows 'best' points into.
+    const auto it = m_rows.constFind(item);
+    if (it == m_rows.constEnd())
+        return QString();
     const Row *best = nullptr;
-    for (const Row &row : m_rows.value(item)) {
+    for (const Row &row : *it) {
         if (!row.price || *row.price <= core::Currency())
             continue;
         if (!best || LaterInIndex(*row.price, row, *best->price, *best))
@@ -132,18 +159,13 @@ QString TItemPriceMatrix::ExtractPriceBreak(const QString &breakName)
 
 TItemPriceMatrix::Row *TItemPriceMatrix::FindRow(const QString &item, const QString &level)
 {
-    return const_cast<Row *>(std::as_const(*this).FindRow(item, level));
+    // find() detaches, so a row changed through the pointer is this matrix's own.
+    auto it = m_rows.find(item);
+    return it == m_rows.end() ? nullptr : FindLevel(*it, level);
 }
 
 const TItemPriceMatrix::Row *TItemPriceMatrix::FindRow(const QString &item, const QString &level) const
 {
-    if (level.isEmpty())
-        return nullptr;
     auto it = m_rows.constFind(item);
-    if (it == m_rows.constEnd())
-        return nullptr;
-    for (const Row &row : *it)
-        if (row.level.compare(level, Qt::CaseInsensitive) == 0)
-            return &row;
-    return nullptr;
+    return it == m_rows.constEnd() ? nullptr : FindLevel(*it, level);
 }

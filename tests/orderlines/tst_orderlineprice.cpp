@@ -306,6 +306,11 @@ void TestOrderLinePrice::matrixKeepsRowsPerItem()
     QCOMPARE(text(m.PriceFromItemNumberAndBreakName(QStringLiteral("I1"), QStringLiteral("A"))), QStringLiteral("5"));
     QCOMPARE(m.ItemRows(QStringLiteral("I1")).first().breakCount, 3);
     QCOMPARE(m.TravelPriceMatrixForCountBreak(QStringLiteral("I2"), 100), QString());
+    // A copy given other breaks is its own: the original keeps its rows.
+    TItemPriceMatrix copy = m;
+    copy.ApplyBreaks(QStringLiteral("I1"), {{QStringLiteral("Z to A"), 50, Currency()}});
+    QCOMPARE(copy.ItemRows(QStringLiteral("I1")).first().breakCount, 50);
+    QCOMPARE(m.ItemRows(QStringLiteral("I1")).first().breakCount, 3);
     m.RemoveItem(QStringLiteral("I1"));
     QCOMPARE(m.RowCount(), 1);
     QVERIFY(!m.PriceFromItemNumberAndBreakName(QStringLiteral("I1"), QStringLiteral("A")));

@@ -20,6 +20,7 @@
 #include "platform/widgets/dbsearchedit.h"
 #include "platform/widgets/drawnicons.h"
 #include "platform/widgets/statusbar.h"
+#include "platform/widgets/teardown.h"
 #include "ui/uistrings.h"
 #include "ui/windows/alterincrementalsearch.h"
 #include "ui/windows/altergrid.h"
@@ -160,6 +161,7 @@ TEntityForm::TEntityForm(TTableModule &module, EntityFormDeclaration declaration
 
 TEntityForm::~TEntityForm()
 {
+    widgets::DisconnectDescendants(this);
     // A window destroyed without closing (its creation failed, or its owner
     // went first) must not leave the module pointing at it or its datasets
     // open; errors cannot be reported from here any more.

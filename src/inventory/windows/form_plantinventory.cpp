@@ -117,12 +117,6 @@ TForm_PlantInventory::TForm_PlantInventory(QWidget *owner, const QString &plantN
 
 TForm_PlantInventory::~TForm_PlantInventory()
 {
-    // The base closes the datasets after this part of the window is gone:
-    // the grids' resets must not lay it out any more.
-    if (wwDBGrid_MasterInventory)
-        disconnect(wwDBGrid_MasterInventory, nullptr, this, nullptr);
-    if (wwDBGrid_Inventory)
-        disconnect(wwDBGrid_Inventory, nullptr, this, nullptr);
     // Destroyed without closing: the summary goes with the window.
     if (DataModule_PLANTINVENTORY) {
         try {

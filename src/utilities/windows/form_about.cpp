@@ -176,7 +176,10 @@ bool TForm_About::eventFilter(QObject *watched, QEvent *event)
         oxLabel_WebPageClick();
         return true;
     }
-    auto *key = static_cast<QKeyEvent *>(event);
+    // Mouse, paint and the rest pass through; only key events are looked at below.
+    auto *key = dynamic_cast<QKeyEvent *>(event);
+    if (!key)
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Alt with a letter: taken as a key press here, not as a mnemonic.
