@@ -6,6 +6,7 @@
 #include "data/pendingchanges.h"
 #include "data/prompt.h"
 #include "data/tablemodule.h"
+#include "data/windows/entitylayout.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
@@ -14,6 +15,7 @@
 #include "platform/dataset/datalink.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dataset/field.h"
+#include "platform/widgets/busycursor.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/dbsearchbar.h"
@@ -395,6 +397,7 @@ void TEntityForm::LayoutListBox()
     const int searchHeight = SearchBar->isVisibleTo(GroupBox_List) ? SearchBar->sizeHint().height() + 1 : 0;
     const int gridHeight = std::max(0, GroupBox_List->height() - ListTop - ListMargin - searchHeight);
     wwDBGrid->setGeometry(wwDBGrid->x(), ListTop, wwDBGrid->width(), gridHeight);
+    CentreGridIn(*wwDBGrid, GroupBox_List->width());
     SearchBar->setGeometry(wwDBGrid->x(), wwDBGrid->geometry().bottom() + 2, wwDBGrid->width(),
                            SearchBar->sizeHint().height());
     SearchBar->relayout();
@@ -417,9 +420,15 @@ void TEntityForm::FormResize()
     CentreNavigator();
     if (height() < minimumHeight())
         return;
-    const QVector<QRect> placed = GroupBoxesAfterResize(m_baseGeometry, height() - minimumHeight());
-    for (int i = 0; i < m_groupBoxes.size(); ++i)
+    QVector<QRect> placed = GroupBoxesAfterResize(m_baseGeometry, height() - minimumHeight());
+    // A box that spans the window to its right edge follows a wider window,
+    // so a wide grid in it can show more of its columns.
+    const int extraWidth = std::max(0, width() - minimumWidth());
+    for (int i = 0; i < m_groupBoxes.size(); ++i) {
+        if (m_baseGeometry[i].right() + 1 + EntityLayout::BoxMargin >= minimumWidth())
+            placed[i].setWidth(placed[i].width() + extraWidth);
         m_groupBoxes[i]->setGeometry(placed[i]);
+    }
 }
 
 bool TEntityForm::ExtraHeightThird(int &third)
@@ -463,6 +472,9 @@ void TEntityForm::CentreNavigator()
 bool TEntityForm::FormCloseQuery()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormCloseQuery")));
+    // Closing may post and apply what is pending; its questions show the
+    // ordinary cursor.
+    widgets::BusyCursor busy;
     // Changes kept pending leave with the datasets the window closes.
     return m_module.EvaluateFormClose() && PendingChanges::ConfirmDiscard(m_opened);
 }
