@@ -3,7 +3,9 @@
 // application folder without a database, the demonstration notice at the
 // first activation, and every window reached from the main window's actions
 // and the entity windows' buttons opened on the demonstration rows, with no
-// error box, no message and no question on the way.
+// error box, no message and no question on the way, and in each of them
+// every grid title and value of its display width, every tab and every
+// status text readable.
 #include "app/datamodule_applicationnotes.h"
 #include "app/global/applicationglobal.h"
 #include "app/modulecreationlist.h"
