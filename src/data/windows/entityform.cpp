@@ -6,7 +6,6 @@
 #include "data/pendingchanges.h"
 #include "data/prompt.h"
 #include "data/tablemodule.h"
-#include "data/windows/entitylayout.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
@@ -420,15 +419,9 @@ void TEntityForm::FormResize()
     CentreNavigator();
     if (height() < minimumHeight())
         return;
-    QVector<QRect> placed = GroupBoxesAfterResize(m_baseGeometry, height() - minimumHeight());
-    // A box that spans the window to its right edge follows a wider window,
-    // so a wide grid in it can show more of its columns.
-    const int extraWidth = std::max(0, width() - minimumWidth());
-    for (int i = 0; i < m_groupBoxes.size(); ++i) {
-        if (m_baseGeometry[i].right() + 1 + EntityLayout::BoxMargin >= minimumWidth())
-            placed[i].setWidth(placed[i].width() + extraWidth);
+    const QVector<QRect> placed = GroupBoxesAfterResize(m_baseGeometry, height() - minimumHeight());
+    for (int i = 0; i < m_groupBoxes.size(); ++i)
         m_groupBoxes[i]->setGeometry(placed[i]);
-    }
 }
 
 bool TEntityForm::ExtraHeightThird(int &third)
