@@ -13,6 +13,7 @@
 #include "ui/textnumberhelpers.h"
 
 #include <QSet>
+#include <algorithm>
 
 TDataModule_REPORTPLANTINGLIST *DataModule_REPORTPLANTINGLIST = nullptr;
 
@@ -134,7 +135,11 @@ void TDataModule_REPORTPLANTINGLIST::SetDisplay(dataset::ClientDataSet &table)
     table.fieldByName(Latin)->setDisplayWidth(50);
     table.fieldByName(Region)->setDisplayWidth(25);
     table.fieldByName(Result)->setDisplayWidth(6);
-    table.fieldByName(ActionType)->setDisplayWidth(10);
+    // As wide as the longest action the list shows.
+    int action = 0;
+    for (const QString &name : {ActionPlant(), ActionStratify(), ActionPlantStratified()})
+        action = std::max(action, int(name.size()));
+    table.fieldByName(ActionType)->setDisplayWidth(action);
 }
 
 void TDataModule_REPORTPLANTINGLIST::BuildSelection()

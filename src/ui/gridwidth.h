@@ -20,3 +20,12 @@ int GridWidthFor(const GridWidthInput &input);
 // The left edge that centres a grid of `gridWidth` in `centringWidth`
 // (integer division towards zero).
 int CentredGridLeft(int centringWidth, int gridWidth);
+
+// The width of a grid of natural width `gridWidth` centred in
+// `centringWidth`: no wider than the room, less a margin on each side.
+int FittedGridWidth(int gridWidth, int centringWidth);
+
+// Column widths for a grid whose columns have `room` pixels: the columns
+// give up what they have above their floors, in proportion to it, until they
+// fit; columns at their floors keep them and the grid scrolls sideways.
+QVector<int> ShrunkColumnWidths(const QVector<int> &widths, const QVector<int> &floors, int room);

@@ -3,7 +3,9 @@
 // application folder without a database, the demonstration notice at the
 // first activation, and every window reached from the main window's actions
 // and the entity windows' buttons opened on the demonstration rows, with no
-// error box, no message and no question on the way.
+// error box, no message and no question on the way, and in each of them
+// every grid title and value of its display width, every tab and every
+// status text readable.
 #include "app/datamodule_applicationnotes.h"
 #include "app/global/applicationglobal.h"
 #include "app/modulecreationlist.h"
@@ -27,6 +29,7 @@
 #include "propagation/windows/form_plantsource.h"
 #include "propagation/windows/form_plantsourcedetail.h"
 #include "support/scriptedprompt.h"
+#include "support/visiblecontent.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
 #include "support/tempappfolder.h"
 #include "utilities/windows/form_about.h"
@@ -46,6 +49,10 @@
 namespace {
 
 const QString DemoData = QStringLiteral(VERDANTA_DEMO_DATA);
+
+// What the windows shown so far keep from sight (titles, values, tabs and
+// status texts cut, columns out of reach).
+QStringList g_hidden;
 
 // Closes a window as its user would: its Close button, or the window's own
 // close when it has none.
@@ -82,6 +89,8 @@ QString WithNextModal(const std::function<void()> &show, const std::function<voi
         timer.stop();
         shown = QString::fromLatin1(w->metaObject()->className());
         QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        g_hidden << testsupport::HiddenContent(*w);
         if (act)
             act(*w);
         if (w->isVisible())
@@ -187,12 +196,14 @@ void DemoTest::init()
 {
     m_errors.clear();
     m_prompt->clear();
+    g_hidden.clear();
 }
 
 void DemoTest::cleanup()
 {
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
     QVERIFY2(m_prompt->texts().isEmpty(), qPrintable(m_prompt->texts().join('\n')));
+    QVERIFY2(g_hidden.isEmpty(), qPrintable(g_hidden.join('\n')));
 }
 
 void DemoTest::choosesTheDemonstrationVersion()
@@ -214,6 +225,7 @@ void DemoTest::noticeAtTheFirstActivation()
         QTest::qWait(1500);
     });
     QCOMPARE(shown, QStringLiteral("TForm_Demonstration"));
+    g_hidden << testsupport::HiddenContent(*Form_Main);
     // No server to write the briefcase files from.
     QVERIFY(!Form_Main->BitBtn_GenerateXML->isVisible());
 }

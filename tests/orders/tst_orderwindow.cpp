@@ -28,6 +28,7 @@
 #include "support/gridinput.h"
 #include "support/modalwindow.h"
 #include "support/scriptedprompt.h"
+#include "support/visiblecontent.h"
 #include "data/tableregistry.h"
 #include "ui/windows/frame_applicationstatusbar.h"
 #include "data/tablemodule.h"
@@ -39,6 +40,8 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orderstests;
@@ -166,6 +169,7 @@ private slots:
     void linesTakenInTheGrid_data();
     void linesTakenInTheGrid();
     void descriptionInspectorBuildsTheItem();
+    void linesAndUserFieldsCanBeRead();
 
 private:
     PlantsFixture m_fixture;
@@ -498,6 +502,62 @@ void OrderWindowTest::descriptionInspectorBuildsTheItem()
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
         prompt.answer(true);
         prompt.answer(true);
+    });
+}
+
+// An order of five lines and a user field: at the design width every
+// title and value is whole and what lies beyond the edge has its scroll bar;
+// the user field's name stays in sight while its value is scrolled to; a
+// wider window shows the lines' count, price and amount without scrolling.
+void OrderWindowTest::linesAndUserFieldsCanBeRead()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    m_fixture.prepare(false, Customer + Priced
+                                 + QStringList{"insert into plant_price values (1, 'ACER00005', '', 'L', 'B', '')",
+                                               "insert into plant_price_level values (1, 'ACER00005', 'A', 5)",
+                                               "insert into application_fields (application_section_key, "
+                                               "application_field_sequence_key, application_field_key) values "
+                                               "('UserCustomerOrder', 1, 'Delivery Instructions')"});
+    ScriptedPrompt prompt;
+    DataModule_PLANTCOUNTREMAIN = new TDataModule_PLANTCOUNTREMAIN;
+    const auto counts = qScopeGuard([] {
+        delete DataModule_PLANTCOUNTREMAIN;
+        DataModule_PLANTCOUNTREMAIN = nullptr;
+    });
+    WithOrderWindow([&](TForm_Order &w) {
+        ClickNavigator(w, DBNavigator::Insert);
+        for (const char *item : {"ACER00001", "ACER00002", "ACER00003", "ACER00004", "ACER00005"})
+            AddLine(w, item, "1");
+        widgets::DBGrid *lines = w.wwDBGrid_OrderItems;
+        QCOMPARE(lines->model()->rowCount(), 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(testsupport::HiddenContent(w), QStringList());
+
+        // The value of a user field scrolled into sight: its name stays.
+        widgets::DBGrid *fields = w.wwDBGrid_OrderUserFields;
+        QCOMPARE(fields->model()->rowCount(), 1);
+        fields->horizontalScrollBar()->setValue(fields->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QModelIndex value = fields->model()->index(0, 1);
+        QVERIFY(fields->viewport()->rect().contains(fields->visualRect(value).topRight() - QPoint(1, 0)));
+        auto *names = fields->findChild<QTableView *>(QStringLiteral("FixedColumns"));
+        QVERIFY(names && names->isVisible());
+        QVERIFY(!names->isColumnHidden(0) && names->isColumnHidden(1));
+        QCOMPARE(names->columnWidth(0), fields->columnWidth(0));
+        QVERIFY(names->geometry().right() < fields->visualRect(value).right() + fields->viewport()->x());
+
+        // Widened, the window shows every line column at once.
+        w.resize(w.width() + 400, w.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(testsupport::HiddenContent(w), QStringList());
+        for (const QString &field : {D::CountField(), D::PriceField(), D::CalcExtendedField()}) {
+            lines->horizontalScrollBar()->setValue(0);
+            const QRect cell = lines->visualRect(lines->model()->index(0, lines->columnOfField(field)));
+            QVERIFY2(lines->viewport()->rect().contains(cell), qPrintable(field));
+        }
+        QVERIFY(!lines->horizontalScrollBar()->isVisible());
+        prompt.answer(true);
+        ClickNavigator(w, DBNavigator::Cancel);
     });
 }
 

@@ -15,10 +15,13 @@
 #include "pricing/windows/form_plantprice.h"
 #include "support/activewindow.h"
 #include "support/scriptedprompt.h"
+#include "support/visiblecontent.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -110,6 +113,7 @@ private slots:
     void twoItemsPricedFromThePlantWindow();
     void rowAmongEqualRegionsKeepsItsPrice_data();
     void rowAmongEqualRegionsKeepsItsPrice();
+    void everyColumnCanBeRead();
 
 private:
     PlantsFixture m_fixture;
@@ -227,6 +231,50 @@ void PlantPriceWindowTest::rowAmongEqualRegionsKeepsItsPrice()
     plants.reset();
     QCOMPARE(m_fixture.rows("PLANT_PRICE_LEVEL", {"plant_prc_item", "plant_prc_level", "plant_prc_price"}),
              (QStringList{"Acer00001|Retail|4.25", "Acer00002|Retail|12.5"}));
+}
+
+// Three class columns and three levels: the grid keeps inside its box at
+// the window's least size, reaching what lies beyond the edge by its scroll
+// bar; the widest price the mask takes shows whole.
+void PlantPriceWindowTest::everyColumnCanBeRead()
+{
+    QStringList rows = WindowRows;
+    rows << "insert into price_category_level values (1, 3, 'Contractor Special')";
+    for (const char *region : {"North Cascades Foothills", "Willamette Valley Floor"})
+        rows << QStringLiteral("insert into application_fields (application_section_key, application_field_sequence_key, "
+                               "application_field_key) values ('PricePlantSourceRegion', %1, '%2')")
+                    .arg(rows.size())
+                    .arg(QLatin1String(region));
+    for (const char *grade : {"Premium Select", "Standard"})
+        rows << QStringLiteral("insert into application_fields (application_section_key, application_field_sequence_key, "
+                               "application_field_key) values ('PricePlantGrade', %1, '%2')")
+                    .arg(rows.size())
+                    .arg(QLatin1String(grade));
+    m_fixture.prepare(false, rows);
+    ScriptedPrompt prompt;
+    auto plants = testsupport::OpenActiveWindow<TForm_Plant>();
+    WithPriceWindow(*plants, [&](TForm_PlantPrice &w) {
+        // Whatever happens below, closing finds nothing to post.
+        const auto cancel = qScopeGuard([&w] {
+            QToolButton *button = w.DBNavigator1->button(DBNavigator::Cancel);
+            if (button->isVisible() && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        widgets::DBGrid *grid = w.wwDBGrid_Price;
+        w.resize(w.minimumSize());
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->columnCount(), 6);
+        QVERIFY(grid->x() >= 0);
+        QCOMPARE(testsupport::HiddenContent(w), QStringList());
+
+        TypeIntoCell(grid, CellOf(grid, "S", "proxy_price2"), "9999999.9999");
+        const QModelIndex cell = CellOf(grid, "S", "proxy_price2");
+        const QString shown = cell.data().toString();
+        QCOMPARE(shown, QStringLiteral("9999999.9999"));
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        QVERIFY(grid->fontMetrics().horizontalAdvance(shown) + 2 * margin <= grid->columnWidth(cell.column()));
+    });
+    QTest::mouseClick(plants->BitBtn_Close, Qt::LeftButton);
 }
 
 int runPlantPriceWindowTests(int argc, char **argv)

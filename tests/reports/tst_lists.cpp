@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTimer>
+#include "support/visiblecontent.h"
+
 #include <QtTest>
 
 using plantstests::AddDataStoreRows;
@@ -484,13 +486,9 @@ void TestLists::plantingListWindowPrintsTheChosenRows()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgets::DBGrid &grid = *window.wwDBGrid_PlantList;
     QCOMPARE(grid.model()->rowCount(), 6);
-    // Every column, the action date and action too, shows without scrolling,
-    // and the short columns keep their full width: the names give way.
-    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        if (const dataset::Field *field = grid.columnField(c); field && !grid.isColumnHidden(c)
-            && QStringList{"plant_src_det_tray_result", "action_date", "action_type"}.contains(field->fieldName()))
-            QVERIFY2(grid.columnWidth(c) >= grid.columnWidthFor(*field), qPrintable(field->fieldName()));
+    // Every title and every value of its display width shows whole, the
+    // action date and action too; what lies beyond the edge has its bar.
+    QCOMPARE(testsupport::HiddenContent(window), QStringList());
 
     m_seen = Seen();
     QTest::mouseClick(window.BitBtn_Print, Qt::LeftButton);

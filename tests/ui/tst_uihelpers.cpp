@@ -70,6 +70,8 @@ private slots:
     void gridWidth();
     void centredGridLeft_data();
     void centredGridLeft();
+    void shrunkColumnWidths_data();
+    void shrunkColumnWidths();
 };
 
 void UiHelpersTest::textAndNumberHelpers_data()
@@ -287,6 +289,34 @@ void UiHelpersTest::centredGridLeft()
     QFETCH(int, centringWidth);
     QFETCH(int, gridWidth);
     QTEST(CentredGridLeft(centringWidth, gridWidth), "expected");
+}
+
+void UiHelpersTest::shrunkColumnWidths_data()
+{
+    QTest::addColumn<QVector<int>>("widths");
+    QTest::addColumn<QVector<int>>("floors");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::newRow("room enough: unchanged") << QVector<int>{100, 50} << QVector<int>{60, 50} << 200
+                                            << QVector<int>{100, 50};
+    // Each gives in proportion to what it has above its floor.
+    QTest::newRow("the surplus shared") << QVector<int>{100, 80, 40} << QVector<int>{60, 60, 40} << 190
+                                        << QVector<int>{80, 70, 40};
+    QTest::newRow("rounding taken from the last that can give")
+        << QVector<int>{70, 70} << QVector<int>{60, 60} << 131 << QVector<int>{66, 65};
+    // Never below a floor: what does not fit scrolls.
+    QTest::newRow("not enough surplus") << QVector<int>{100, 50} << QVector<int>{90, 50} << 100
+                                        << QVector<int>{90, 50};
+    QTest::newRow("every column at its floor") << QVector<int>{80, 50} << QVector<int>{80, 50} << 100
+                                               << QVector<int>{80, 50};
+}
+
+void UiHelpersTest::shrunkColumnWidths()
+{
+    QFETCH(QVector<int>, widths);
+    QFETCH(QVector<int>, floors);
+    QFETCH(int, room);
+    QTEST(ShrunkColumnWidths(widths, floors, room), "expected");
 }
 
 QTEST_GUILESS_MAIN(UiHelpersTest)

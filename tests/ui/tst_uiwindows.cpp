@@ -238,6 +238,17 @@ void UiWindowsTest::gridSizedOnceAndCentred()
     AlterGridWidth(*other, false, 800);
     QCOMPARE(other->x(), 9);
     QCOMPARE(other->width(), sized + other->verticalHeader()->sizeHint().width());
+
+    // Centred in less room than its columns take, the grid keeps inside
+    // it and scrolls; given more room later, it takes what it needs.
+    auto *wide = new widgets::DBGrid(&window);
+    wide->setDataSource(&source);
+    AlterGridWidth(*wide, true, 120);
+    QCOMPARE(wide->geometry().left(), 8);
+    QCOMPARE(wide->width(), 120 - 16);
+    CentreGridIn(*wide, 800);
+    QCOMPARE(wide->width(), other->width());
+    QCOMPARE(wide->x(), (800 - other->width()) / 2);
 }
 
 void UiWindowsTest::clearOtherSearchesByName()

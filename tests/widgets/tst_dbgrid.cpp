@@ -3,17 +3,21 @@
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
+#include "platform/widgets/busycursor.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbgridfooter.h"
 #include "platform/widgets/dbgridlookupdelegate.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbnavigator.h"
+#include "support/visiblecontent.h"
 
 #include <QComboBox>
 #include <QApplication>
 #include <QDateEdit>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -132,6 +136,10 @@ private slots:
     void dateCellOpenedByMouseTakesATypedDate();
     void selectedBookmarksFollowTheSelection();
     void footerCellsStandUnderTheirColumns();
+    void columnsShowTitleAndDeclaredWidth_data();
+    void columnsShowTitleAndDeclaredWidth();
+    void fixedColumnsStayInSight();
+    void navigatorPostShowsTheBusyCursor();
 };
 
 void DBGridTest::rowsFollowIndexRangeAndFilter_data()
@@ -754,6 +762,119 @@ int runDBGridTests(int argc, char **argv)
 {
     DBGridTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void DBGridTest::columnsShowTitleAndDeclaredWidth_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("displayWidth");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("titleButtons");
+    QTest::addColumn<QString>("widest");   // the widest text the column must show whole
+
+    QTest::newRow("a title longer than its values") << "Customer Id" << 2 << "" << false << "00";
+    QTest::newRow("room for the title image") << "Applied Count" << 4 << "" << true << "0000";
+    QTest::newRow("values of the declared width") << "Id" << 14 << "" << false << "00000000000000";
+    QTest::newRow("the mask takes more than the display width")
+        << "Retail" << 8 << "#[#][#][#][#][#][#][.][#][#][#][#]" << false << "9999999.9999";
+    QTest::newRow("a literal in the mask") << "Code" << 1 << "##;-####" << false << "00-0000";
+}
+
+// Each column as wide as its title (with the style's margins, and the title
+// image's room when titles are buttons) and as the longest value its
+// display width or its mask allows.
+void DBGridTest::columnsShowTitleAndDeclaredWidth()
+{
+    QFETCH(QString, title);
+    QFETCH(int, displayWidth);
+    QFETCH(QString, mask);
+    QFETCH(bool, titleButtons);
+    QFETCH(QString, widest);
+    GridFixture f;
+    dataset::Field *name = f.ds->fieldByName(QStringLiteral("NAME"));
+    name->setDisplayLabel(title);
+    name->setDisplayWidth(displayWidth);
+    f.grid.setColumnFields({QStringLiteral("NAME")});
+    f.grid.setTitleButtons(titleButtons);
+    f.grid.setColumnPictureMask(QStringLiteral("NAME"), mask);
+    if (titleButtons) {
+        QPixmap image(16, 16);
+        image.fill(Qt::blue);
+        f.grid.setTitleImages({QIcon(image)});
+        f.grid.setTitleImage(QStringLiteral("NAME"), 0);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QStringList faults;
+    testsupport::visiblecontent::CheckGrid(f.grid, f.grid, faults);
+    QCOMPARE(faults, QStringList());
+    const int margin = f.grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &f.grid) + 1;
+    QVERIFY(f.grid.fontMetrics().horizontalAdvance(widest) + 2 * margin <= f.grid.columnWidth(0));
+}
+
+// A grid too narrow for its columns: the first column stays at the left
+// while the others scroll; a click on it moves to its row, and the cursor
+// moved into it shows the grid from its start.
+void DBGridTest::fixedColumnsStayInSight()
+{
+    GridFixture f;
+    f.ds->fieldByName(QStringLiteral("NAME"))->setDisplayWidth(60);
+    f.grid.setEditInPlace(true);
+    f.grid.setFixedColumns(1);
+    f.grid.resize(200, 200);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QCoreApplication::processEvents();
+    auto *fixed = f.grid.findChild<QTableView *>(QStringLiteral("FixedColumns"));
+    QVERIFY(fixed);
+    QScrollBar *sideways = f.grid.horizontalScrollBar();
+    QVERIFY(sideways->isVisible() && sideways->maximum() > 0);
+
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(fixed->isVisible());
+    QCOMPARE(fixed->x(), f.grid.viewport()->x());
+    QCOMPARE(fixed->width(), f.grid.columnWidth(0));
+    QVERIFY(fixed->isColumnHidden(1));
+    QCOMPARE(fixed->model()->index(3, 0).data(), f.grid.model()->index(3, 0).data());
+
+    const QModelIndex group = fixed->model()->index(3, 0);
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(group).center());
+    QCOMPARE(f.ds->viewRow(), 3);
+    QCOMPARE(f.grid.currentIndex(), f.grid.model()->index(3, 0));
+    QVERIFY(f.grid.hasFocus() || !QApplication::focusWidget());
+
+    f.grid.setCurrentIndex(f.cell(3, QStringLiteral("NAME")));
+    sideways->setValue(sideways->maximum());
+    QTest::keyClick(&f.grid, Qt::Key_Left);
+    QCOMPARE(f.grid.currentIndex().column(), 0);
+    QCOMPARE(sideways->value(), sideways->minimum());
+}
+
+// The navigator's Post runs under the busy cursor, and a message in the
+// middle of it shows the ordinary one; afterwards the cursor is as before.
+void DBGridTest::navigatorPostShowsTheBusyCursor()
+{
+    auto ds = makeFlowers();
+    DataSource source(ds.get());
+    widgets::DBNavigator navigator;
+    navigator.setDataSource(&source);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    bool busyWhilePosting = false;
+    Qt::CursorShape duringMessage = Qt::BlankCursor;
+    ds->beforePost = [&](ClientDataSet &) {
+        busyWhilePosting = widgets::BusyCursor::active();
+        widgets::BusyCursor::Pause message;
+        duringMessage = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                                          : Qt::BlankCursor;
+    };
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Yarrow"));
+    QTest::mouseClick(navigator.button(widgets::DBNavigator::Post), Qt::LeftButton);
+    QCOMPARE(ds->state(), dataset::dsBrowse);
+    QVERIFY(busyWhilePosting);
+    QCOMPARE(duringMessage, Qt::ArrowCursor);
+    QVERIFY(!widgets::BusyCursor::active());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 #include "tst_dbgrid.moc"

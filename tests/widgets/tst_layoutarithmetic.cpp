@@ -93,6 +93,14 @@ void LayoutArithmeticTest::statusPanels_data()
         << QVector<int>{100, 100, 101};
     QTest::newRow("too narrow: cut from the right")
         << QVector<StatusBar::PanelWidth>{{100, U::Pixels}, {100, U::Pixels}} << 150 << 2 << QVector<int>{100, 48};
+    // The date and time of the last panel need more than the rest leaves:
+    // the widest percentage panel gives it, never below its own text.
+    QTest::newRow("a text wider than the rest takes from the percentages")
+        << QVector<StatusBar::PanelWidth>{{60, U::Percent, 300}, {20, U::Percent, 150}, {30, U::Pixels}, {0, U::Rest, 160}}
+        << 790 << 2 << QVector<int>{436, 158, 30, 160};
+    QTest::newRow("the percentages give only what their texts spare")
+        << QVector<StatusBar::PanelWidth>{{50, U::Percent, 45}, {50, U::Percent, 50}, {0, U::Rest, 30}} << 100 << 0
+        << QVector<int>{45, 50, 5};
     QTest::newRow("percentages over the whole: nothing left")
         << QVector<StatusBar::PanelWidth>{{80, U::Percent}, {30, U::Percent}, {0, U::Rest}} << 100 << 0
         << QVector<int>{80, 20, 0};

@@ -14,6 +14,7 @@
 #include "platform/dataset/datalink.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dataset/field.h"
+#include "platform/widgets/busycursor.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/dbsearchbar.h"
@@ -397,6 +398,7 @@ void TEntityForm::LayoutListBox()
     const int searchHeight = SearchBar->isVisibleTo(GroupBox_List) ? SearchBar->sizeHint().height() + 1 : 0;
     const int gridHeight = std::max(0, GroupBox_List->height() - ListTop - ListMargin - searchHeight);
     wwDBGrid->setGeometry(wwDBGrid->x(), ListTop, wwDBGrid->width(), gridHeight);
+    CentreGridIn(*wwDBGrid, GroupBox_List->width());
     SearchBar->setGeometry(wwDBGrid->x(), wwDBGrid->geometry().bottom() + 2, wwDBGrid->width(),
                            SearchBar->sizeHint().height());
     SearchBar->relayout();
@@ -465,6 +467,9 @@ void TEntityForm::CentreNavigator()
 bool TEntityForm::FormCloseQuery()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("FormCloseQuery")));
+    // Closing may post and apply what is pending; its questions show the
+    // ordinary cursor.
+    widgets::BusyCursor busy;
     // Changes kept pending leave with the datasets the window closes.
     return m_module.EvaluateFormClose() && PendingChanges::ConfirmDiscard(m_opened);
 }

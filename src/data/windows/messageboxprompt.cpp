@@ -1,6 +1,7 @@
 #include "data/windows/messageboxprompt.h"
 
 #include "app/global/applicationglobal.h"
+#include "platform/widgets/busycursor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +11,7 @@ namespace {
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton)
 {
+    widgets::BusyCursor::Pause pause;
     QMessageBox box(icon, ApplicationGlobal::ApplicationTitle, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());

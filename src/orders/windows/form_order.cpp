@@ -27,6 +27,7 @@
 #include "pricing/windows/form_orderpriceselection.h"
 #include "settings/datamodule_customerorderuser.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -159,8 +160,9 @@ private:
 TForm_Order::TForm_Order(QWidget *owner, const QString &customerName, const QString &pricing)
     : TEntityForm(RequiredOrders(), OrderDeclaration(customerName), owner), m_pricing(pricing)
 {
+    // At least the design width; a wider window shows more of the lines'
+    // and user fields' columns.
     setMinimumSize(WindowWidth, MinimumHeight);
-    setMaximumWidth(WindowWidth);
     resize(WindowWidth, MinimumHeight);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setToolTip(QStringLiteral("Order Form Main Hint Text "));
@@ -253,6 +255,7 @@ void TForm_Order::BuildControls()
     wwDBGrid_OrderUserFields->setShowTitles(false);
     wwDBGrid_OrderUserFields->setEditInPlace(true);
     wwDBGrid_OrderUserFields->setKeyboardInsertDelete(false);
+    wwDBGrid_OrderUserFields->setFixedColumns(1);
     GroupBox_Notes = NewBox(QStringLiteral("GroupBox_Notes"), QStringLiteral("Notes"), area, QRect());
     wwDBRichEdit_Note = new widgets::DBRichEdit(GroupBox_Notes);
     wwDBRichEdit_Note->setObjectName(QStringLiteral("wwDBRichEdit_Note"));
@@ -272,17 +275,23 @@ void TForm_Order::LayoutControls(int third)
     // The orders and items boxes side by side, the order's dates and money
     // under them, the user fields and notes at the bottom; each of the
     // three rows takes a third of the height above the minimum.
+    // A window wider than its design gives the extra width to the lines and
+    // to the user fields (as much as their columns take), the rest to the
+    // notes; the money fields keep to the right edge.
+    const int windowWidth = std::max(width(), WindowWidth);
+    const int extraWidth = windowWidth - WindowWidth;
+    const int itemsWidth = ItemsWidth + extraWidth;
     const int topHeight = TopHeight + third;
     GroupBox_List->setGeometry(BoxMargin, BoxMargin, OrdersWidth, topHeight);
-    GroupBox_Items->setGeometry(ItemsLeft, BoxMargin, ItemsWidth, topHeight);
-    wwDBGrid_OrderItems->setGeometry(GridMargin, BoxTitle, ItemsWidth - 2 * GridMargin, topHeight - BoxTitle - 60);
-    Label_Subtotal->setGeometry(GridMargin, topHeight - 60, ItemsWidth - 2 * GridMargin, EditHeight);
+    GroupBox_Items->setGeometry(ItemsLeft, BoxMargin, itemsWidth, topHeight);
+    wwDBGrid_OrderItems->setGeometry(GridMargin, BoxTitle, itemsWidth - 2 * GridMargin, topHeight - BoxTitle - 60);
+    Label_Subtotal->setGeometry(GridMargin, topHeight - 60, itemsWidth - 2 * GridMargin, EditHeight);
     BitBtn_Add->setGeometry(GridMargin, topHeight - 34, 75, 25);
     BitBtn_Delete->setGeometry(GridMargin + 83, topHeight - 34, 75, 25);
 
     const int fieldsTop = BoxMargin + topHeight + BoxMargin;
     const int amountWidth = 90;
-    const int amountLeft = WindowWidth - BoxMargin - amountWidth;
+    const int amountLeft = windowWidth - BoxMargin - amountWidth;
     const int percentWidth = amountWidth / 2 + 10;
     const int percentLeft = amountLeft - 3 - percentWidth;
     const int moneyLabelLeft = percentLeft - 64;
@@ -304,7 +313,9 @@ void TForm_Order::LayoutControls(int third)
 
     const int lowerTop = fieldsTop + 2 * EditPitch + BoxMargin;
     const int lowerHeight = MinimumHeight - 41 - 20 - TopHeight - 2 * EditPitch - 4 * BoxMargin + 2 * third;
-    const int userWidth = 250;
+    constexpr int DesignUserWidth = 250;
+    const int userWants = wwDBGrid_OrderUserFields->fittingWidth() + 2 * GridMargin - DesignUserWidth;
+    const int userWidth = DesignUserWidth + std::clamp(userWants, 0, extraWidth);
     GroupBox_UserDefined->setGeometry(BoxMargin, lowerTop, userWidth, lowerHeight);
     wwDBGrid_OrderUserFields->setGeometry(GridMargin, BoxTitle, userWidth - 2 * GridMargin,
                                           lowerHeight - BoxTitle - GridMargin);

@@ -95,6 +95,7 @@ TForm_OrderAlternateShipping::TForm_OrderAlternateShipping(QWidget *owner, const
     wwDBGrid_UserFields = new widgets::DBGrid;
     wwDBGrid_UserFields->setObjectName(QStringLiteral("wwDBGrid_UserFields"));
     wwDBGrid_UserFields->setKeyboardInsertDelete(false);
+    wwDBGrid_UserFields->setFixedColumns(1);
     wwDBGrid_UserFields->setEditInPlace(true);
     userLayout->addWidget(wwDBGrid_UserFields);
 

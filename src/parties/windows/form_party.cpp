@@ -29,7 +29,8 @@ constexpr int ClientHeight = MinimumHeight - 41 - 20;
 constexpr int BoxMargin = 8;    // between the boxes and the window's edges, and between boxes
 constexpr int GridMargin = 8;   // a grid's margin in its box
 constexpr int BoxTitle = 18;    // a box's title above its contents
-constexpr int ListWidth = 430;
+// Leaves the address tabs on the right the room to show their titles whole.
+constexpr int ListWidth = 400;
 constexpr int ListHeight = 330;
 constexpr int RightLeft = BoxMargin + ListWidth + BoxMargin;
 constexpr int RightWidth = WindowWidth - RightLeft - BoxMargin;

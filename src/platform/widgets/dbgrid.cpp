@@ -1,6 +1,7 @@
 #include "platform/widgets/dbgrid.h"
 
 #include "platform/dataset/datasource.h"
+#include "platform/widgets/busycursor.h"
 #include "platform/widgets/dbgriddelegate.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbgridpicklistdelegate.h"
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <utility>
 
 namespace widgets {
@@ -39,6 +41,69 @@ protected:
 private:
     DBGrid *m_grid;
     int m_clicked = -1;
+};
+
+// The grid's leading columns drawn again over the left of its cells, where
+// they stay while the rest scrolls sideways. It shares the grid's model and
+// selection, so a click in it makes that cell the grid's current one; the
+// grid keeps the focus and does the editing.
+class DBGridFixedColumns : public QTableView {
+public:
+    explicit DBGridFixedColumns(DBGrid *grid) : QTableView(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("FixedColumns"));
+        setModel(grid->model());
+        setSelectionModel(grid->selectionModel());
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(grid->verticalScrollMode());
+        setWordWrap(false);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setDefaultAlignment(grid->horizontalHeader()->defaultAlignment());
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid](int section) {
+            if (grid->titleButtons())
+                grid->titleClicked(section);
+        });
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(), &QScrollBar::setValue);
+        connect(this, &QAbstractItemView::pressed, grid, [grid] { grid->setFocus(Qt::MouseFocusReason); });
+        connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex &index) {
+            emit grid->doubleClicked(index);
+        });
+    }
+
+    // Columns, widths, rows and looks as the grid has them now.
+    void follow()
+    {
+        const int count = m_grid->fixedColumns();
+        setItemDelegate(m_grid->itemDelegate());
+        for (int c = 0; c < model()->columnCount(); ++c) {
+            setColumnHidden(c, c >= count || m_grid->isColumnHidden(c));
+            if (c < count) {
+                setColumnWidth(c, m_grid->columnWidth(c));
+                setItemDelegateForColumn(c, m_grid->itemDelegateForColumn(c));
+            }
+        }
+        verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+        horizontalHeader()->setVisible(m_grid->showTitles());
+        horizontalHeader()->setFixedHeight(m_grid->horizontalHeader()->height());
+        horizontalHeader()->setSectionsClickable(m_grid->titleButtons());
+        setSelectionMode(m_grid->selectionMode());
+        setSelectionBehavior(m_grid->selectionBehavior());
+        setFont(m_grid->font());
+        setPalette(m_grid->palette());
+        setEnabled(m_grid->isEnabled());
+        verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+    }
+
+private:
+    DBGrid *m_grid;
 };
 
 DBGrid::DBGrid(QWidget *parent)
@@ -77,6 +142,7 @@ DBGrid::DBGrid(QWidget *parent)
     connect(m_model, &DBGridModel::currentRowChanged, this, &DBGrid::syncCurrentFromDataSet);
     connect(m_model, &DBGridModel::updateDataRequested, this, &DBGrid::commitOpenEditor);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::columnsLaidOut);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { layoutFixedColumns(); });
 }
 
 DBGrid::~DBGrid() = default;
@@ -224,15 +290,51 @@ Field *DBGrid::columnField(int column) const
     return m_model->columnField(column);
 }
 
+namespace {
+
+// The most characters a text the picture mask takes can have: every optional
+// part filled in, a ';' standing for the character it makes literal.
+int LongestMaskText(const QString &mask)
+{
+    int length = 0;
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        if (c == QLatin1Char('[') || c == QLatin1Char(']'))
+            continue;
+        if (c == QLatin1Char(';'))
+            ++i;
+        ++length;
+    }
+    return length;
+}
+
+} // namespace
+
 int DBGrid::columnWidthFor(const Field &field) const
 {
+    // A cell shows a value of the field's display width, or the longest the
+    // column's mask lets the user type, whichever is wider, with the room
+    // the style keeps on both sides of a cell's text and the grid line.
+    const int chars = qMax(1, qMax(field.displayWidth(), LongestMaskText(columnPictureMask(field.fieldName()))));
     const QFontMetrics cells(font());
-    const int chars = qMax(1, field.displayWidth());
-    const int data = chars * cells.horizontalAdvance(QLatin1Char('0')) + 8;
-    const QFontMetrics titles(horizontalHeader()->font());
-    int title = titles.horizontalAdvance(field.displayLabel()) + 12;
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int data = qMax(chars * cells.horizontalAdvance(QLatin1Char('0')) + 8,
+                          cells.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 2 * textMargin + 2);
+
+    // The title as the header's style lays it out, with room for a title
+    // image when title buttons are on.
+    const QHeaderView *header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.text = field.displayLabel();
+    option.fontMetrics = QFontMetrics(header->font());
+    option.section = 1;
+    int title = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    title = qMax(title, option.fontMetrics.horizontalAdvance(option.text) + 12);
     if (m_titleButtons)
-        title += 16;
+        title += header->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, header)
+            + header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     return qMax(data, title);
 }
 
@@ -242,7 +344,7 @@ void DBGrid::applyColumnWidths(bool force)
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const Field *f = m_model->columnField(c);
         signature << f->fieldName() + QLatin1Char('|') + f->displayLabel() + QLatin1Char('|')
-                         + QString::number(f->displayWidth());
+                         + QString::number(f->displayWidth()) + QLatin1Char('|') + columnPictureMask(f->fieldName());
     }
     if (!force && signature == m_columnSignature)
         return;
@@ -257,6 +359,11 @@ void DBGrid::setColumnPictureMask(const QString &fieldName, const QString &mask)
     for (const auto &delegate : std::as_const(m_columnDelegates))
         if (auto *d = qobject_cast<DBGridDelegate *>(delegate.data()))
             d->setPictureMask(fieldName, mask);
+    const int column = columnOfField(fieldName);
+    if (column >= 0 && m_model->columnField(column)) {
+        setColumnWidth(column, columnWidthFor(*m_model->columnField(column)));
+        emit columnsLaidOut();
+    }
 }
 
 QString DBGrid::columnPictureMask(const QString &fieldName) const
@@ -315,6 +422,90 @@ int DBGrid::fittingWidth() const
     return width;
 }
 
+void DBGrid::setFixedColumns(int count)
+{
+    m_fixedColumns = qMax(0, count);
+    if (m_fixedColumns > 0 && !m_fixedView) {
+        m_fixedView = new DBGridFixedColumns(this);
+        viewport()->stackUnder(m_fixedView);
+    }
+    layoutFixedColumns();
+}
+
+int DBGrid::fixedColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < qMin(m_fixedColumns, m_model->columnCount()); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
+}
+
+void DBGrid::layoutFixedColumns()
+{
+    if (!m_fixedView)
+        return;
+    const int width = fixedColumnsWidth();
+    // Only while the others scroll: a grid showing every column needs no
+    // second drawing of its first ones.
+    // Nor over an editor open in one of them.
+    const bool editingFixed = state() == QAbstractItemView::EditingState && currentIndex().column() < m_fixedColumns;
+    const bool shown = m_fixedColumns > 0 && width > 0 && horizontalScrollBar()->maximum() > 0 && !editingFixed;
+    m_fixedView->setVisible(shown);
+    if (!shown)
+        return;
+    m_fixedView->follow();
+    const int titles = showTitles() ? horizontalHeader()->height() : 0;
+    m_fixedView->setGeometry(viewport()->x(), frameWidth(), qMin(width, viewport()->width()),
+                             viewport()->height() + titles);
+    m_fixedView->raise();
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool started = QTableView::edit(index, trigger, event);
+    if (started)
+        layoutFixedColumns();
+    return started;
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    layoutFixedColumns();
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    layoutFixedColumns();
+}
+
+void DBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    layoutFixedColumns();
+}
+
+void DBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!m_fixedView || !m_fixedView->isVisible() || !index.isValid() || index.column() < m_fixedColumns)
+        return;
+    // A cell must not lie under the fixed columns.
+    const int hidden = fixedColumnsWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (m_fixedView && m_fixedView->isVisible() && next.isValid() && next.column() < m_fixedColumns)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    return next;
+}
+
 // ---- keeping the current record in step
 
 void DBGrid::modelWasReset()
@@ -322,6 +513,7 @@ void DBGrid::modelWasReset()
     m_resetting = false;
     applyColumnWidths(false);
     applyColumnDelegates();
+    layoutFixedColumns();
     syncCurrentFromDataSet();
     emit columnsLaidOut();
 }
@@ -389,6 +581,7 @@ void DBGrid::moveDataSetTo(int row)
             // counted again afterwards.
             const int editRow = ds->viewRow();
             const int rowsBefore = ds->viewRowCount();
+            BusyCursor busy;
             ds->checkBrowseMode();
             row = rowAfterPendingEdit(row, editRow, state == dataset::dsInsert, rowsBefore, ds->viewRowCount(),
                                       ds->viewRow());

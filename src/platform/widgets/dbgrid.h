@@ -16,6 +16,7 @@ class Field;
 namespace widgets {
 
 class DBGridDelegate;
+class DBGridFixedColumns;
 class DBGridModel;
 
 // A data-aware grid: the rows of a data source's dataset (DBGridModel) with
@@ -83,6 +84,10 @@ public:
     // The width that shows every column without a horizontal scroll bar,
     // with room for the vertical one.
     int fittingWidth() const;
+    // The first `count` columns stay in sight while the others scroll
+    // sideways (0: every column scrolls).
+    int fixedColumns() const { return m_fixedColumns; }
+    void setFixedColumns(int count);
 
     // ---- multi-row selection
     bool multiSelect() const { return m_multiSelect; }
@@ -106,6 +111,12 @@ signals:
     void columnsLaidOut();
 
 protected:
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // Writes the editor's change; a refusal (a value the field does not
     // take) is raised after the view has finished, the editor left open.
@@ -114,6 +125,9 @@ protected:
 
 private:
     friend class DBGridTitleHeader;
+    friend class DBGridFixedColumns;
+    int fixedColumnsWidth() const;
+    void layoutFixedColumns();
     void titleClicked(int section);
     void modelWasReset();
     void syncCurrentFromDataSet();
@@ -126,6 +140,8 @@ private:
 
     DBGridModel *m_model;
     DBGridDelegate *m_defaultDelegate;
+    DBGridFixedColumns *m_fixedView = nullptr;
+    int m_fixedColumns = 0;
     QHash<QString, QPointer<QAbstractItemDelegate>> m_columnDelegates;   // upper-case field name
     QList<int> m_delegatedColumns;
     QStringList m_columnSignature;   // names, labels and widths the column widths were made for

@@ -3,6 +3,7 @@
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
+#include "platform/widgets/busycursor.h"
 #include "platform/widgets/drawnicons.h"
 
 #include <QHBoxLayout>
@@ -161,6 +162,8 @@ void DBNavigator::click(Button button)
             after();
             return;
         }
+        // A post or delete may write to the store, which can take a while.
+        BusyCursor busy;
         act(*ds, button);
     } catch (const core::EAbort &) {
         after();

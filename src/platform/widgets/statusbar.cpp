@@ -54,6 +54,7 @@ bool StatusBar::setPanelText(const QString &name, const QString &text)
     if (!label)
         return false;
     label->setText(text);
+    layoutPanels();
     return true;
 }
 
@@ -101,6 +102,26 @@ QVector<int> StatusBar::panelWidths(const QVector<PanelWidth> &widths, int total
         result[i] = restSeen == restPanels ? rest - restGiven : rest / restPanels;
         restGiven += result.at(i);
     }
+    for (int i = 0; i < widths.size(); ++i) {
+        int missing = widths.at(i).need - result.at(i);
+        while (missing > 0) {
+            int giver = -1;
+            int spare = 0;
+            for (int j = 0; j < widths.size(); ++j) {
+                const int has = result.at(j) - widths.at(j).need;
+                if (j != i && widths.at(j).unit == WidthUnit::Percent && has > spare) {
+                    giver = j;
+                    spare = has;
+                }
+            }
+            if (giver < 0)
+                break;
+            const int given = qMin(missing, spare);
+            result[giver] -= given;
+            result[i] += given;
+            missing -= given;
+        }
+    }
     int left = 0;
     for (int i = 0; i < result.size(); ++i) {
         result[i] = qBound(0, result.at(i), qMax(0, total - left));
@@ -118,8 +139,14 @@ void StatusBar::resizeEvent(QResizeEvent *event)
 void StatusBar::layoutPanels()
 {
     QVector<PanelWidth> widths;
-    for (const Panel &p : std::as_const(m_panels))
-        widths.append(p.width);
+    for (const Panel &p : std::as_const(m_panels)) {
+        PanelWidth width = p.width;
+        const QLabel *label = p.label;
+        if (!label->text().isEmpty())
+            width.need = label->fontMetrics().horizontalAdvance(label->text())
+                + 2 * (label->frameWidth() + label->margin() + qMax(0, label->indent())) + 2;
+        widths.append(width);
+    }
     const QRect area = contentsRect();
     const QVector<int> sizes = panelWidths(widths, area.width(), panelGap);
     int x = area.left();

@@ -17,6 +17,7 @@ public:
     struct PanelWidth {
         int value = 0;
         WidthUnit unit = WidthUnit::Pixels;
+        int need = 0;   // pixels its text takes
     };
 
     explicit StatusBar(QWidget *parent = nullptr);
@@ -35,7 +36,9 @@ public:
     // The widths of the panels for a bar of the given inner width, with
     // `gap` pixels between panels: pixels as given, percentages of the
     // whole width, the rest shared by the Rest panels; nothing below 0,
-    // and panels that do not fit are cut from the right.
+    // and panels that do not fit are cut from the right. A panel narrower
+    // than its text needs takes the missing pixels from the percentage
+    // panels, as far as they have more than their own texts need.
     static QVector<int> panelWidths(const QVector<PanelWidth> &widths, int total, int gap);
 
     QSize sizeHint() const override;

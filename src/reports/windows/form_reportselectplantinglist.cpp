@@ -137,29 +137,9 @@ void TForm_ReportSelectPlantingList::wwDBComboDlg_MonthSelectionCloseUp()
 void TForm_ReportSelectPlantingList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The wide text columns (names, regions) give up the room, in
-    // proportion to their width above a floor, so that the short result,
-    // date and action columns keep their full width.
-    constexpr int Floor = 100;
-    widgets::DBGrid &grid = *wwDBGrid_PlantList;
-    // The room FitGridColumns reckons with: a vertical scroll bar allowed for.
-    const int room = grid.width() - 2 * grid.frameWidth() - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
-        - grid.verticalScrollBar()->sizeHint().width();
-    const int columns = grid.model() ? grid.model()->columnCount() : 0;
-    int total = 0, above = 0;
-    for (int c = 0; c < columns; ++c) {
-        if (grid.isColumnHidden(c))
-            continue;
-        total += grid.columnWidth(c);
-        above += std::max(0, grid.columnWidth(c) - Floor);
-    }
-    const int excess = total - room;
-    if (excess > 0 && above >= excess) {
-        for (int c = 0; c < columns; ++c)
-            if (!grid.isColumnHidden(c) && grid.columnWidth(c) > Floor)
-                grid.setColumnWidth(c, grid.columnWidth(c) - (grid.columnWidth(c) - Floor) * excess / above - 1);
-    }
-    FitGridColumns(grid);
+    // Columns wider than their values and titles give up the room; the
+    // rest scrolls sideways, every name and region whole.
+    FitGridColumns(*wwDBGrid_PlantList);
 }
 
 bool TForm_ReportSelectPlantingList::eventFilter(QObject *watched, QEvent *event)

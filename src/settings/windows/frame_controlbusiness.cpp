@@ -117,6 +117,7 @@ TFrame_ControlBusiness::TFrame_ControlBusiness(QWidget *parent) : TPreferencesPa
     wwDBGrid_BusinessUser->setShowIndicator(false);
     wwDBGrid_BusinessUser->setEditInPlace(true);
     wwDBGrid_BusinessUser->setKeyboardInsertDelete(false);
+    wwDBGrid_BusinessUser->setFixedColumns(1);
     wwDBGrid_BusinessUser->setDataSource(&DataModule_BUSINESSUSER->ProxyDataSource());
     auto *userLayout = new QVBoxLayout(userBox);
     userLayout->setContentsMargins(10, 18, 10, 8);

@@ -49,22 +49,6 @@ bool FocusGridColumn(widgets::DBGrid *grid, const QString &fieldName)
     return true;
 }
 
-// A grid wider than its box gives up `excess` pixels from its widest
-// column (a long name), so the short columns beside it (counts, amounts)
-// stay in sight instead of scrolling off to the side.
-void NarrowWidestColumn(widgets::DBGrid &grid, int excess)
-{
-    const int columns = grid.model() ? grid.model()->columnCount() : 0;
-    if (excess <= 0 || columns < 2)
-        return;
-    int widest = 0;
-    for (int c = 1; c < columns; ++c)
-        if (grid.columnWidth(c) > grid.columnWidth(widest))
-            widest = c;
-    constexpr int Narrowest = 60;
-    grid.setColumnWidth(widest, std::max(Narrowest, grid.columnWidth(widest) - excess));
-}
-
 QGroupBox *NewBox(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
@@ -332,9 +316,9 @@ void TPreferencesPage::LayoutGrids(const QList<widgets::DBGrid *> &grids, int to
         if (!box)
             continue;
         const int room = box->width() - 16;
-        NarrowWidestColumn(*grid, grid->fittingWidth() - room);
         const int width = std::min(std::max(grid->fittingWidth(), 120), room);
         grid->setGeometry((box->width() - width) / 2, top, width, std::max(0, box->height() - heightLess));
+        FitGridColumns(*grid);
     }
 }
 

@@ -1,11 +1,19 @@
 #include "ui/windows/altergrid.h"
 
 #include "diagnostics/traceroutine.h"
+#include "platform/dataset/field.h"
 #include "platform/widgets/dbgrid.h"
 #include "ui/gridwidth.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+const char *const NaturalWidthProperty = "NaturalWidth";
+
+} // namespace
 
 void AlterGridWidth(widgets::DBGrid &grid, bool centre, int centringWidth)
 {
@@ -23,9 +31,26 @@ void AlterGridWidth(widgets::DBGrid &grid, bool centre, int centringWidth)
     const int columns = grid.model() ? grid.model()->columnCount() : 0;
     for (int c = 0; c < columns; ++c)
         input.ColumnWidths.append(grid.columnWidth(c));
-    grid.resize(GridWidthFor(input), grid.height());
-    if (centre)
-        grid.move(CentredGridLeft(centringWidth, grid.width()), grid.y());
+    const int natural = GridWidthFor(input);
+    grid.setProperty(NaturalWidthProperty, natural);
+    if (!centre) {
+        grid.resize(natural, grid.height());
+        return;
+    }
+    // A grid wider than the room it is centred in keeps inside it and
+    // scrolls sideways with its scroll bar.
+    const int width = FittedGridWidth(natural, centringWidth);
+    grid.resize(width, grid.height());
+    grid.move(CentredGridLeft(centringWidth, width), grid.y());
+}
+
+void CentreGridIn(widgets::DBGrid &grid, int centringWidth)
+{
+    const QVariant natural = grid.property(NaturalWidthProperty);
+    if (!natural.isValid())
+        return;
+    const int width = FittedGridWidth(natural.toInt(), centringWidth);
+    grid.setGeometry(CentredGridLeft(centringWidth, width), grid.y(), width, grid.height());
 }
 
 void FitGridColumns(widgets::DBGrid &grid)
@@ -34,18 +59,18 @@ void FitGridColumns(widgets::DBGrid &grid)
     const int room = grid.width() - 2 * grid.frameWidth()
         - (grid.showIndicator() ? grid.verticalHeader()->width() : 0)
         - grid.verticalScrollBar()->sizeHint().width();
-    int total = 0;
-    for (int c = 0; c < columns; ++c)
-        total += grid.columnWidth(c);
-    if (columns == 0 || total <= room || room <= 0)
-        return;
-    int used = 0;
-    for (int c = 0; c + 1 < columns; ++c) {
-        const int width = grid.columnWidth(c) * room / total;
-        grid.setColumnWidth(c, width);
-        used += width;
+    QVector<int> widths, floors;
+    for (int c = 0; c < columns; ++c) {
+        widths.append(grid.columnWidth(c));
+        const dataset::Field *field = grid.columnField(c);
+        floors.append(field ? std::min(widths.last(), grid.columnWidthFor(*field)) : widths.last());
     }
-    grid.setColumnWidth(columns - 1, room - used);
+    if (room <= 0)
+        return;
+    const QVector<int> fitted = ShrunkColumnWidths(widths, floors, room);
+    for (int c = 0; c < columns; ++c)
+        if (fitted.at(c) != widths.at(c))
+            grid.setColumnWidth(c, fitted.at(c));
 }
 
 void KeepGridColumnsFitted(widgets::DBGrid &grid)
