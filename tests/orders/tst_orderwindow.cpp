@@ -226,6 +226,9 @@ void ApplyLevelToOrder(TForm_Order &w, const QString &level)
             QTest::mouseClick(selection.BitBtn_Apply, Qt::LeftButton);
         });
     QVERIFY(shown);
+    // The order window is the active one again, as after a real dialog.
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 QStringList LinePrices(TForm_Order &w)
@@ -683,6 +686,8 @@ void OrderWindowTest::firstOrderOfANewCustomer()
         QCOMPARE(errors, QStringList{"Discount Percent must lie between 0 and 100."});
         QVERIFY(orders.fieldByName(M::DiscountPercentField())->isNull());
         QCOMPARE(w.wwDBEdit_TotalAmt->text(), QLocale().toString(97.5, 'f', 2));
+        // ... and corrected where it was typed.
+        QTRY_VERIFY(w.wwDBEdit_DiscountPrcnt->hasFocus());
         errors.clear();
         w.wwDBEdit_DiscountPrcnt->selectAll();
         QTest::keyClicks(w.wwDBEdit_DiscountPrcnt, "10");
