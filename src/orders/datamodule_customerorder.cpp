@@ -158,11 +158,20 @@ void TDataModule_CUSTOMERORDER::SetOrderTotal()
     const bool outer = !m_totalInProgress;
     m_totalInProgress = true;
     try {
-        const OrderTotal total = ComputeOrderTotal(Subtotal(), MoneyFields());
+        const Currency subtotal = Subtotal();
+        const OrderMoneyFields fields = MoneyFields();
+        const OrderTotal total = ComputeOrderTotal(subtotal, fields);
+        const bool storable = OrderMoneyRefusal(subtotal, fields).isEmpty();
         WriteMoney(ds, DiscountAmountField(), total.discountAmount);
-        WriteMoney(ds, SalesTaxAmountField(), total.salesTaxAmount);
+        if (storable || total.salesTaxAmount >= Currency())
+            WriteMoney(ds, SalesTaxAmountField(), total.salesTaxAmount);
         WriteMoney(ds, ShippingAmountField(), total.shippingAmount);
-        WriteMoney(ds, TotalAmountField(), total.total);
+        // The post refuses such figures and says why; until then no
+        // negative total is shown.
+        if (storable)
+            WriteMoney(ds, TotalAmountField(), total.total);
+        else if (!ds.fieldByName(TotalAmountField())->isNull())
+            ds.fieldByName(TotalAmountField())->clear();
     } catch (...) {
         if (outer)
             m_totalInProgress = false;
@@ -170,6 +179,35 @@ void TDataModule_CUSTOMERORDER::SetOrderTotal()
     }
     if (outer)
         m_totalInProgress = false;
+}
+
+QString TDataModule_CUSTOMERORDER::MoneyFieldRefusal(const QString &field, const QString &text)
+{
+    const QHash<QString, OrderMoneyField> fields = {{DiscountPercentField(), OrderMoneyField::DiscountPercent},
+                                                    {SalesTaxPercentField(), OrderMoneyField::SalesTaxPercent},
+                                                    {DiscountAmountField(), OrderMoneyField::DiscountAmount},
+                                                    {SalesTaxAmountField(), OrderMoneyField::SalesTaxAmount},
+                                                    {ShippingAmountField(), OrderMoneyField::ShippingAmount}};
+    const auto which = fields.constFind(field);
+    if (which == fields.constEnd() || !ClientDataSet().isActive())
+        return QString();
+    std::optional<Currency> typed;
+    if (!text.trimmed().isEmpty()) {
+        Currency value;
+        // A text that is no number is the field's own to refuse.
+        if (!Currency::fromString(text, &value))
+            return QString();
+        typed = value;
+    }
+    OrderMoneyFields money = MoneyFields();
+    switch (*which) {
+    case OrderMoneyField::DiscountPercent: money.discountPercent = typed; break;
+    case OrderMoneyField::SalesTaxPercent: money.salesTaxPercent = typed; break;
+    case OrderMoneyField::DiscountAmount: money.discountAmount = typed; break;
+    case OrderMoneyField::SalesTaxAmount: money.salesTaxAmount = typed; break;
+    case OrderMoneyField::ShippingAmount: money.shippingAmount = typed; break;
+    }
+    return OrderMoneyFieldRefusal(*which, Subtotal(), money);
 }
 
 void TDataModule_CUSTOMERORDER::VisibleFieldOnChange()
@@ -248,8 +286,10 @@ void TDataModule_CUSTOMERORDER::ClientDataSetAfterInsert(dataset::ClientDataSet 
         return;
     if (IOrderLines *lines = OrderLines()) {
         lines->PriceMatrixEmpty();
-        // The new order has no stored lines: the copy starts empty.
-        lines->PopulateProxy();
+        // The new order has no stored lines: the copy starts empty, unless
+        // the order was started by the line now being typed.
+        if (lines->ProxyBrowsing())
+            lines->PopulateProxy();
     }
     const SalesTaxDefault &source = SalesTaxSource();
     const std::optional<Currency> tax = source ? source() : BusinessSalesTaxPercent();

@@ -38,8 +38,16 @@ public:
     core::Currency Subtotal() const;
 
     // Recomputes discount amount, sales tax amount and total of the order
-    // being edited; an order that is browsed keeps what it stored.
+    // being edited; an order that is browsed keeps what it stored. Figures
+    // the post would refuse (a fixed discount above what the lines now
+    // come to) leave the total blank and the tax unchanged rather than
+    // show them negative.
     void SetOrderTotal();
+    // Why `text` cannot be taken into the money field `field` of the current
+    // order (a percent out of its range, a negative amount, a discount above
+    // the lines' subtotal); empty when it can, or when `field` is no money
+    // field. The order window asks before a typed value is written.
+    QString MoneyFieldRefusal(const QString &field, const QString &text);
     // Change handler of the five money fields: one recomputation at a time.
     void VisibleFieldOnChange();
 

@@ -391,9 +391,32 @@ QString TDataModule_CUSTOMERORDERDETAIL::PopulatePlantBasedDescription() const
     return text;
 }
 
+QString TDataModule_CUSTOMERORDERDETAIL::PopulateNonPlantBasedDescription() const
+{
+    QString text;
+    for (const QString &field : {NonPlantNameField(), NonPlantSizeField(), NonPlantOtherField()})
+        text = AppendWord(text, LineField(field)->asString().trimmed());
+    return text;
+}
+
 QString TDataModule_CUSTOMERORDERDETAIL::PopulateDescription() const
 {
-    return LineField(CategoryField())->asString() == PlantCategory() ? PopulatePlantBasedDescription() : QString();
+    const QString category = LineField(CategoryField())->asString();
+    if (category == PlantCategory())
+        return PopulatePlantBasedDescription();
+    return category == NonPlantCategory() ? PopulateNonPlantBasedDescription() : QString();
+}
+
+QString TDataModule_CUSTOMERORDERDETAIL::NonPlantItem() const
+{
+    // Pots, soil or labour have no price item: the line's item is its name
+    // and size in capitals, as long as an item may be, so one order holds
+    // each kind once.
+    const QString name = LineText(NonPlantNameField()).trimmed();
+    if (name.isEmpty())
+        return QString();
+    const QString item = AppendWord(name, LineText(NonPlantSizeField()).trimmed()).toUpper();
+    return item.left(LineField(ItemField())->size()).trimmed();
 }
 
 void TDataModule_CUSTOMERORDERDETAIL::SetItemChange()
@@ -434,6 +457,8 @@ void TDataModule_CUSTOMERORDERDETAIL::PositionForItem(const QString &item, int p
 QString TDataModule_CUSTOMERORDERDETAIL::GetItemFromDescription()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("GetItemFromDescription")));
+    if (LineText(CategoryField()) == NonPlantCategory())
+        return NonPlantItem();
     if (LineText(CategoryField()) != PlantCategory() || !DataModule_PLANT || !DataModule_PLANTPRICE)
         return QString();
     if (!DataModule_PLANT->SetCurrentPlantRecordByPlantName(LineText(PlantNameField())))
@@ -444,6 +469,13 @@ QString TDataModule_CUSTOMERORDERDETAIL::GetItemFromDescription()
 QVector<OrderDescriptionRow> TDataModule_CUSTOMERORDERDETAIL::DescriptionInspectorRows() const
 {
     QVector<OrderDescriptionRow> rows;
+    if (LineText(CategoryField()) == NonPlantCategory()) {
+        // Typed freely: nothing in the program lists them.
+        rows.append({NonPlantNameField(), OrderDetailStrings::CaptionName(), {}, false});
+        rows.append({NonPlantSizeField(), OrderDetailStrings::CaptionSize(), {}, false});
+        rows.append({NonPlantOtherField(), OrderDetailStrings::CaptionOther(), {}, false});
+        return rows;
+    }
     if (LineText(CategoryField()) != PlantCategory())
         return rows;
     rows.append({PlantNameField(), OrderDetailStrings::CaptionLatinName(), {}, true});
@@ -512,6 +544,11 @@ void TDataModule_CUSTOMERORDERDETAIL::InspectorCollapsed()
         Prompt::Information(OrderDetailStrings::NoItemFromDescription());
         return;
     }
+    // A non-plant line keeps the parts it was given: its item names them.
+    if (LineText(CategoryField()) == NonPlantCategory()) {
+        SetLineText(ItemField(), item);
+        return;
+    }
     SetMatrixItemValue(item);
     SetItemChange();
 }
@@ -525,9 +562,18 @@ void TDataModule_CUSTOMERORDERDETAIL::SetCategoryChange(const QString &category)
     if (!ProxyEditing())
         ClientDataSet_CustomerOrderDetailProxy.edit();
     SetLineText(CategoryField(), category);
-    for (const QString &field : {ItemField(), CountField()})
-        if (!LineField(field)->asString().isEmpty())
-            LineField(field)->setAsString(QString());
+    // The item, the count and whatever described or priced the line under
+    // the other category go: a pot must not keep a plant's name, class or
+    // base price (which would count towards the plants' amount breaks).
+    QStringList cleared = {ItemField(), CountField(), PriceField(), BasePriceField()};
+    if (category == NonPlantCategory())
+        cleared << PlantNameField() << SourceRegionField() << GradeField() << AgeField() << SizeField()
+                << PlantOtherField();
+    else
+        cleared << NonPlantNameField() << NonPlantSizeField() << NonPlantOtherField();
+    for (const QString &field : cleared)
+        if (!LineField(field)->isNull())
+            LineField(field)->clear();
     SetRecordInspectorProperties(false);
 }
 
@@ -619,7 +665,13 @@ void TDataModule_CUSTOMERORDERDETAIL::EvaluateMasterState()
     if (!orders)
         return;
     dataset::ClientDataSet &ds = orders->ClientDataSet();
-    if (ds.isActive() && ds.state() == dataset::dsBrowse && !ds.isEmpty())
+    if (!ds.isActive() || ds.state() != dataset::dsBrowse)
+        return;
+    // A customer without orders: the first line typed starts the order it
+    // belongs to, so it is posted or dropped only on the user's answer.
+    if (ds.isEmpty())
+        ds.insert();
+    else
         ds.edit();
 }
 

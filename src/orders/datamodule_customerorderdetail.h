@@ -147,7 +147,7 @@ public:
     // from the item.
     void SetItemChange();
     // The item of the current plant line whose description equals the
-    // line's; empty when none does or the line is not a plant line.
+    // line's (empty when none does); a non-plant line's NonPlantItem.
     QString GetItemFromDescription();
     // The rows of the description inspector for the current line; with
     // `fill` on a line in edit or insert its class fields take the item's
@@ -168,8 +168,14 @@ public:
     // While the copy is in edit or insert, every field but the named one
     // becomes empty.
     void ClearRecordExceptForPassedField(const QString &fieldName);
+    // The line's description: a plant line's plant name and class, a
+    // non-plant line's name, size and other text, joined by blanks.
     QString PopulateDescription() const;
     QString PopulatePlantBasedDescription() const;
+    QString PopulateNonPlantBasedDescription() const;
+    // The item a non-plant line is stored and printed under: its name and
+    // size in capitals; empty while it has no name.
+    QString NonPlantItem() const;
 
     // ---- sorting, deleting, state
     // Selects one of the copy's sort indexes ("X1PROXY_COUNT", "X-1..."),
@@ -189,7 +195,8 @@ public:
     void AddLine();
     // The window's Delete (ProcessLineItemDelete).
     void DeleteLine() { ProcessLineItemDelete(); }
-    // A browsing order goes into edit: a line change makes it pending.
+    // A browsing order goes into edit: a line change makes it pending. A
+    // customer without orders gets a new one, which the line starts.
     void EvaluateMasterState();
 
     // ---- amounts and subtotals

@@ -212,23 +212,38 @@ int TDataModule_CUSTOMERORDERDETAIL::ApplyPricesToOrder(const QString &level)
     {
         ControlsDisabledScope disabled(proxy);
         FlagScope quiet(m_loading);
-        const dataset::Bookmark current = proxy.getBookmark();
-        TraceLine(OrderDetailStrings::ApplyStageLine().arg(1));
-        for (proxy.first(); !proxy.eof(); proxy.next()) {
-            const auto price = PriceFromItemNumberAndBreakName(LineText(ItemField()), level);
-            const dataset::Field *field = LineField(PriceField());
+        const QString currentItem = LineText(ItemField());
+        const QString activeIndex = proxy.indexName();
+        // The lines are walked on a cursor of their own in the order they
+        // were entered: a repriced line moves under a sort by price or
+        // amount, and a walk in the sorted order would pass over the line
+        // that moved into its place.
+        dataset::ClientDataSet cursor;
+        cursor.cloneCursor(proxy, true);
+        const dataset::Field *item = cursor.fieldByName(ItemField());
+        dataset::Field *field = cursor.fieldByName(PriceField());
+        const auto reprice = [&] {
+            const auto price = PriceFromItemNumberAndBreakName(item->asString(), level);
             if (!price || (!field->isNull() && field->asCurrency() == *price))
-                continue;
-            proxy.edit();
-            LineField(PriceField())->setAsCurrency(*price);
-            proxy.post();
+                return;
+            cursor.edit();
+            field->setAsCurrency(*price);
+            cursor.post();
             ++changes;
-        }
+        };
+        TraceLine(OrderDetailStrings::ApplyStageLine().arg(1));
+        for (cursor.first(); !cursor.eof(); cursor.next())
+            reprice();
         TraceLine(OrderDetailStrings::ApplyStageLine().arg(2));
+        for (cursor.last(); !cursor.bof(); cursor.prior())
+            reprice();
+        cursor.close();
         TraceLine(OrderDetailStrings::ApplyStageLine().arg(3));
-        if (current.isValid() && proxy.bookmarkValid(current)) {
+        if (!currentItem.isEmpty() && LineText(ItemField()) != currentItem) {
             TraceLine(OrderDetailStrings::ApplyRepositionLine());
-            proxy.gotoBookmark(current);
+            SetCustomerOrderDetailProxyIndexName(ItemIndexName());
+            proxy.findKey({currentItem});
+            SetCustomerOrderDetailProxyIndexName(activeIndex);
         }
     }
     TraceLine(OrderDetailStrings::ApplyStageLine().arg(4));

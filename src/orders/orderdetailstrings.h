@@ -16,6 +16,9 @@ inline QString CaptionSourceRegion() { return QStringLiteral("Source Region"); }
 inline QString CaptionGrade() { return QStringLiteral("Grade"); }
 inline QString CaptionAge() { return QStringLiteral("Age"); }
 inline QString CaptionSize() { return QStringLiteral("Size"); }
+// The parts of a non-plant line: the Item makeup's Name, a size, any text.
+inline QString CaptionName() { return QStringLiteral("Name"); }
+inline QString CaptionOther() { return QStringLiteral("Other"); }
 
 inline QString ItemRequired()
 {

@@ -47,25 +47,47 @@ OrderTotal ComputeOrderTotal(Currency subtotal, const OrderMoneyFields &fields)
     return out;
 }
 
-QString OrderMoneyRefusal(Currency subtotal, const OrderMoneyFields &fields)
+QString OrderMoneyFieldRefusal(OrderMoneyField which, Currency subtotal, const OrderMoneyFields &fields)
 {
     const Currency zero;
     const Currency hundred = Currency::fromRaw(100 * Currency::Scale);
-    if (fields.discountPercent && (*fields.discountPercent < zero || *fields.discountPercent > hundred))
-        return OrdersStrings::PercentOutOfRange().arg(OrdersStrings::CaptionDiscountPercent());
-    if (fields.salesTaxPercent && (*fields.salesTaxPercent < zero || *fields.salesTaxPercent > hundred))
-        return OrdersStrings::PercentOutOfRange().arg(OrdersStrings::CaptionSalesTaxPercent());
-    // An amount beside a percent is replaced by the percent's result.
-    if (!fields.discountPercent && fields.discountAmount && *fields.discountAmount < zero)
-        return OrdersStrings::CannotBeNegative().arg(OrdersStrings::CaptionDiscountAmount());
-    if (!fields.salesTaxPercent && fields.salesTaxAmount && *fields.salesTaxAmount < zero)
-        return OrdersStrings::CannotBeNegative().arg(OrdersStrings::CaptionSalesTaxAmount());
-    if (fields.shippingAmount && *fields.shippingAmount < zero)
-        return OrdersStrings::CannotBeNegative().arg(OrdersStrings::CaptionShippingAmount());
-    if (subtotal < zero)
+    const auto percent = [&](const std::optional<Currency> &value, const QString &caption) {
+        return value && (*value < zero || *value > hundred) ? OrdersStrings::PercentOutOfRange().arg(caption)
+                                                            : QString();
+    };
+    const auto amount = [&](const std::optional<Currency> &value, const QString &caption) {
+        return value && *value < zero ? OrdersStrings::CannotBeNegative().arg(caption) : QString();
+    };
+    switch (which) {
+    case OrderMoneyField::DiscountPercent:
+        return percent(fields.discountPercent, OrdersStrings::CaptionDiscountPercent());
+    case OrderMoneyField::SalesTaxPercent:
+        return percent(fields.salesTaxPercent, OrdersStrings::CaptionSalesTaxPercent());
+    case OrderMoneyField::DiscountAmount: {
+        if (fields.discountPercent)
+            return QString();
+        const QString refusal = amount(fields.discountAmount, OrdersStrings::CaptionDiscountAmount());
+        if (refusal.isEmpty() && fields.discountAmount && *fields.discountAmount > subtotal)
+            return OrdersStrings::DiscountAboveSubtotal();
+        return refusal;
+    }
+    case OrderMoneyField::SalesTaxAmount:
+        return fields.salesTaxPercent ? QString()
+                                      : amount(fields.salesTaxAmount, OrdersStrings::CaptionSalesTaxAmount());
+    case OrderMoneyField::ShippingAmount:
+        return amount(fields.shippingAmount, OrdersStrings::CaptionShippingAmount());
+    }
+    return QString();
+}
+
+QString OrderMoneyRefusal(Currency subtotal, const OrderMoneyFields &fields)
+{
+    for (OrderMoneyField which : {OrderMoneyField::DiscountPercent, OrderMoneyField::SalesTaxPercent,
+                                  OrderMoneyField::DiscountAmount, OrderMoneyField::SalesTaxAmount,
+                                  OrderMoneyField::ShippingAmount})
+        if (const QString refusal = OrderMoneyFieldRefusal(which, subtotal, fields); !refusal.isEmpty())
+            return refusal;
+    if (subtotal < Currency())
         return OrdersStrings::CannotBeNegative().arg(OrdersStrings::CaptionSubtotal());
-    const OrderTotal total = ComputeOrderTotal(subtotal, fields);
-    if (total.discountAmount > subtotal)
-        return OrdersStrings::DiscountAboveSubtotal();
     return QString();
 }

@@ -30,6 +30,15 @@ struct OrderTotal {
 // 2 decimals.
 OrderTotal ComputeOrderTotal(core::Currency subtotal, const OrderMoneyFields &fields);
 
+// The five money fields of an order, in the order they are checked.
+enum class OrderMoneyField { DiscountPercent, SalesTaxPercent, DiscountAmount, SalesTaxAmount, ShippingAmount };
+
+// Why the value the field holds in `fields` cannot stand: a percent out of
+// its range, a negative amount, a discount amount above the subtotal (an
+// amount beside a percent is the percent's result and never refused).
+// Empty when it can.
+QString OrderMoneyFieldRefusal(OrderMoneyField which, core::Currency subtotal, const OrderMoneyFields &fields);
+
 // Why an order with these fields cannot be stored (a percent out of its
 // range, a negative amount, a discount above the subtotal, which would make
 // the total negative); empty when it can.

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
+#include "reports/reportsstrings.h"
 #include "reports/salesorderlines.h"
 
 #include <QTextDocumentFragment>
@@ -60,6 +61,18 @@ TReportModule_CUSTOMERORDER::~TReportModule_CUSTOMERORDER() = default;
 
 void TReportModule_CUSTOMERORDER::RvDataSetConnection_CustomerOrderGetCols()
 {
+    // "Terms: ..." and "P.O.: ..." only for an order that holds them: an
+    // order without terms prints no empty label.
+    const struct {
+        QString name, column, label;
+    } labelled[] = {{QStringLiteral("cstmr_ord_terms_text"), QStringLiteral("cstmr_ord_terms"), ReportsStrings::LabelTerms()},
+                    {QStringLiteral("cstmr_ord_po_text"), QStringLiteral("cstmr_ord_po"), ReportsStrings::LabelPo()}};
+    for (const auto &l : labelled)
+        RvDataSetConnection_CustomerOrder.addComputedColumn(
+            l.name, dataset::FieldType::String, 80, [column = l.column, label = l.label](dataset::ClientDataSet &rows) {
+                const QString value = rows.fieldByName(column)->asString().trimmed();
+                return QVariant(value.isEmpty() ? QString() : label + value);
+            });
     const QStringList names{QStringLiteral("cstmr_ord_sold_to_address"), QStringLiteral("cstmr_ord_sold_to_user_defined"),
                             QStringLiteral("cstmr_ord_ship_to_address"), QStringLiteral("cstmr_ord_ship_to_user_defined")};
     for (int i = 0; i < names.size(); ++i)

@@ -24,6 +24,10 @@ inline QString RenderHtmlName() { return QStringLiteral("Web Page (HTML)"); }
 inline QString RenderHtmlExtension() { return QStringLiteral("*.html;*.htm"); }
 inline QString ProjectExtension() { return QStringLiteral(".rav"); }
 
+// Labels of the sales order's order fields, printed only with a value.
+inline QString LabelTerms() { return QStringLiteral("Terms: "); }
+inline QString LabelPo() { return QStringLiteral("P.O.: "); }
+
 // The report-run sequence.
 inline QString ParameterReportName() { return QStringLiteral("ReportName"); }
 inline QString ProjectMissing(const QString &path)

@@ -510,15 +510,19 @@ void OrderDetailTest::categoryAndDescription()
     Lines().InspectorValueChanged();
     QCOMPARE(Text("proxy_item"), QString());
 
-    // A new category empties item and count; a non-plant line has no
-    // description rows.
+    // A new category empties item and count and the plant's parts; a
+    // non-plant line is described by its name, size and other text.
     Lines().SetMatrixItemValue(QStringLiteral("ACER00003"));
     Lines().SetItemChange();
     Copy().fieldByName("proxy_count")->setAsInteger(4);
     Lines().SetAllowCategoryChange(true);
     Lines().SetCategoryChange(QStringLiteral("Non-Plant"));
-    QCOMPARE(Text("proxy_item") + Text("proxy_count"), QString());
-    QVERIFY(window.inspector.isEmpty());
+    QCOMPARE(Text("proxy_item") + Text("proxy_count") + Text("proxy_plant_name") + Text("proxy_base_price"),
+             QString());
+    QStringList rows;
+    for (const OrderDescriptionRow &row : window.inspector)
+        rows << row.caption + QLatin1Char('=') + row.field;
+    QCOMPARE(rows, (QStringList{"Name=proxy_nonplant_name", "Size=proxy_nonplant_size", "Other=proxy_nonplant_other"}));
     QCOMPARE(Text("proxy_calc_description"), QString());
 }
 

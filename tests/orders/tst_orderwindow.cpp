@@ -17,6 +17,8 @@
 #include "inventory/windows/form_ordercountinformation.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "orders/windows/orderdescriptioninspector.h"
+#include "platform/widgets/dbtext.h"
+#include "pricing/windows/form_orderpriceselection.h"
 #include "platform/widgets/dbcombobox.h"
 #include "parties/windows/form_customer.h"
 #include "platform/dataset/clientdataset.h"
@@ -34,7 +36,10 @@
 #include "data/tablemodule.h"
 #include "diagnostics/windows/reporterror.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
@@ -155,6 +160,98 @@ QToolButton *EllipsisOf(QWidget *editor)
     return nullptr;
 }
 
+// A click on the current line's description drops its parts down (a click
+// that only closes an open cell editor is followed by another).
+TOrderDescriptionInspector *ExpandDescription(TForm_Order &w)
+{
+    widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+    const QModelIndex cell =
+        testsupport::CurrentRowCell(grid, TDataModule_CUSTOMERORDERDETAIL::CalcDescriptionField());
+    for (int click = 0;
+         click < 2 && !(w.wwDataInspector_OrderDescription && w.wwDataInspector_OrderDescription->isVisible()); ++click)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    if (!QTest::qWaitFor([&] {
+            return w.wwDataInspector_OrderDescription && w.wwDataInspector_OrderDescription->isVisible();
+        }))
+        return nullptr;
+    return w.wwDataInspector_OrderDescription;
+}
+
+void TypeInCell(TForm_Order &w, const QString &field, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(testsupport::OpenCellEditor(w.wwDBGrid_OrderItems, field));
+    QVERIFY2(edit, qPrintable(field));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Add clicked, "Non-Plant" chosen as the category, its parts typed in the
+// description's drop-down, count and price typed.
+void AddNonPlantLine(TForm_Order &w, const QStringList &parts, const QString &count, const QString &price)
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    QTest::mouseClick(w.BitBtn_Add, Qt::LeftButton);
+    auto *category = qobject_cast<QComboBox *>(testsupport::OpenCellEditor(w.wwDBGrid_OrderItems, D::CategoryField()));
+    QVERIFY(category);
+    testsupport::ChooseFromList(category, D::NonPlantCategory());
+    TOrderDescriptionInspector *inspector = ExpandDescription(w);
+    QVERIFY(inspector);
+    const QStringList captions = {"Name", "Size", "Other"};
+    for (int i = 0; i < captions.size(); ++i) {
+        widgets::DBComboBox *editor = inspector->Editor(captions[i]);
+        QVERIFY2(editor && editor->lineEdit(), qPrintable(captions[i]));
+        QTest::mouseClick(editor->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(editor->lineEdit(), parts.value(i));
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    }
+    inspector->hide();
+    TypeInCell(w, D::CountField(), count);
+    TypeInCell(w, D::PriceField(), price);
+}
+
+// The "..." of the current line's price, the whole order moved to `level`.
+void ApplyLevelToOrder(TForm_Order &w, const QString &level)
+{
+    QWidget *price = testsupport::OpenCellEditor(w.wwDBGrid_OrderItems, TDataModule_CUSTOMERORDERDETAIL::PriceField());
+    QVERIFY(price);
+    const bool shown = testsupport::WithModalWindow<TForm_OrderPriceSelection>(
+        [&] { QTest::mouseClick(EllipsisOf(price), Qt::LeftButton); },
+        [&](TForm_OrderPriceSelection &selection) {
+            QCheckBox *box = selection.CheckBox_AdjustOrder;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            QRadioButton *choice = nullptr;
+            for (QRadioButton *radio : selection.wwRadioGroup_AdjustOrder->findChildren<QRadioButton *>())
+                if (radio->text().contains("Adjust to " + level + " "))
+                    choice = radio;
+            QVERIFY2(choice, qPrintable(level));
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+            QTest::mouseClick(selection.BitBtn_Apply, Qt::LeftButton);
+        });
+    QVERIFY(shown);
+    // The order window is the active one again, as after a real dialog.
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QStringList LinePrices(TForm_Order &w)
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    const QStringList items = testsupport::GridTexts(w.wwDBGrid_OrderItems, D::ItemField());
+    const QStringList prices = testsupport::GridTexts(w.wwDBGrid_OrderItems, D::PriceField());
+    QStringList out;
+    for (int i = 0; i < items.size(); ++i)
+        out << items[i] + '=' + prices.value(i);
+    return out;
+}
+
+QColor CellGround(TForm_Order &w, int row, const QString &field)
+{
+    widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+    const QVariant ground = grid->model()->index(row, grid->columnOfField(field)).data(Qt::BackgroundRole);
+    return ground.isValid() ? ground.value<QBrush>().color() : QColor();
+}
+
 } // namespace
 
 class OrderWindowTest : public QObject {
@@ -170,6 +267,10 @@ private slots:
     void linesTakenInTheGrid();
     void descriptionInspectorBuildsTheItem();
     void linesAndUserFieldsCanBeRead();
+    void firstOrderOfANewCustomer_data();
+    void firstOrderOfANewCustomer();
+    void levelReachesEveryLineUnderAnySort_data();
+    void levelReachesEveryLineUnderAnySort();
 
 private:
     PlantsFixture m_fixture;
@@ -558,6 +659,195 @@ void OrderWindowTest::linesAndUserFieldsCanBeRead()
         QVERIFY(!lines->horizontalScrollBar()->isVisible());
         prompt.answer(true);
         ClickNavigator(w, DBNavigator::Cancel);
+    });
+}
+
+void OrderWindowTest::firstOrderOfANewCustomer_data()
+{
+    AddDataStoreRows();
+}
+
+// A customer without orders: Add starts the order, so closing asks before
+// the typed lines go; three plant lines and a pot (a non-plant line with
+// its own name, size, count and price); the lines sorted by amount by
+// their title, a level applied to every line, a discount out of range
+// refused as its field is left; posted, stored in the order shown with
+// the order's stamps; the sort kept on moving to another order; the pot
+// there again when the window is opened anew.
+void OrderWindowTest::firstOrderOfANewCustomer()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    using M = TDataModule_CUSTOMERORDER;
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Customer + Priced);
+    ScriptedPrompt prompt;
+    QStringList errors;
+    diagnostics::SetErrorBoxFunction([&errors](QWidget *, diagnostics::ErrorBoxKind, const QString &text) {
+        errors << text;
+    });
+    const auto restore = qScopeGuard([] { diagnostics::SetErrorBoxFunction(nullptr); });
+    const QString pot = "TERRACOTTA POT 10 IN";
+    WithOrderWindow([&](TForm_Order &w) {
+        dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+        // Nothing to delete yet, neither an order nor a line.
+        QVERIFY(!w.BitBtn_Delete->isEnabled());
+        QVERIFY(!w.DBNavigator1->button(DBNavigator::Delete)->isEnabled());
+        QCOMPARE(w.fcLabel_EntryStamp->text(), QString());
+
+        AddLine(w, "ACER00001", "5");   // 5 x 10.00
+        QCOMPARE(orders.state(), int(dataset::dsInsert));
+        // The order being entered is not dropped without the question.
+        prompt.answer(false);
+        QTest::mouseClick(w.BitBtn_Close, Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(prompt.texts(), QStringList{"Are you sure you want to close without posting data entry?"});
+        QCOMPARE(orders.state(), int(dataset::dsInsert));
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), QStringList{"ACER00001"});
+
+        AddNonPlantLine(w, {"Terracotta pot", "10 in", "glazed"}, "3", "4.5");   // 13.50
+        AddLine(w, "ACER00002", "3");   // base 110 reaches level B: 3 x 15.00
+        AddLine(w, "ACER00003", "2");   // 2 x 11.00
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        // The line still being entered stays last until it is posted.
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00001", "ACER00002", pot, "ACER00003"}));
+        QCOMPARE(testsupport::GridTexts(grid, D::CategoryField()), (QStringList{"Plant", "Plant", "Non-Plant", "Plant"}));
+        QCOMPARE(testsupport::GridTexts(grid, D::CalcDescriptionField()).value(2), QString("Terracotta pot 10 in glazed"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(130.5, 'f', 2));
+        // The pot has no stock to fall short of; 10.00 is now above the
+        // level the plants' base amount (134.00) reaches (B, 8.00); 15.00
+        // is B's own price.
+        const int countColumn = grid->columnOfField(D::CountField());
+        QVERIFY(!grid->model()->index(2, countColumn).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(CellGround(w, 0, D::PriceField()), QColor(166, 202, 240));
+        QCOMPARE(CellGround(w, 1, D::PriceField()), QColor());
+        QCOMPARE(CellGround(w, 2, D::PriceField()), QColor());
+
+        // By amount, then the other way round; the mark follows.
+        testsupport::ClickGridTitle(grid, D::CalcExtendedField());
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{pot, "ACER00003", "ACER00002", "ACER00001"}));
+        testsupport::ClickGridTitle(grid, D::CalcExtendedField());
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00001", "ACER00002", "ACER00003", pot}));
+        QCOMPARE(grid->titleImage(D::CalcExtendedField()), 2);
+        QCOMPARE(grid->titleImage(D::ItemField()), -1);
+
+        // Level C for the whole order from the first line's price: every
+        // plant line moves, however the lines re-sort as their amounts drop;
+        // the pot has no level and keeps its price.
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnOfField(D::PriceField())));
+        ApplyLevelToOrder(w, "C");
+        QCOMPARE(LinePrices(w), (QStringList{"ACER00002=12.00", "ACER00001=6.00", "ACER00003=9.00", pot + "=4.50"}));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(97.5, 'f', 2));
+        QCOMPARE(CellGround(w, 1, D::PriceField()), QColor(255, 128, 192));
+
+        // 150 % is refused as the field is left; nothing negative shows.
+        TypeInto(w.wwDBEdit_DiscountPrcnt, "150");
+        QTest::mouseClick(w.wwDBEdit_ShippingAmt, Qt::LeftButton);
+        QCOMPARE(errors, QStringList{"Discount Percent must lie between 0 and 100."});
+        QVERIFY(orders.fieldByName(M::DiscountPercentField())->isNull());
+        QCOMPARE(w.wwDBEdit_TotalAmt->text(), QLocale().toString(97.5, 'f', 2));
+        // ... and corrected where it was typed.
+        QTRY_VERIFY(w.wwDBEdit_DiscountPrcnt->hasFocus());
+        errors.clear();
+        w.wwDBEdit_DiscountPrcnt->selectAll();
+        QTest::keyClicks(w.wwDBEdit_DiscountPrcnt, "10");
+        QTest::mouseClick(w.wwDBEdit_ShippingAmt, Qt::LeftButton);
+        QCOMPARE(w.wwDBEdit_TotalAmt->text(), QLocale().toString(87.75, 'f', 2));
+
+        prompt.answer(true);
+        ClickNavigator(w, DBNavigator::Post);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+        QCOMPARE(orders.state(), int(dataset::dsBrowse));
+        QVERIFY(w.BitBtn_Delete->isEnabled());
+        const QString entry = orders.fieldByName(M::EntryDateField())->displayText();
+        QVERIFY(!entry.isEmpty());
+        QCOMPARE(w.fcLabel_EntryStamp->text(), entry);
+        QCOMPARE(w.fcLabel_ModifiedStamp->text(), orders.fieldByName(M::ModifyDateField())->displayText());
+
+        // A second order; back on the first, its lines are still by amount.
+        ClickNavigator(w, DBNavigator::Insert);
+        AddLine(w, "ACER00004", "1");
+        prompt.answer(true);
+        ClickNavigator(w, DBNavigator::Post);
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), QStringList{"ACER00004"});
+        widgets::DBGrid *orderGrid = w.wwDBGrid_Order;
+        QTest::mouseClick(orderGrid->viewport(), Qt::LeftButton, {},
+                          orderGrid->visualRect(orderGrid->model()->index(0, 0)).center());
+        QCOMPARE(orders.fieldByName(M::KeyField())->asInteger(), 1);
+        QCOMPARE(testsupport::GridTexts(grid, D::ItemField()), (QStringList{"ACER00002", "ACER00001", "ACER00003", pot}));
+        QCOMPARE(grid->titleImage(D::CalcExtendedField()), 2);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+    });
+    // Keys in the order shown at the save; the pot reserves nothing.
+    const auto sorted = [](QStringList rows) {
+        rows.sort();
+        return rows;
+    };
+    QCOMPARE(sorted(m_fixture.rows("CUSTOMER_ORDER_DETAIL",
+                                   {"cstmr_ord_key", "cstmr_ord_det_key", "cstmr_ord_det_item",
+                                    "cstmr_ord_det_item_category", "cstmr_ord_det_count", "cstmr_ord_det_price"})),
+             (QStringList{"1|0|ACER00002|Plant|3|12", "1|1|ACER00001|Plant|5|6", "1|2|ACER00003|Plant|2|9",
+                          "1|3|" + pot + "|Non-Plant|3|4.5", "2|0|ACER00004|Plant|1|7"}));
+    QCOMPARE(m_fixture.rows("CUSTOMER_ORDER_DETAIL",
+                            {"cstmr_ord_det_item_desc", "cstmr_ord_det_nonplant_name", "cstmr_ord_det_nonplant_size",
+                             "cstmr_ord_det_nonplant_other", "cstmr_ord_det_plant_name"})
+                 .filter(QRegularExpression("^Terracotta")),
+             QStringList{"Terracotta pot 10 in glazed|Terracotta pot|10 in|glazed|"});
+    QCOMPARE(sorted(m_fixture.rows("PLANT_REQUEST", {"cstmr_ord_key", "cstmr_ord_det_item"})),
+             (QStringList{"1|ACER00001", "1|ACER00002", "1|ACER00003", "2|ACER00004"}));
+    QCOMPARE(sorted(m_fixture.rows("CUSTOMER_ORDER", {"cstmr_ord_key", "cstmr_ord_discnt_amt", "cstmr_ord_total_amt"})),
+             (QStringList{"1|9.75|87.75", "2|0|7"}));
+
+    m_fixture.reopen();
+    prompt.clear();
+    WithOrderWindow([&](TForm_Order &w) {
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+        QCOMPARE(LinePrices(w), (QStringList{"ACER00001=6.00", "ACER00002=12.00", "ACER00003=9.00", pot + "=4.50"}));
+        QCOMPARE(testsupport::GridTexts(grid, D::CategoryField()).last(), QString("Non-Plant"));
+        QCOMPARE(testsupport::GridTexts(grid, D::CalcDescriptionField()).last(), QString("Terracotta pot 10 in glazed"));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(97.5, 'f', 2));
+        QVERIFY(!grid->model()->index(3, grid->columnOfField(D::CountField())).data(Qt::ForegroundRole).isValid());
+        QVERIFY(!w.fcLabel_EntryStamp->text().isEmpty());
+    });
+    QCOMPARE(prompt.texts(), QStringList{});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(" | ")));
+}
+
+void OrderWindowTest::levelReachesEveryLineUnderAnySort_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("item") << QString() << 0;
+    QTest::newRow("price ascending") << TDataModule_CUSTOMERORDERDETAIL::PriceField() << 1;
+    QTest::newRow("price descending") << TDataModule_CUSTOMERORDERDETAIL::PriceField() << 2;
+    QTest::newRow("amount descending") << TDataModule_CUSTOMERORDERDETAIL::CalcExtendedField() << 2;
+    QTest::newRow("description descending") << TDataModule_CUSTOMERORDERDETAIL::CalcDescriptionField() << 2;
+}
+
+// Lines priced 10, 20 and 12, sorted by a title, all moved to level C
+// (6, 12, 9): a line that re-sorts as its price changes never makes the
+// walk pass over another.
+void OrderWindowTest::levelReachesEveryLineUnderAnySort()
+{
+    using D = TDataModule_CUSTOMERORDERDETAIL;
+    QFETCH(QString, title);
+    QFETCH(int, clicks);
+    m_fixture.prepare(false, Customer + Priced);
+    ScriptedPrompt prompt;
+    WithOrderWindow([&](TForm_Order &w) {
+        for (const char *item : {"ACER00001", "ACER00002", "ACER00003"})
+            AddLine(w, item, "1");
+        widgets::DBGrid *grid = w.wwDBGrid_OrderItems;
+        for (int i = 0; i < clicks; ++i)
+            testsupport::ClickGridTitle(grid, title);
+        grid->setCurrentIndex(grid->model()->index(0, grid->columnOfField(D::PriceField())));
+        ApplyLevelToOrder(w, "C");
+        QStringList prices = LinePrices(w);
+        prices.sort();
+        QCOMPARE(prices, (QStringList{"ACER00001=6.00", "ACER00002=12.00", "ACER00003=9.00"}));
+        QCOMPARE(w.Label_Subtotal->text(), QLocale().toString(27.0, 'f', 2));
+        prompt.answer(true);
+        QTest::mouseClick(w.BitBtn_Close, Qt::LeftButton);
     });
 }
 

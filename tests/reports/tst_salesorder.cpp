@@ -187,6 +187,8 @@ private slots:
     void pdfOfATwoPageOrder();
     void sixLineAddressesFitTheirBoxes();
     void addressBlocksPrintWhole();
+    void termsAndPoOnlyWhenHeld_data();
+    void termsAndPoOnlyWhenHeld();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
 };
@@ -385,6 +387,43 @@ void TestSalesOrder::addressBlocksPrintWhole()
     for (const char *line : {"Smith, Ann", "Building 7", "United States", "Kim", "Bay 3", "Canada",
                              "E-Mail: ann@acme.example", "Mobile Phone: 555-0300"})
         QVERIFY2(first.contains(QLatin1String(line)), line);
+}
+
+void TestSalesOrder::termsAndPoOnlyWhenHeld_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("terms and P.O.") << 100 << QStringList{"Terms: Net 30", "P\\.O\\.: PO-77"} << QStringList{};
+    // Order 101 holds neither, and a pot sold beside the plants: its item
+    // wraps in its column rather than being cut.
+    QTest::newRow("neither") << 101
+                             << QStringList{"TERRACOTTA +Terracotta pot 10 in glazed +3 +4\\.50 +13\\.50 *\\n *POT 10 IN\\n"}
+                             << QStringList{"Terms", "P.O."};
+}
+
+void TestSalesOrder::termsAndPoOnlyWhenHeld()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, absent);
+    m_fixture.prepare(false, Nursery() << "insert into customer_order_detail (cstmr_key, cstmr_ord_key, "
+                                          "cstmr_ord_det_key, cstmr_ord_det_item, cstmr_ord_det_item_category, "
+                                          "cstmr_ord_det_item_desc, cstmr_ord_det_price, cstmr_ord_det_count, "
+                                          "cstmr_ord_det_nonplant_name, cstmr_ord_det_nonplant_size, "
+                                          "cstmr_ord_det_nonplant_other) values (1, 101, 2, 'TERRACOTTA POT 10 IN', "
+                                          "'Non-Plant', 'Terracotta pot 10 in glazed', 4.5, 3, 'Terracotta pot', "
+                                          "'10 in', 'glazed')");
+    print(1, order);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    m_seen.document.writePdf(pdf);
+    const QString first = testsupport::PdfPages(pdf).value(0);
+    for (const QString &pattern : printed)
+        QVERIFY2(QRegularExpression(pattern).match(first).hasMatch(), qPrintable(pattern));
+    for (const QString &text : absent)
+        QVERIFY2(!first.contains(text), qPrintable(text));
+    verifyCleanedUp();
 }
 
 void TestSalesOrder::failuresCleanUp()

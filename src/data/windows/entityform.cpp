@@ -577,11 +577,15 @@ void TEntityForm::UpdateTitleImages()
     if (!wwDBGrid || !m_declaration.titleSorting)
         return;
     const dataset::ClientDataSet &data = ListDataSet();
-    const bool active = isActiveWindow() && data.isActive();
+    ShowSortTitleImages(*wwDBGrid, data, isActiveWindow() && data.isActive());
+}
+
+void TEntityForm::ShowSortTitleImages(widgets::DBGrid &grid, const dataset::ClientDataSet &data, bool active)
+{
     const int extra = Editing(data.state()) ? 1 : 0;
-    const int columns = wwDBGrid->model()->columnCount();
+    const int columns = grid.model()->columnCount();
     for (int c = 0; c < columns; ++c) {
-        const dataset::Field *field = wwDBGrid->columnField(c);
+        const dataset::Field *field = grid.columnField(c);
         if (!field)
             continue;
         int image = -1;
@@ -591,7 +595,7 @@ void TEntityForm::UpdateTitleImages()
             else if (data.indexName() == TTableModule::SortIndexName(field->fieldName(), -1))
                 image = 2 + extra;
         }
-        wwDBGrid->setTitleImage(field->fieldName(), image);
+        grid.setTitleImage(field->fieldName(), image);
     }
 }
 

@@ -254,7 +254,11 @@ protected:
     void wwIncrementalSearchAfterSearch(widgets::DBSearchEdit &box);
     // Title marks for the current index and state; none while the window
     // is not the active window.
-    void UpdateTitleImages();
+    virtual void UpdateTitleImages();
+    // The marks of one grid: image 0 over the column of `data`'s ascending
+    // sort index, 2 of its descending one, the next image while a row is
+    // edited; none when not `active`.
+    static void ShowSortTitleImages(widgets::DBGrid &grid, const dataset::ClientDataSet &data, bool active);
     // Enabled boxes take the window colour, disabled ones the button face.
     void SetSearchColor(widgets::DBSearchEdit &box);
     void CentreNavigator();

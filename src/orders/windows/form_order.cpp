@@ -22,6 +22,8 @@
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbgridpicklistdelegate.h"
 #include "platform/widgets/dbrichedit.h"
+#include "platform/widgets/dbtext.h"
+#include "platform/dataset/datalink.h"
 #include "inventory/windows/form_ordercountinformation.h"
 #include "plants/datamodule_plant.h"
 #include "pricing/windows/form_orderpriceselection.h"
@@ -155,6 +157,38 @@ private:
     std::function<void()> m_clicked;
 };
 
+// Tells the window whenever the lines change state, open or close, or are
+// sorted, so the sort mark follows.
+class LinesStateLink : public dataset::DataLink {
+public:
+    LinesStateLink(dataset::DataSource &source, std::function<void()> changed)
+        : m_source(&source), m_changed(std::move(changed))
+    {
+        m_source->addLink(this);
+    }
+    ~LinesStateLink() override
+    {
+        if (m_source)
+            m_source->removeLink(this);
+    }
+    LinesStateLink(const LinesStateLink &) = delete;
+    LinesStateLink &operator=(const LinesStateLink &) = delete;
+
+    void activeChanged() override { m_changed(); }
+    void stateChanged() override { m_changed(); }
+    void dataSetChanged() override { m_changed(); }
+    void dataSourceDestroyed() override { m_source = nullptr; }
+
+private:
+    dataset::DataSource *m_source;
+    std::function<void()> m_changed;
+};
+
+// The price cell's grounds: below what the price levels give (pink), above
+// it (sky blue).
+const QColor PriceBelowColor(255, 128, 192);
+const QColor PriceAboveColor(166, 202, 240);
+
 } // namespace
 
 TForm_Order::TForm_Order(QWidget *owner, const QString &customerName, const QString &pricing)
@@ -192,6 +226,9 @@ void TForm_Order::BuildControls()
     wwDBGrid_OrderItems->setObjectName(QStringLiteral("wwDBGrid_OrderItems"));
     wwDBGrid_OrderItems->setShowIndicator(true);
     wwDBGrid_OrderItems->setEditInPlace(true);
+    wwDBGrid_OrderItems->setTitleButtons(true);
+    wwDBGrid_OrderItems->setTitleImages(ImageList_ForData());
+    wwDBGrid_OrderItems->onTitleButtonClick = [this](dataset::Field &field) { SetIndx(field.fieldName().toUpper()); };
     Label_Subtotal = new QLabel(GroupBox_Items);
     Label_Subtotal->setObjectName(QStringLiteral("Label_Subtotal"));
     Label_Subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -247,6 +284,13 @@ void TForm_Order::BuildControls()
     wwDBEdit_TotalAmt = edit("wwDBEdit_TotalAmt", QStringLiteral("Order Total"), QString());
     wwDBEdit_TotalAmt->setDataReadOnly(true);
     wwDBEdit_TotalAmt->setReadOnly(true);
+
+    m_entryLabel = new QLabel(QStringLiteral("Entry"), area);
+    fcLabel_EntryStamp = new widgets::DBText(area);
+    fcLabel_EntryStamp->setObjectName(QStringLiteral("fcLabel_EntryStamp"));
+    m_modifiedLabel = new QLabel(QStringLiteral("Modified"), area);
+    fcLabel_ModifiedStamp = new widgets::DBText(area);
+    fcLabel_ModifiedStamp->setObjectName(QStringLiteral("fcLabel_ModifiedStamp"));
 
     GroupBox_UserDefined = NewBox(QStringLiteral("GroupBox_UserDefined"), QStringLiteral("User Defined Fields"), area,
                                   QRect());
@@ -311,6 +355,13 @@ void TForm_Order::LayoutControls(int third)
         money.at(i).second->setGeometry(amountLeft, top, amountWidth, EditHeight);
     }
 
+    // The order's stamps beside its dates.
+    const int stampsLeft = BoxMargin + 72 + 120 + 16;
+    m_entryLabel->setGeometry(stampsLeft, fieldsTop, 56, EditHeight);
+    fcLabel_EntryStamp->setGeometry(stampsLeft + 58, fieldsTop, 150, EditHeight);
+    m_modifiedLabel->setGeometry(stampsLeft, fieldsTop + EditPitch, 56, EditHeight);
+    fcLabel_ModifiedStamp->setGeometry(stampsLeft + 58, fieldsTop + EditPitch, 150, EditHeight);
+
     const int lowerTop = fieldsTop + 2 * EditPitch + BoxMargin;
     const int lowerHeight = MinimumHeight - 41 - 20 - TopHeight - 2 * EditPitch - 4 * BoxMargin + 2 * third;
     constexpr int DesignUserWidth = 250;
@@ -363,9 +414,45 @@ void TForm_Order::DataSourceAssignment()
 {
     TEntityForm::DataSourceAssignment();
     wwDBGrid_OrderUserFields->setDataSource(&DataModule_CUSTOMERORDERUSER->ProxyDataSource());
-    if (IOrderLines *lines = OrderLines())
+    if (IOrderLines *lines = OrderLines()) {
         wwDBGrid_OrderItems->setDataSource(lines->LinesDataSource());
+        if (lines->LinesDataSource())
+            m_linesStateLink = std::make_unique<LinesStateLink>(*lines->LinesDataSource(),
+                                                                [this] { UpdateItemTitleImages(); });
+    }
     WireLineEditors();
+}
+
+void TForm_Order::SetIndx(const QString &fieldInCapitals)
+{
+    diagnostics::TraceRoutine t(QStringLiteral("TForm_Order.SetIndx"));
+    if (!DataModule_CUSTOMERORDERDETAIL)
+        return;
+    // A line being entered is posted first, under the line rules, and
+    // takes its place in the new order.
+    DataModule_CUSTOMERORDERDETAIL->EvaluateProxyState();
+    if (fieldInCapitals == m_sortField)
+        m_sortDirection = -m_sortDirection;
+    else
+        m_sortField = fieldInCapitals;
+    const QString index = TTableModule::SortIndexName(m_sortField, m_sortDirection);
+    if (DataModule_CUSTOMERORDERDETAIL->GetCustomerOrderDetailProxyIndexName() != index)
+        DataModule_CUSTOMERORDERDETAIL->SetCustomerOrderDetailProxyIndexName(index);
+    UpdateItemTitleImages();
+}
+
+void TForm_Order::UpdateTitleImages()
+{
+    TEntityForm::UpdateTitleImages();
+    UpdateItemTitleImages();
+}
+
+void TForm_Order::UpdateItemTitleImages()
+{
+    if (!wwDBGrid_OrderItems || !DataModule_CUSTOMERORDERDETAIL)
+        return;
+    const dataset::ClientDataSet &lines = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
+    ShowSortTitleImages(*wwDBGrid_OrderItems, lines, isActiveWindow() && lines.isActive());
 }
 
 void TForm_Order::WireLineEditors()
@@ -425,21 +512,36 @@ void TForm_Order::LineCellWritten(const QString &field, const QString &before)
     UpdateGridFooter();
 }
 
-void TForm_Order::LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &)
+void TForm_Order::LineCellColors(int row, const dataset::Field &field, QColor &foreground, QColor &background)
 {
     using D = TDataModule_CUSTOMERORDERDETAIL;
     if (!DataModule_CUSTOMERORDERDETAIL)
         return;
-    const dataset::ClientDataSet &copy = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
-    if (!copy.isActive() || row < 0 || row >= copy.viewRowCount() || field.fieldName() != D::CountField())
+    const D &lines = *DataModule_CUSTOMERORDERDETAIL;
+    const dataset::ClientDataSet &copy = lines.ClientDataSet_CustomerOrderDetailProxy;
+    const bool count = field.fieldName() == D::CountField();
+    const bool price = field.fieldName() == D::PriceField();
+    if (!copy.isActive() || row < 0 || row >= copy.viewRowCount() || !(count || price))
+        return;
+    // Only plant lines have stock and level prices to be measured against.
+    if (copy.viewValue(row, copy.fieldByName(D::CategoryField())->index()).toString() != D::PlantCategory())
         return;
     const QVariant item = copy.viewValue(row, copy.fieldByName(D::ItemField())->index());
-    const QVariant count = copy.viewValue(row, field.index());
-    if (item.isNull() || count.isNull())
+    const QVariant value = copy.viewValue(row, field.index());
+    if (item.isNull() || value.isNull())
         return;
-    // A count above what remains for sale of the item's class.
-    if (DataModule_CUSTOMERORDERDETAIL->GetCountForColorComparisonDifference(item.toString(), count.toString()) < 0)
-        foreground = Qt::red;
+    if (count) {
+        // A count above what remains for sale of the item's class.
+        if (lines.GetCountForColorComparisonDifference(item.toString(), value.toString()) < 0)
+            foreground = Qt::red;
+        return;
+    }
+    const core::Currency difference =
+        lines.GetPriceForColorComparisonDifference(item.toString(), value.value<core::Currency>().toString());
+    if (difference < core::Currency())
+        background = PriceBelowColor;
+    else if (difference > core::Currency())
+        background = PriceAboveColor;
 }
 
 void TForm_Order::BindEditFields()
@@ -461,6 +563,27 @@ void TForm_Order::BindEditFields()
     wwDBDateTimePicker_Due->bind(source, M::DueDateField());
     wwDBRichEdit_Note->setEditInPlace(true);
     wwDBRichEdit_Note->bind(source, M::NotesField());
+    fcLabel_EntryStamp->bind(source, M::EntryDateField());
+    fcLabel_ModifiedStamp->bind(source, M::ModifyDateField());
+    for (const auto &e : edits)
+        if (e.first != wwDBEdit_TotalAmt)
+            RefuseUnfitMoney(e.first, e.second);
+}
+
+void TForm_Order::RefuseUnfitMoney(widgets::DBEdit *edit, const QString &field)
+{
+    // A percent out of range or an amount that would turn the total
+    // negative is refused as the field is left, before it is written: the
+    // order's figures never show it.
+    widgets::FieldDataLink *link = edit->dataLink();
+    link->onWrite = [write = link->onWrite, edit, field] {
+        if (DataModule_CUSTOMERORDER) {
+            const QString refusal = DataModule_CUSTOMERORDER->MoneyFieldRefusal(field, edit->text());
+            if (!refusal.isEmpty())
+                throw core::Exception(refusal);
+        }
+        write();
+    };
 }
 
 void TForm_Order::FormActivate()
@@ -656,7 +779,10 @@ void TForm_Order::FormButtonEvaluation()
     BitBtn_AlternateShipping->setEnabled(enabled);
     const bool lines = OrderLines() != nullptr && Module().ClientDataSet().isActive();
     BitBtn_Add->setEnabled(lines);
-    BitBtn_Delete->setEnabled(lines);
+    // Delete only where there is a line to delete.
+    const dataset::DataSource *source = lines ? OrderLines()->LinesDataSource() : nullptr;
+    const dataset::ClientDataSet *copy = source ? source->dataSet() : nullptr;
+    BitBtn_Delete->setEnabled(copy && copy->isActive() && !copy->isEmpty());
 }
 
 void TForm_Order::BitBtn_AddClick()

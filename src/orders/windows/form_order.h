@@ -6,18 +6,21 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QColor;
 class QLabel;
 namespace dataset {
+class DataLink;
 class Field;
-}
+} // namespace dataset
 
 namespace widgets {
 class DBDateEdit;
 class DBEdit;
 class DBGrid;
 class DBRichEdit;
+class DBText;
 } // namespace widgets
 
 // The orders of one customer: the list of its orders, the lines of the
@@ -65,6 +68,9 @@ public:
     widgets::DBRichEdit *wwDBRichEdit_Note = nullptr;
     QPushButton *BitBtn_Print = nullptr;
     QPushButton *BitBtn_AlternateShipping = nullptr;
+    // When the order was first posted and last posted.
+    widgets::DBText *fcLabel_EntryStamp = nullptr;
+    widgets::DBText *fcLabel_ModifiedStamp = nullptr;
 
     void BitBtn_AddClick();
     void BitBtn_DeleteClick();
@@ -78,6 +84,15 @@ public:
     void PriceButtonClick();
     void ProcessCountSelection();
     void ProcessPriceSelection();
+    // A click on a title of the lines grid sorts the lines by that column:
+    // the same column again reverses the direction, another keeps it. The
+    // save numbers the lines in the order shown.
+    void SetIndx(const QString &fieldInCapitals);
+    QString SortField() const { return m_sortField; }
+    int SortDirection() const { return m_sortDirection; }
+    // The sort mark over the column of the lines' active index: ascending
+    // or descending, the pencil variant while a line is edited.
+    void UpdateItemTitleImages();
 
     // ---- IOrderDetailWindow (the order-line module drives these)
     void SetDeleteEnabled(bool enabled) override;
@@ -99,6 +114,7 @@ public:
     void FormButtonEvaluation() override;
 
 protected:
+    void UpdateTitleImages() override;
     void OpenDataSets() override;
     void CloseDataSets() override;
     void DataSourceAssignment() override;
@@ -117,8 +133,16 @@ private:
     void LineCellWritten(const QString &field, const QString &before);
     QStringList PlantNames() const;
 
+    // Money edits ask the order module before a typed value is written.
+    void RefuseUnfitMoney(widgets::DBEdit *edit, const QString &field);
+
     QList<QLabel *> m_labels;
+    QLabel *m_entryLabel = nullptr;
+    QLabel *m_modifiedLabel = nullptr;
     QVector<OrderDescriptionRow> m_descriptionRows;
+    QString m_sortField = QStringLiteral("PROXY_ITEM");
+    int m_sortDirection = 1;
+    std::unique_ptr<dataset::DataLink> m_linesStateLink;
 
     QString m_pricing;
 };
