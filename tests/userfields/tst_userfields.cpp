@@ -625,8 +625,9 @@ void UserFieldsTest::changeStillInAControl_data()
                                                << QStringList{};
     QTest::newRow("customer: edited row written back") << "CUSTOMER_USER" << false << QStringList{"Alpha=x"}
                                                        << QStringList{"1:Alpha=x"};
+    // An untouched property check box is stored unticked.
     QTest::newRow("plant properties: new row written back")
-        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=", "1:New=x"};
+        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=0", "1:New=x"};
 }
 
 void UserFieldsTest::changeStillInAControl()
