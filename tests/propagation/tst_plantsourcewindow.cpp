@@ -292,7 +292,8 @@ void PlantSourceWindowTest::detailCaption_data()
     QTest::newRow("bare root") << "Bare Root" << "Batch - Acer rubrum from Bare Root";
     QTest::newRow("other") << "Other" << "Batch - Acer rubrum";
     QTest::newRow("blank") << "" << "Batch - Acer rubrum";
-    QTest::newRow("another letter case") << "seed" << "Batch - Acer rubrum";
+    QTest::newRow("another letter case") << "seed" << "Batch - Acer rubrum from Seed";
+    QTest::newRow("no kind at all") << "Graft" << "Batch - Acer rubrum";
 }
 
 void PlantSourceWindowTest::detailCaption()

@@ -130,8 +130,9 @@ QString TForm_PlantSource::DetailCaption(const QString &ownCaption, const QStrin
     // "Other" and anything not a kind of material add nothing.
     const QStringList kinds = {PropagationStrings::TypeSeed(), PropagationStrings::TypeCutting(),
                                PropagationStrings::TypeBulb(), PropagationStrings::TypeBareRoot()};
-    if (kinds.contains(sourceType))
-        caption += PropagationStrings::FromSuffix() + sourceType;
+    const QString kind = TDataModule_PLANTSOURCE::KindOf(sourceType);
+    if (kinds.contains(kind))
+        caption += PropagationStrings::FromSuffix() + kind;
     return caption;
 }
 
