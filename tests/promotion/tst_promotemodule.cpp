@@ -360,8 +360,8 @@ void PromoteModuleTest::waitingPlantsAreReturnedBeforeTheRowEmpties()
     QFETCH(QStringList, rowOne);
     QFETCH(QStringList, waiting);
     QFETCH(QString, summary);
-    m_fixture.prepare(briefcase, Inventory() + Insert({.count = classTotal, .size = "5 Gal"})
-                                     + QStringList{WaitingForRowOne(10)});
+    m_fixture.prepare(briefcase, Inventory() + QStringList{Insert({.count = classTotal, .size = "5 Gal"}),
+                                                           WaitingForRowOne(10)});
     OpenOnRow(1, 1);
     QCOMPARE(DataModule_PLANTINVENTORY->PendingGiveBack(), 10);
     ScriptedPrompt prompt;
