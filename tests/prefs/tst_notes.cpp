@@ -171,7 +171,10 @@ void NotesTest::notesKeptInBothStores()
         ds.fieldByName("note_blob")->setAsString("last frost in April");
         ds.post();
         QVERIFY(ds.locate("note_key", "Potting mix", {}));
+        ScriptedPrompt prompt;
+        prompt.answer(true);
         ds.deleteRecord();
+        QCOMPARE(prompt.texts(), QStringList{"Delete Note?"});
     }
     DataModule_APPLICATIONNOTES->DataSetClose();
 
@@ -194,7 +197,11 @@ void NotesTest::notesKeptInBothStores()
     again.insert();
     again.fieldByName("note_key")->setAsString("Gone");
     again.post();
-    again.deleteRecord();
+    {
+        ScriptedPrompt prompt;
+        prompt.answer(true);
+        again.deleteRecord();
+    }
     DataModule_APPLICATIONNOTES->DataSetClose();
     m_fixture.reopen();
     QVERIFY(DataModule_APPLICATIONNOTES->DataSetOpen());

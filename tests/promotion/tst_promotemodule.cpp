@@ -360,7 +360,7 @@ void PromoteModuleTest::waitingPlantsAreReturnedBeforeTheRowEmpties()
     QFETCH(QStringList, rowOne);
     QFETCH(QStringList, waiting);
     QFETCH(QString, summary);
-    m_fixture.prepare(briefcase, Inventory() + QStringList{Insert({.count = classTotal, .size = "5 Gal"}),
+    m_fixture.prepare(briefcase, Inventory() + QStringList{Insert({.count = classTotal, .size = "5 Gal", .grade = "", .age = ""}),
                                                            WaitingForRowOne(10)});
     OpenOnRow(1, 1);
     QCOMPARE(DataModule_PLANTINVENTORY->PendingGiveBack(), 10);

@@ -458,14 +458,16 @@ void UserFieldsTest::writeBackThroughTheProtocol()
     }
     module.UpdatePhysicalFromProxy();
 
-    // Exactly the record's rows replaced, empty values included.
-    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Delta=",
+    // Exactly the record's rows replaced, empty values included (a property
+    // check box never ticked as unticked).
+    const QString empty = table == QLatin1String("PLANT_PROPERTIES") ? QStringLiteral("0") : QString();
+    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Delta=" + empty,
                                          current + ":Gamma=g1", other + ":Alpha=other"});
     QCOMPARE(storedRows(module, false), expected);
     QCOMPARE(sorted(shownRows(module)), expected.mid(0, 4));
     QCOMPARE(proxy.state(), dataset::dsBrowse);
     module.PopulateProxy();
-    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=", "Gamma=g1"}));
+    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=" + empty, "Gamma=g1"}));
 }
 
 void UserFieldsTest::refusedWriteBackChangesNothing_data()
