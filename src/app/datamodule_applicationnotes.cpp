@@ -27,6 +27,9 @@ TDataModule_APPLICATIONNOTES::TDataModule_APPLICATIONNOTES()
                     .gridColumns = {{.field = KeyField(), .caption = CaptionIdentification(),
                                      .width = IdentificationWidth}},
                     .requiredTexts = {{KeyField(), CaptionIdentification()}},
+                    // A whole note goes with one click: asked first, as
+                    // every other table does.
+                    .deleteQuestion = QStringLiteral("Delete Note?"),
                     .duplicateMessage = QStringLiteral("This %1 already exists").arg(CaptionIdentification()),
                     .framework = true,
                     .keyTextField = KeyField()}),

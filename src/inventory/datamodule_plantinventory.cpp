@@ -9,6 +9,7 @@
 #include "data/traceline.h"
 #include "data/unitofwork.h"
 #include "diagnostics/traceroutine.h"
+#include "inventory/datamodule_plantinventoryshrinkdelete.h"
 #include "inventory/iinventorywindow.h"
 #include "inventory/inventorystrings.h"
 #include "platform/core/exception.h"
@@ -565,11 +566,27 @@ void TDataModule_PLANTINVENTORY::CheckBeforeDelete(dataset::ClientDataSet &dataS
             Window()->FocusField(CountField());
         core::Abort();
     }
+    // The returned plants would belong to no row: they have to reach it
+    // first. A promotion returns them itself before it empties the row.
+    if (const qint64 pending = PromotionDelete ? 0 : PendingGiveBack(); pending != 0) {
+        Prompt::Information(InventoryStrings::GiveBackPending().arg(pending));
+        core::Abort();
+    }
     if (!PromotionDelete && !Prompt::ConfirmOkCancel(InventoryStrings::DeleteInventory()))
         core::Abort();
 }
 
 // ---- promotion
+
+qint64 TDataModule_PLANTINVENTORY::PendingGiveBack() const
+{
+    const dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
+    if (!DataModule_PLANTINVENTORYSHRINKDELETE || !ds.isActive() || ds.isEmpty() || ds.state() == dataset::dsInsert)
+        return 0;
+    const auto key = [&ds](const char *field) { return ds.fieldByName(QLatin1String(field))->asInteger(); };
+    return DataModule_PLANTINVENTORYSHRINKDELETE->ReApplyCount(key("plant_key"), key("plant_inv_key"),
+                                                                key("plant_src_key"), key("plant_src_det_key"));
+}
 
 InventoryClass TDataModule_PLANTINVENTORY::CurrentRowClass() const
 {
@@ -588,10 +605,12 @@ void TDataModule_PLANTINVENTORY::InventoryPromote(qint64 classTotal)
     TDataModule_PLANTINVENTORYPROMOTE &promote = *DataModule_PLANTINVENTORYPROMOTE;
     dataset::ClientDataSet &classes = promote.ClientDataSet_PlantInventoryPromote;
     dataset::ClientDataSet &ds = ClientDataSet_PlantInventory;
-    if (!ds.isActive() || ds.isEmpty() || !classes.isActive())
+    if (!ds.isActive() || ds.isEmpty() || !classes.isActive() || !DataModule_PLANTINVENTORYSHRINKDELETE)
         throw core::Exception(InventoryStrings::NothingToPromote());
-    if (ds.fieldByName(CountField())->asLargeInt() < classTotal)
+    const qint64 giveBack = PendingGiveBack();
+    if (ds.fieldByName(CountField())->asLargeInt() + giveBack < classTotal)
         throw core::Exception(InventoryStrings::ClassCountTooLarge());
+    TDataModule_PLANTINVENTORYSHRINKDELETE &shrinkDelete = *DataModule_PLANTINVENTORYSHRINKDELETE;
 
     // The promoted class is the summary's current row when the window shows
     // one; the source region of every target row is that class's.
@@ -604,7 +623,8 @@ void TDataModule_PLANTINVENTORY::InventoryPromote(qint64 classTotal)
 
     dataset::ClientDataSet &clone = ClientDataSet_PlantInventoryClone;
     {
-        TUnitOfWork unit({&promote, this});
+        OpenForWorkScope shrinkDeleteOpen(shrinkDelete);
+        TUnitOfWork unit({&promote, this, &shrinkDelete});
         // The merge cursor shares the rows and change log of the dataset, so
         // its posts wait for the unit too.
         Database().HoldApplies(clone);
@@ -623,6 +643,12 @@ void TDataModule_PLANTINVENTORY::InventoryPromote(qint64 classTotal)
             for (classes.last(); !classes.isEmpty(); classes.last())
                 classes.deleteRecord();
         }
+        if (giveBack != 0) {
+            ds.edit();
+            ds.fieldByName(CountField())->setAsLargeInt(ds.fieldByName(CountField())->asLargeInt() + giveBack);
+            ds.post();
+            shrinkDelete.CalibrateInventoryDeleted();
+        }
         if (ds.fieldByName(CountField())->asLargeInt() == classTotal) {
             // No plants left: the row goes without a question (its batch has
             // no classes any more).
@@ -640,7 +666,7 @@ void TDataModule_PLANTINVENTORY::InventoryPromote(qint64 classTotal)
 
     // Only now that the store took everything does the summary follow.
     if (withSummary)
-        PromoteSummary(promoted, classTotal, work, promoted.sourceRegion);
+        PromoteSummary(promoted, classTotal - giveBack, work, promoted.sourceRegion);
     // Merged and new rows of the shown class appear.
     DataSetOpen(m_mode);
     if (withSummary)

@@ -100,7 +100,9 @@ public:
     // afterwards.
     void InventoryGraduate(const std::function<void()> &finish = {});
 
-    // Promotes the current row: every class of its batch is removed, the
+    // Promotes the current row: the plants waiting to be returned to it
+    // (deleted shrinkage adjustments) are returned first, so an emptied row
+    // leaves none of them behind; every class of its batch is removed, the
     // row loses `classTotal` plants (deleted without a question when none
     // are left) and each class's count goes to the row of the same batch,
     // date planted, location, size, grade and age with the current row's
@@ -111,6 +113,9 @@ public:
     // target class gains its count, found by class whatever the summary's
     // sort), the dataset is read again and the window's detail expanded.
     void InventoryPromote(qint64 classTotal);
+    // The plants waiting to be returned to the current row from deleted
+    // shrinkage adjustments; 0 when none wait or there is no row.
+    qint64 PendingGiveBack() const;
 
     // The current row, and its summary class, lose `count` plants (gain them
     // when negative); posted even for 0.

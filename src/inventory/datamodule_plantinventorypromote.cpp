@@ -124,8 +124,11 @@ QString TDataModule_PLANTINVENTORYPROMOTE::GetFooterValueCount() const
 void TDataModule_PLANTINVENTORYPROMOTE::UpdateGridFooter()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("UpdateGridFooter")));
-    if (auto *window = dynamic_cast<IInventoryApplyWindow *>(Window()))
+    if (auto *window = dynamic_cast<IInventoryApplyWindow *>(Window())) {
         window->ShowFooter(CountField(), GetFooterValueCount());
+        // The plants waiting to be returned take part in the promotion.
+        window->RefreshReturnToInventory();
+    }
 }
 
 // ---- window services

@@ -306,10 +306,14 @@ void TDataModule_PLANTINVENTORYSHRINK::ClientDataSetBeforeDelete(dataset::Client
 void TDataModule_PLANTINVENTORYSHRINK::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 {
     const qint64 giveBack = std::exchange(m_giveBack, 0);
+    if (giveBack != 0) {
+        // The adjustment goes and its plants wait to be returned, or
+        // neither: apart, a refusal of the second would lose the plants.
+        TDataModule_PLANTINVENTORYSHRINKDELETE &shrinkDelete = ShrinkDelete();
+        OpenForWorkScope open(shrinkDelete);
+        WriteRowsAsOneUnit({this, &shrinkDelete}, [&] { shrinkDelete.IncrementDeleteValue(giveBack); }, this);
+    }
     TTableModule::ClientDataSetAfterDelete(dataSet);
-    // Only once the store took the delete: a refused delete gives nothing.
-    if (giveBack != 0 && LastApplyErrors() == 0)
-        ShrinkDelete().IncrementDeleteValue(giveBack);
     UpdateGridFooter();
     GridSetFocus();
 }

@@ -28,6 +28,12 @@ inline QString PromoteRecordsExist()
 {
     return QStringLiteral("Plant Inventory cannot be deleted because \"Promote\" records are based on it.");
 }
+// %1 the count waiting to be returned.
+inline QString GiveBackPending()
+{
+    return QStringLiteral("Plant Inventory cannot be deleted while %1 plants wait to be returned to it from deleted "
+                          "shrinkage adjustments.\n\rApply them in the Shrink window first.");
+}
 // A row counts plants: never fewer than none.
 inline QString CountNegative() { return QStringLiteral("Count cannot be negative."); }
 // %1 the caption ("Date Planted").
@@ -91,6 +97,12 @@ inline QString PromoteQuestion()
 {
     return QStringLiteral("Are you sure you want to apply this class in inventory?\n\r   Current count is %1\n\r"
                           "   Class count is %2");
+}
+// %1 the current count, %2 the count returned first, %3 the class total.
+inline QString PromoteQuestionWithGiveBack()
+{
+    return QStringLiteral("Are you sure you want to apply this class in inventory?\n\r   Current count is %1\n\r"
+                          "   Re-apply(add) count is: %2\n\r   Class count is %3");
 }
 inline QString NothingToPromote() { return QStringLiteral("There is no inventory row to work on."); }
 // %1 the store's refusal.

@@ -50,6 +50,12 @@ TDataModule_PLANTALIAS::TDataModule_PLANTALIAS()
     dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
     proxy.afterInsert = [this](DS &ds) { ProxyAfterInsert(ds); };
     proxy.afterEdit = [this](DS &ds) { ProxyAfterEdit(ds); };
+    // A name is stored without blanks at either end: so the list shows it.
+    proxy.beforePost = [](DS &ds) {
+        dataset::Field *value = ds.fieldByName(ProxyField());
+        if (!value->isNull() && value->asString().trimmed() != value->asString())
+            value->setAsString(value->asString().trimmed());
+    };
     proxy.afterPost = [this](DS &ds) { ProxyAfterPost(ds); };
     proxy.afterDelete = [this](DS &ds) { ProxyAfterDelete(ds); };
     proxy.onPostError = [this](DS &ds, core::Exception &error, dataset::DataAction &action) {

@@ -17,6 +17,23 @@ QString CategoryField() { return QStringLiteral("price_cat_key"); }
 QString SequenceField() { return QStringLiteral("price_cat_level_sequence_key"); }
 QString NameField() { return QStringLiteral("price_cat_level"); }
 
+// Why the name cannot be a level, or empty. A break is named lower + " to "
+// + higher: a lower level ending in " to", or any level holding " to ",
+// would put a second join in some break's name; one beginning with "to "
+// (or being "to") reads as one. Letter case aside, as levels are compared.
+QString AmbiguousNameError(const QString &name)
+{
+    const QString join = PricingStrings::BreakJoin();
+    const QString word = join.trimmed();
+    if (name.contains(join, Qt::CaseInsensitive))
+        return PricingStrings::LevelNameHasJoin().arg(name);
+    const QString plain = name.trimmed();
+    if (plain.compare(word, Qt::CaseInsensitive) == 0 || plain.startsWith(word + QLatin1Char(' '), Qt::CaseInsensitive)
+        || plain.endsWith(QLatin1Char(' ') + word, Qt::CaseInsensitive))
+        return PricingStrings::LevelNameEdgeJoin().arg(name);
+    return QString();
+}
+
 } // namespace
 
 TDataModule_PRICECATEGORYLEVEL::TDataModule_PRICECATEGORYLEVEL()
@@ -66,10 +83,10 @@ void TDataModule_PRICECATEGORYLEVEL::ClientDataSetBeforePost(dataset::ClientData
     m_renamedFrom.clear();
     TTableModule::ClientDataSetBeforePost(dataSet);
     dataset::Field *name = dataSet.fieldByName(NameField());
-    if (name->asString().contains(PricingStrings::BreakJoin())) {
+    if (const QString error = AmbiguousNameError(name->asString()); !error.isEmpty()) {
         if (Window())
             Window()->FocusField(NameField());
-        throw core::Exception(PricingStrings::LevelNameHasJoin().arg(name->asString()));
+        throw core::Exception(error);
     }
     if (dataSet.state() == dataset::dsInsert) {
         dataset::ClientDataSet &category = TableRegistry::Get(QStringLiteral("PRICE_CATEGORY")).ClientDataSet();

@@ -6,8 +6,9 @@
 
 // The price levels of the current price category, in sequence order. A
 // level's name is unique among the levels of every category, without
-// regard to letter case, and may not contain " to " (the break between two
-// levels is named "<lower> to <higher>"). Renaming a level renames the
+// regard to letter case, and may not contain " to " nor begin or end with
+// the word "to" (the break between two levels is named "<lower> to
+// <higher>", which must split one way only). Renaming a level renames the
 // breaks of its category that name it, so their thresholds stay with it.
 class TDataModule_PRICECATEGORYLEVEL : public TTableModule {
 public:

@@ -47,7 +47,7 @@ void TItemPriceMatrix::ApplyBreaks(const QString &item, const QVector<BreakRow> 
 {
     // From the last to the first, so the lowest sequence is applied last.
     for (auto it = breaks.crbegin(); it != breaks.crend(); ++it) {
-        Row *row = FindRow(item, ExtractPriceBreak(it->name));
+        Row *row = BreakTarget(item, it->name);
         if (!row)
             continue;
         row->breakAmount = it->byAmount;
@@ -155,6 +155,34 @@ QString TItemPriceMatrix::ExtractPriceBreak(const QString &breakName)
     if (at < 1)
         return QString();
     return breakName.mid(at + PricingStrings::BreakJoin().size()).left(254);
+}
+
+TItemPriceMatrix::Row *TItemPriceMatrix::BreakTarget(const QString &item, const QString &breakName)
+{
+    // A name saved before levels were kept free of the word "to" may join
+    // twice ("Up to to Bulk"): the item's own level names tell where the
+    // join is. A level whose name ends the break counts; when several do,
+    // only the one whose remaining front is a level of the item too, and
+    // when that leaves none or several, none: a wrong level would price
+    // the order wrongly where no threshold prices it as before.
+    const QString join = PricingStrings::BreakJoin();
+    auto it = m_rows.find(item);
+    if (it == m_rows.end())
+        return nullptr;
+    QVector<Row *> ending;
+    QVector<Row *> paired;
+    for (Row &row : *it) {
+        const QString tail = join + row.level;
+        if (row.level.isEmpty() || breakName.size() <= tail.size()
+            || !breakName.endsWith(tail, Qt::CaseInsensitive))
+            continue;
+        ending << &row;
+        if (FindRow(item, breakName.left(breakName.size() - tail.size())))
+            paired << &row;
+    }
+    if (ending.size() == 1)
+        return ending.first();
+    return paired.size() == 1 ? paired.first() : nullptr;
 }
 
 TItemPriceMatrix::Row *TItemPriceMatrix::FindRow(const QString &item, const QString &level)

@@ -41,10 +41,11 @@ public:
     // letter case) keeps its row: rows are never refreshed.
     void AddLevelPrice(const QString &item, const QString &level, std::optional<core::Currency> price);
     // Gives the item's levels the thresholds of a category's break rows,
-    // which come in sequence order: each belongs to the level named after
-    // " to " in its name; when several name the same level, the one of the
-    // lowest sequence wins. A name without " to ", or starting with it,
-    // names no level.
+    // which come in sequence order: each belongs to the item's level that
+    // ends its name after " to " (a name that leaves two such levels
+    // possible belongs to none); when several name the same level, the one
+    // of the lowest sequence wins. A name without " to ", or starting with
+    // it, names no level.
     void ApplyBreaks(const QString &item, const QVector<BreakRow> &breaks);
 
     void RemoveItem(const QString &item);
@@ -77,6 +78,9 @@ public:
 
 private:
     Row *FindRow(const QString &item, const QString &level);
+    // The item's row that a break row's name leads to; nullptr when none,
+    // or when the name leaves more than one possible.
+    Row *BreakTarget(const QString &item, const QString &breakName);
     const Row *FindRow(const QString &item, const QString &level) const;
 
     QHash<QString, QVector<Row>> m_rows;

@@ -30,6 +30,12 @@ inline QString LevelNameHasJoin()
 {
     return QStringLiteral("Price Level \"%1\" cannot contain \" to \": the price breaks join level names with it.");
 }
+// %1 the level name.
+inline QString LevelNameEdgeJoin()
+{
+    return QStringLiteral("Price Level \"%1\" cannot begin or end with the word \"to\": the price breaks join level "
+                          "names with \" to \".");
+}
 // %1 the category name.
 inline QString CategoryInUseDelete()
 {

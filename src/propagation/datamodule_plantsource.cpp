@@ -67,6 +67,15 @@ QStringList TDataModule_PLANTSOURCE::SourceTypes()
             PropagationStrings::TypeBareRoot(), PropagationStrings::TypeOther()};
 }
 
+QString TDataModule_PLANTSOURCE::KindOf(const QString &typeText)
+{
+    const QString text = typeText.trimmed();
+    for (const QString &kind : SourceTypes())
+        if (kind.compare(text, Qt::CaseInsensitive) == 0)
+            return kind;
+    return QString();
+}
+
 IPlantSourceWindow *TDataModule_PLANTSOURCE::SourceWindow() const
 {
     return dynamic_cast<IPlantSourceWindow *>(Window());

@@ -25,6 +25,10 @@ public:
 
     // The kinds of material, in the order the type drop-down is given them.
     static QStringList SourceTypes();
+    // The kind a source's type text names, as SourceTypes() writes it:
+    // letter case and blanks at either end aside; empty when it names none.
+    // Every window that shows a source's kind goes by it.
+    static QString KindOf(const QString &typeText);
 
     // The plant has at least one source. The dataset is opened for the
     // look-up when it is closed and closed again afterwards.

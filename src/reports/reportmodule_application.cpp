@@ -60,7 +60,8 @@ void TReportModule_Application::SetPreviewOpener(PreviewOpener opener)
     previewOpener() = std::move(opener);
 }
 
-bool TReportModule_Application::RunReport(const QString &reportName, const QString &title, bool altTabMessage)
+bool TReportModule_Application::RunReport(const QString &reportName, const QString &title, bool altTabMessage,
+                                          const QMap<QString, QString> &parameters)
 {
     diagnostics::TraceRoutine t(traceName("RunReport"));
     bool found = false;
@@ -73,6 +74,8 @@ bool TReportModule_Application::RunReport(const QString &reportName, const QStri
         if (found) {
             if (!title.isNull())
                 RvProject_Application.setParameter(ReportsStrings::ParameterReportName(), title);
+            for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+                RvProject_Application.setParameter(it.key(), it.value());
             RvSystem_ApplicationPrint();
             RvProject_Application.execute(RvSystem_Application);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/report/reportproject.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -47,10 +48,12 @@ public:
     // and, when the project holds it, sets "ReportName" to `title` (unless
     // `title` is null) and runs it; then, with `altTabMessage` and the debug
     // window visible, shows the developer's Alt-Tab message. Returns whether
-    // the report was found. A project file that does not exist raises "The
+    // the report was found. `parameters` are set for the run besides
+    // "ReportName". A project file that does not exist raises "The
     // following reporting project does not exist:" with its path; a damaged
     // one raises its problem.
-    bool RunReport(const QString &reportName, const QString &title, bool altTabMessage);
+    bool RunReport(const QString &reportName, const QString &title, bool altTabMessage,
+                   const QMap<QString, QString> &parameters = {});
 
     void RvSystem_ApplicationOverridePreview(const report::Document &document);
     void RvSystem_ApplicationPrint();

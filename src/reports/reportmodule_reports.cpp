@@ -1,6 +1,7 @@
 #include "reports/reportmodule_reports.h"
 
 #include "data/datamodule_database.h"
+#include "data/prompt.h"
 #include "data/workscopes.h"
 #include "diagnostics/traceroutine.h"
 #include "orders/datamodule_customerorder.h"
@@ -20,6 +21,10 @@
 #include "settings/datamodule_businessuser.h"
 #include "settings/datamodule_customerorderaddressuser.h"
 #include "settings/datamodule_customeruser.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMap>
 
 #include <memory>
 
@@ -87,6 +92,46 @@ void TReportModule_Reports::RegisterSalesOrderPrint()
     });
 }
 
+namespace {
+
+// The header the business profile asks for: its printout option (its name
+// and address where none is chosen) and, for a graphics file header, the
+// picture, or none with a message when the file cannot be read: the order
+// prints all the same.
+QMap<QString, QString> LetterheadParameters(const dataset::ClientDataSet &business)
+{
+    const auto text = [&business](const QString &field) {
+        return business.isActive() && !business.isEmpty() ? business.fieldByName(field)->asString().trimmed()
+                                                          : QString();
+    };
+    QString option = text(QStringLiteral("business_option_printout"));
+    if (option.compare(ReportsStrings::PrintoutGraphicsHeader(), Qt::CaseInsensitive) == 0)
+        option = ReportsStrings::PrintoutGraphicsHeader();
+    else if (option.compare(ReportsStrings::PrintoutOwnLetterhead(), Qt::CaseInsensitive) == 0)
+        option = ReportsStrings::PrintoutOwnLetterhead();
+    else
+        option = ReportsStrings::PrintoutUseInformation();
+    QString picture;
+    if (option == ReportsStrings::PrintoutGraphicsHeader()) {
+        const QString file = text(TDataModule_BUSINESS::GraphicFileField());
+        QString problem;
+        if (file.isEmpty()) {
+            problem = ReportsStrings::LetterheadPictureNotChosen();
+        } else {
+            QImageReader reader(file);
+            if (reader.read().isNull())
+                problem = reader.errorString();
+            else
+                picture = QFileInfo(file).absoluteFilePath();
+        }
+        if (!problem.isEmpty())
+            Prompt::Warning(ReportsStrings::LetterheadPictureUnusable().arg(file, problem));
+    }
+    return {{ReportsStrings::ParameterLetterhead(), option}, {ReportsStrings::ParameterLetterheadPicture(), picture}};
+}
+
+} // namespace
+
 void TReportModule_Reports::PrintSalesOrder(int customerKey, int orderKey)
 {
     diagnostics::TraceRoutine t(traceName("PrintSalesOrder"));
@@ -153,7 +198,8 @@ void TReportModule_Reports::PrintSalesOrder(int customerKey, int orderKey)
     createModule(run, ReportModule_CUSTOMERORDERDETAIL, sources);
 
     // 3 and 4.
-    ReportModule_Application->RunReport(ReportsStrings::ReportSalesOrder(), ReportsStrings::TitleSalesOrder(), true);
+    ReportModule_Application->RunReport(ReportsStrings::ReportSalesOrder(), ReportsStrings::TitleSalesOrder(), true,
+                                        LetterheadParameters(DataModule_BUSINESS->ClientDataSet()));
     // 5.
     run.Finish();
 }

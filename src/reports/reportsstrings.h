@@ -40,6 +40,20 @@ inline QString AltTabMessage()
 }
 
 // The reports the program runs and their titles.
+// The business profile's printout options, as stored, and the parameters
+// the sales order's header follows.
+inline QString PrintoutUseInformation() { return QStringLiteral("Use this information"); }
+inline QString PrintoutGraphicsHeader() { return QStringLiteral("Graphics file header"); }
+inline QString PrintoutOwnLetterhead() { return QStringLiteral("Your own letterhead"); }
+inline QString ParameterLetterhead() { return QStringLiteral("Letterhead"); }
+inline QString ParameterLetterheadPicture() { return QStringLiteral("LetterheadPicture"); }
+// %1 the file, %2 why it cannot be used.
+inline QString LetterheadPictureUnusable()
+{
+    return QStringLiteral("The letterhead picture \"%1\" cannot be used: %2\n\rThe sales order is printed without it. "
+                          "Choose another file under Preferences, Business.");
+}
+inline QString LetterheadPictureNotChosen() { return QStringLiteral("no graphics file is chosen"); }
 inline QString ReportSalesOrder() { return QStringLiteral("Report_SalesOrder"); }
 inline QString TitleSalesOrder() { return QStringLiteral("SALES ORDER"); }
 inline QString ReportCustomerList() { return QStringLiteral("Report_CustomerList"); }

@@ -15,6 +15,8 @@ TDataModule_PLANTPROPERTIES::TDataModule_PLANTPROPERTIES()
                         .primaryIndexName = QStringLiteral("CDSPlantPropertiesPrimaryIndex"),
                         .indexFields = QStringLiteral("plant_key;plant_properties_id_key"),
                         .nameWidth = 30,
-                        .valueWidth = 22})
+                        .valueWidth = 22,
+                        // Every property is a check box: an untouched one is unticked.
+                        .emptyValue = QStringLiteral("0")})
 {
 }

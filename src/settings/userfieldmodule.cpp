@@ -321,7 +321,9 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
             else
                 table.insert();
             table.fieldByName(m_userRules.nameColumn)->setAsString(name->asString());
-            table.fieldByName(m_userRules.valueColumn)->setAsString(value->asString());
+            const QString text = value->asString();
+            table.fieldByName(m_userRules.valueColumn)
+                ->setAsString(text.isEmpty() && !m_userRules.emptyValue.isEmpty() ? m_userRules.emptyValue : text);
             TraceInsertRow(table);
             table.post();
         }

@@ -35,6 +35,9 @@ struct UserFieldRules {
     bool cancelPendingOnClose = false;
     // The member fills a reporting copy kbmMemTable_<Name>Rpt.
     bool reportingCopy = false;
+    // Stored for a value left empty (a check box never ticked: "0");
+    // empty: stored as it is.
+    QString emptyValue{};
 };
 
 // The shared base of the nine user-defined-field modules. Each holds its

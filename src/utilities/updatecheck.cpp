@@ -6,6 +6,7 @@
 #include "ui/textnumberhelpers.h"
 #include "utilities/utilitiesstrings.h"
 
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,10 @@ void TUpdateCheck::RetrieveUpdates()
 
 void TUpdateCheck::start(Stage stage, const QString &name)
 {
+    if (m_location.trimmed().isEmpty()) {
+        fail(UtilitiesStrings::UpdateLocationNotSet());
+        return;
+    }
     const QUrl url(addressOf(name), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -254,6 +259,15 @@ void TUpdateCheck::finished()
     m_reply = nullptr;
     reply->deleteLater();
     const QString address = reply->url().toDisplayString();
+    // A cancel of the user's never comes here (Abort disconnects first): a
+    // cancelled transfer is one the timeout ended.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        const int seconds = (m_timeout + 999) / 1000;
+        fail(UtilitiesStrings::UpdateDownloadFailed().arg(
+            address, UtilitiesStrings::UpdateTimedOut().arg(seconds == 1 ? UtilitiesStrings::OneSecond()
+                                                                         : UtilitiesStrings::Seconds().arg(seconds))));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         fail(UtilitiesStrings::UpdateDownloadFailed().arg(

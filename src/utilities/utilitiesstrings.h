@@ -88,8 +88,9 @@ inline QString UpdateFooting0() { return QStringLiteral("Click <b>Next</b> to se
 inline QString UpdateFooting2() { return QStringLiteral("Click <b>Next</b> to download your update"); }
 inline QString UpdateFooting4()
 {
-    return QStringLiteral("<br><br><b>Please close this program and all other open programs.  Once closed, restart "
-                          "your computer to install the update version.</b>");
+    // The update is run by the program itself at its next start.
+    return QStringLiteral("<br><br><b>Please close this program.  The update version is installed the next time "
+                          "the program starts.</b>");
 }
 inline QString Progress() { return QStringLiteral("Progress"); }
 inline QString UpdateNotVerified()
@@ -106,6 +107,14 @@ inline QString UpdateLocationNotAddress()
 {
     return QStringLiteral("The update location \"%1\" is not a web address; the update check cannot run.");
 }
+inline QString UpdateLocationNotSet()
+{
+    return QStringLiteral("No update location is set; the update check cannot run.");
+}
+// %1 the time waited.
+inline QString UpdateTimedOut() { return QStringLiteral("the server did not answer within %1"); }
+inline QString OneSecond() { return QStringLiteral("1 second"); }
+inline QString Seconds() { return QStringLiteral("%1 seconds"); }
 inline QString UpdateDownloadFailed() { return QStringLiteral("The download of %1 failed: %2"); }
 inline QString UpdateHttpStatus() { return QStringLiteral("the server answered %1 %2"); }
 inline QString UpdateNotVersionFile() { return QStringLiteral("%1 is not a version file"); }

@@ -282,6 +282,12 @@ void TestXmlPacket::damaged_data()
     QTest::newRow("bad required flag")
         << QByteArray(head).replace("fieldtype=\"i4\"", "fieldtype=\"i4\" required=\"yes\"") + good + tail << 4
         << "Bad value \"yes\" for required";
+    const QByteArray requiredId = QByteArray(head).replace("fieldtype=\"i4\"", "fieldtype=\"i4\" required=\"true\"");
+    QTest::newRow("required field missing") << requiredId + good + "<ROW D=\"20240229\"/>\n" + tail << 9
+                                            << "Row 2: the required field ID has no value";
+    QTest::newRow("required field missing in an inserted row")
+        << requiredId + "<ROW RowState=\"4\" D=\"20240229\"/>\n" + tail << 8
+        << "Row 1: the required field ID has no value";
     QTest::newRow("primary key beyond the fields")
         << QByteArray(head).replace("PRIMARY_KEY=\"1\"", "PRIMARY_KEY=\"3\"") + good + tail << 6
         << "PRIMARY_KEY names field 3";

@@ -229,12 +229,16 @@ void GraduateWindowTest::captionAndHeaderFollowTheBatch_data()
     QTest::addColumn<QString>("dateLabel");
     QTest::addColumn<QDate>("dateValue");
     QTest::addColumn<QString>("growCount");
+    QTest::addColumn<QString>("sourceType");   // the source's type as stored; "" as the fixture has it
     QTest::newRow("cutting without a root date")
-        << 1 << 1 << "Plant Source Detail Graduate - Acer rubrum from Cutting" << "Root Date" << QDate() << "80";
+        << 1 << 1 << "Plant Source Detail Graduate - Acer rubrum from Cutting" << "Root Date" << QDate() << "80" << "";
     QTest::newRow("rooted cutting") << 1 << 2 << "Plant Source Detail Graduate - Acer rubrum from Cutting"
-                                    << "Root Date" << QDate(2024, 3, 20) << "3";
+                                    << "Root Date" << QDate(2024, 3, 20) << "3" << "";
     QTest::newRow("germinated seed") << 2 << 1 << "Plant Source Detail Graduate - Betula nigra from Seed"
-                                     << "Germination Date" << QDate(2024, 4, 10) << "32";
+                                     << "Germination Date" << QDate(2024, 4, 10) << "32" << "";
+    // The batch window's rule: the kind whatever the letter case.
+    QTest::newRow("seed in lower case") << 2 << 1 << "Plant Source Detail Graduate - Betula nigra from Seed"
+                                        << "Germination Date" << QDate(2024, 4, 10) << "32" << "seed";
 }
 
 void GraduateWindowTest::captionAndHeaderFollowTheBatch()
@@ -245,7 +249,11 @@ void GraduateWindowTest::captionAndHeaderFollowTheBatch()
     QFETCH(QString, dateLabel);
     QFETCH(QDate, dateValue);
     QFETCH(QString, growCount);
-    m_fixture.prepare(false, TwoClasses());
+    QFETCH(QString, sourceType);
+    QStringList rows = TwoClasses();
+    if (!sourceType.isEmpty())
+        rows << QStringLiteral("update plant_source set plant_src_type = '%1' where plant_key = %2").arg(sourceType).arg(plant);
+    m_fixture.prepare(false, rows);
     OpenBatch(plant, batch);
     DataModule_PLANTSOURCEDETAILGRADUATE->DataSetClose();
     // Dates in the program's short date format, as the grids show them.

@@ -101,6 +101,8 @@ private slots:
     void searchTies();
     void breakNames_data();
     void breakNames();
+    void breakTargetsByLevelNames_data();
+    void breakTargetsByLevelNames();
     void matrixKeepsRowsPerItem();
     void amountRowForColour_data();
     void amountRowForColour();
@@ -291,6 +293,35 @@ void TestOrderLinePrice::breakNames()
     QFETCH(QString, name);
     QFETCH(QString, level);
     QCOMPARE(TItemPriceMatrix::ExtractPriceBreak(name), level);
+}
+
+void TestOrderLinePrice::breakTargetsByLevelNames_data()
+{
+    // The item's levels (price 20, 15, 10, ... in this order), one break
+    // row with a count threshold of 10, and the level an order of 12 reaches.
+    QTest::addColumn<QStringList>("levels");
+    QTest::addColumn<QString>("breakName");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("plain pair") << QStringList{"Retail", "Bulk"} << "Retail to Bulk" << "Bulk";
+    QTest::newRow("lower level ends with the word to") << QStringList{"Up to", "Bulk"} << "Up to to Bulk" << "Bulk";
+    QTest::newRow("higher level holds the join") << QStringList{"Retail", "Up to 10"} << "Retail to Up to 10"
+                                                 << "Up to 10";
+    QTest::newRow("letter case of the level") << QStringList{"Retail", "Bulk"} << "Retail to BULK" << "Bulk";
+    QTest::newRow("front is a level of the item") << QStringList{"A", "A to B", "B"} << "A to A to B" << "A to B";
+    QTest::newRow("two levels possible: none") << QStringList{"A to B", "B"} << "X to A to B" << "";
+    QTest::newRow("names no level of the item") << QStringList{"Retail", "Bulk"} << "Retail to Trade" << "";
+}
+
+void TestOrderLinePrice::breakTargetsByLevelNames()
+{
+    QFETCH(QStringList, levels);
+    QFETCH(QString, breakName);
+    QFETCH(QString, reached);
+    TItemPriceMatrix m;
+    for (int i = 0; i < levels.size(); ++i)
+        m.AddLevelPrice(QStringLiteral("X"), levels[i], money(QByteArray::number(20 - 5 * i).constData()));
+    m.ApplyBreaks(QStringLiteral("X"), {{breakName, 10, Currency()}});
+    QCOMPARE(m.TravelPriceMatrixForCountBreak(QStringLiteral("X"), 12), reached);
 }
 
 void TestOrderLinePrice::matrixKeepsRowsPerItem()

@@ -185,7 +185,10 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
         auto w = OpenWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("Plant"));
         QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlant);
+        // No plant yet: no common name can be added to one.
+        QVERIFY(!w->BitBtn_Add->isEnabled());
         ClickNavigator(*w, DBNavigator::Insert);
+        QVERIFY(w->BitBtn_Add->isEnabled());
         TypeIntoGrid(w->wwDBGrid, QStringLiteral("Acer rubrum"));
 
         w->wwDBComboBox_PriceCategory->setFocus();
@@ -196,7 +199,7 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
         QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
         TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Red maple"));
         QTest::mouseClick(w->BitBtn_Add, Qt::LeftButton);
-        TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("Swamp maple"));
+        TypeIntoGrid(w->wwDBGrid_PlantCommonName, QStringLiteral("  Swamp maple "));
 
         w->wwDBGrid_PlantUserFields->setCurrentIndex(ValueCell(w->wwDBGrid_PlantUserFields));
         TypeIntoGrid(w->wwDBGrid_PlantUserFields, QStringLiteral("6"));
@@ -208,6 +211,8 @@ void PlantWindowTest::plantWithTwoCommonNamesSurvivesReopening()
         ClickNavigator(*w, DBNavigator::Post);
         QCOMPARE(DataModule_PLANT->ClientDataSet().state(), dataset::dsBrowse);
         QCOMPARE(w->windowTitle(), QStringLiteral("Plant - Acer rubrum"));
+        // The list shows the names as they are stored.
+        QCOMPARE(GridTexts(w->wwDBGrid_PlantCommonName), (QStringList{"Red maple", "Swamp maple"}));
         QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
         QVERIFY(!w->isVisible());
     }

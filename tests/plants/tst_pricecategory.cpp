@@ -187,6 +187,14 @@ void PriceCategoryTest::levelRules_data()
     const QString exists = QStringLiteral("A Sequence or Value already exists");
     QTest::newRow("a name joining two names") << false << 5 << "Up to 10"
         << "Price Level \"Up to 10\" cannot contain \" to \": the price breaks join level names with it.";
+    const QString edge = QStringLiteral("Price Level \"%1\" cannot begin or end with the word \"to\": the price "
+                                        "breaks join level names with \" to \".");
+    QTest::newRow("a name ending with the word to") << true << 5 << "Up to" << edge.arg("Up to");
+    QTest::newRow("a name beginning with the word to") << false << 5 << "To go" << edge.arg("To go");
+    QTest::newRow("the word to alone") << false << 5 << "to" << edge.arg("to");
+    QTest::newRow("a join in capitals") << false << 5 << "Up TO 10"
+        << "Price Level \"Up TO 10\" cannot contain \" to \": the price breaks join level names with it.";
+    QTest::newRow("to inside a word") << false << 5 << "Tomato" << "";
     QTest::newRow("a name of another category, server") << false << 5 << "RETAIL" << exists;
     QTest::newRow("a name of another category, briefcase") << true << 5 << "retail" << exists;
     QTest::newRow("a sequence taken") << true << 1 << "Wholesale" << exists;
@@ -214,7 +222,7 @@ void PriceCategoryTest::levelRules()
         ds.cancel();
     }
     DataModule_PRICECATEGORYLEVEL->SetWindow(nullptr);
-    const QStringList stored = error.isEmpty() ? QStringList{"1|A", "1|Wholesale", "2|Retail"}
+    const QStringList stored = error.isEmpty() ? QStringList{"1|A", "1|" + name, "2|Retail"}
                                                : QStringList{"1|A", "2|Retail"};
     QCOMPARE(m_fixture.rows("PRICE_CATEGORY_LEVEL", {"price_cat_key", "price_cat_level"}), stored);
 }

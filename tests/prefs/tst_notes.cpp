@@ -114,6 +114,7 @@ private slots:
     void identificationRules_data();
     void identificationRules();
     void writingANoteFromThePlantWindowsPopupMenu();
+    void deletingANoteAsksFirst();
 
 private:
     PlantsFixture m_fixture;
@@ -170,7 +171,10 @@ void NotesTest::notesKeptInBothStores()
         ds.fieldByName("note_blob")->setAsString("last frost in April");
         ds.post();
         QVERIFY(ds.locate("note_key", "Potting mix", {}));
+        ScriptedPrompt prompt;
+        prompt.answer(true);
         ds.deleteRecord();
+        QCOMPARE(prompt.texts(), QStringList{"Delete Note?"});
     }
     DataModule_APPLICATIONNOTES->DataSetClose();
 
@@ -193,7 +197,11 @@ void NotesTest::notesKeptInBothStores()
     again.insert();
     again.fieldByName("note_key")->setAsString("Gone");
     again.post();
-    again.deleteRecord();
+    {
+        ScriptedPrompt prompt;
+        prompt.answer(true);
+        again.deleteRecord();
+    }
     DataModule_APPLICATIONNOTES->DataSetClose();
     m_fixture.reopen();
     QVERIFY(DataModule_APPLICATIONNOTES->DataSetOpen());
@@ -322,6 +330,34 @@ void NotesTest::writingANoteFromThePlantWindowsPopupMenu()
     QCOMPARE(Count(note, "data:image/png;base64,"), 2);
     QVERIFY(!note.contains("example.invalid"));
     QVERIFY(!note.contains("clip.png"));
+}
+
+void NotesTest::deletingANoteAsksFirst()
+{
+    m_fixture.prepare(false, TwoNotes);
+    ScriptedPrompt prompt;
+    prompt.answer(false);
+    prompt.answer(true);
+    auto plant = testsupport::OpenActiveWindow<TForm_Plant>();
+    OpenPopup(plant->PopupMenu1);
+    QStringList afterCancel, afterOk;
+    const bool shown = testsupport::WithModalWindow<TForm_ApplicationNotes>(
+        [&] { ClickPopupItem(plant->PopupMenu1, plant->NotePad1); },
+        [&](TForm_ApplicationNotes &w) {
+            // "Frost dates" is the first note; Cancel keeps it, OK deletes it.
+            testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Delete);
+            afterCancel = testsupport::GridTexts(w.wwDBGrid, "note_key");
+            testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Delete);
+            afterOk = testsupport::GridTexts(w.wwDBGrid, "note_key");
+            QTest::mouseClick(w.BitBtn_Close, Qt::LeftButton);
+        });
+    QVERIFY(shown);
+    QCOMPARE(prompt.texts(), (QStringList{"Delete Note?", "Delete Note?"}));
+    QCOMPARE(afterCancel, (QStringList{"Frost dates", "Potting mix"}));
+    QCOMPARE(afterOk, QStringList{"Potting mix"});
+    plant->close();
+    plant.reset();
+    QCOMPARE(m_fixture.rows("APPLICATION_NOTES", {"note_key"}), QStringList{"Potting mix"});
 }
 
 int runNotesTests(int argc, char **argv)

@@ -243,6 +243,9 @@ void PreferencesTest::badInputIsRefusedWithNothingWritten()
                  QStringList{"Please Post or Cancel edit before continuing..."});
         QCOMPARE(w.CurrentFrameName(), QString("Frame_ControlMedia1"));
         QCOMPARE(w.fcTreeView1->currentItem()->text(0), QString("Media"));
+        // Only the page shown is highlighted, not the leaf clicked.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.fcTreeView1->selectedItems(), QList<QTreeWidgetItem *>{Node(w, "Control", "Media")});
         Click(w, DBNavigator::Cancel);
 
         // A field name made blank.

@@ -56,6 +56,13 @@ QStringList Classes(const QStringList &classes)
     return out;
 }
 
+QString WaitingForRowOne(int count)
+{
+    return QStringLiteral("insert into plant_inventory_shrink_delete (plant_key, plant_inv_key, plant_src_key, "
+                          "plant_src_det_key, plant_inv_shrnk_count) values (1, 1, 11, 1, %1)")
+        .arg(count);
+}
+
 void OpenOnRow(int plant, int rowKey)
 {
     DataModule_PLANT->DataSetOpen();

@@ -28,6 +28,9 @@ struct ClassRow {
 QString Insert(const ClassRow &row);
 // "count|size|grade|age|date|location" classes into SQL of batch 1 of plant 1.
 QStringList Classes(const QStringList &classes);
+// As SQL: `count` plants of deleted shrinkage adjustments waiting to be
+// returned to row 1.
+QString WaitingForRowOne(int count);
 
 // As the inventory window opens: the plant module on the plant, the class
 // summary built from its rows, the summary on the class of the inventory

@@ -64,6 +64,10 @@ private slots:
     void classRules();
     void classesGuardTheBatchRows_data();
     void classesGuardTheBatchRows();
+    void waitingPlantsAreReturnedBeforeTheRowEmpties_data();
+    void waitingPlantsAreReturnedBeforeTheRowEmpties();
+    void waitingPlantsGuardTheRow_data();
+    void waitingPlantsGuardTheRow();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -325,6 +329,87 @@ void PromoteModuleTest::classesGuardTheBatchRows()
     QCOMPARE(Classes().recordCount(), 1);
     QCOMPARE(Classes().state(), dataset::dsBrowse);
     QVERIFY(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key"}).contains("2"));
+}
+
+void PromoteModuleTest::waitingPlantsAreReturnedBeforeTheRowEmpties_data()
+{
+    // Row 1 holds 100 plants and 10 more wait to be returned to it.
+    QTest::addColumn<bool>("briefcase");
+    QTest::addColumn<int>("classTotal");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("rowOne");    // row 1 in the store afterwards: count, or none
+    QTest::addColumn<QStringList>("waiting");   // the counts waiting afterwards
+    QTest::addColumn<QString>("summary");       // the 1 Gal class of the summary afterwards
+    for (bool briefcase : {false, true}) {
+        const char *store = briefcase ? "briefcase" : "server";
+        QTest::addRow("%s: the row and its waiting plants promoted whole", store)
+            << briefcase << 110 << "" << QStringList{} << QStringList{} << "1 Gal|North|||7";
+        QTest::addRow("%s: part promoted, the waiting plants join the rest", store)
+            << briefcase << 105 << "" << QStringList{"1|5"} << QStringList{} << "1 Gal|North|||12";
+        QTest::addRow("%s: more than the row and its waiting plants", store)
+            << briefcase << 111 << "Class count cannot be greater than the currently growing count"
+            << QStringList{"1|100"} << QStringList{"10"} << "1 Gal|North|||107";
+    }
+}
+
+void PromoteModuleTest::waitingPlantsAreReturnedBeforeTheRowEmpties()
+{
+    QFETCH(bool, briefcase);
+    QFETCH(int, classTotal);
+    QFETCH(QString, error);
+    QFETCH(QStringList, rowOne);
+    QFETCH(QStringList, waiting);
+    QFETCH(QString, summary);
+    m_fixture.prepare(briefcase, Inventory() + QStringList{Insert({.count = classTotal, .size = "5 Gal", .grade = "", .age = ""}),
+                                                           WaitingForRowOne(10)});
+    OpenOnRow(1, 1);
+    QCOMPARE(DataModule_PLANTINVENTORY->PendingGiveBack(), 10);
+    ScriptedPrompt prompt;
+    QCOMPARE(ErrorOf([&] { DataModule_PLANTINVENTORY->InventoryPromote(classTotal); }), error);
+    QCOMPARE(prompt.texts(), QStringList{});
+    QVERIFY(SortedSummary().contains(summary));
+    QVERIFY(!DataModule_Database->Connection().InTransaction());
+
+    QStringList rows;
+    for (const QString &row : m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_inv_count"}))
+        if (row.startsWith("1|"))
+            rows << row;
+    QCOMPARE(rows, rowOne);
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK_DELETE", {"plant_inv_shrnk_count"}), waiting);
+    // Every plant is counted somewhere: 100 + 10 in batch 1's 1 Gal and 5 Gal.
+    if (error.isEmpty())
+        QVERIFY(m_fixture.rows("PLANT_INVENTORY", InventoryColumns)
+                    .contains(QStringLiteral("1|1|5 Gal|North|||2024-04-01|Bed 1|%1").arg(classTotal)));
+}
+
+void PromoteModuleTest::waitingPlantsGuardTheRow_data()
+{
+    AddDataStoreRows();
+}
+
+void PromoteModuleTest::waitingPlantsGuardTheRow()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Inventory() + QStringList{WaitingForRowOne(10)});
+    OpenOnRow(1, 1);
+    dataset::ClientDataSet &ds = DataModule_PLANTINVENTORY->ClientDataSet_PlantInventory;
+    {
+        ScriptedPrompt prompt;
+        QCOMPARE(ErrorOf([&] { ds.deleteRecord(); }), QStringLiteral("<abort>"));
+        QCOMPARE(prompt.texts(), QStringList{"Plant Inventory cannot be deleted while 10 plants wait to be returned "
+                                             "to it from deleted shrinkage adjustments.\n\rApply them in the "
+                                             "Shrink window first."});
+    }
+    QVERIFY(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key"}).contains("1"));
+    // A row with nothing waiting goes as before.
+    OpenOnRow(1, 2);
+    {
+        ScriptedPrompt prompt;
+        prompt.answer(true);
+        QCOMPARE(ErrorOf([&] { ds.deleteRecord(); }), QString());
+        QCOMPARE(prompt.texts(), QStringList{"Delete Inventory?"});
+    }
+    QVERIFY(!m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key"}).contains("2"));
 }
 
 int runPromoteModuleTests(int argc, char **argv)

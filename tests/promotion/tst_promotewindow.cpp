@@ -17,6 +17,7 @@
 #include "inventory/datamodule_plantinventorypromote.h"
 #include "inventory/windows/form_plantinventory.h"
 #include "inventory/windows/form_plantinventorypromote.h"
+#include "inventory/windows/form_plantinventoryshrink.h"
 #include "inventory/windows/frame_plantinventorycommonstatus.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
@@ -97,6 +98,8 @@ private slots:
     void classesPromotedByMouseShowInTheInventoryWindow_data();
     void classesPromotedByMouseShowInTheInventoryWindow();
     void aTotalAboveTheCountOrCancelChangesNothing();
+    void waitingPlantsArePromotedWithTheRow_data();
+    void waitingPlantsArePromotedWithTheRow();
 
 private:
     plantstests::PlantsFixture m_fixture;
@@ -110,6 +113,8 @@ void PromoteWindowTest::initTestCase()
     LocaleFormats::FromLocale(QLocale()).Apply();
     dataset::Field::setDefaultDateFormat(ApplicationGlobal::ShortDateFormat);
     TForm_PlantInventoryPromote::RegisterWithInventoryWindow();
+    // As the program registers it: the status shows the plants waiting.
+    TForm_PlantInventoryShrink::RegisterWithInventoryWindow();
 }
 
 void PromoteWindowTest::cleanup()
@@ -229,6 +234,46 @@ void PromoteWindowTest::aTotalAboveTheCountOrCancelChangesNothing()
     inventory.reset();
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY", InventoryColumns), before);
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY_PROMOTE", ClassColumns), QStringList{"1|1|50|7 Gal||"});
+}
+
+void PromoteWindowTest::waitingPlantsArePromotedWithTheRow_data()
+{
+    plantstests::AddDataStoreRows();
+}
+
+void PromoteWindowTest::waitingPlantsArePromotedWithTheRow()
+{
+    QFETCH(bool, briefcase);
+    // 100 plants in the row and 10 of a deleted shrinkage adjustment
+    // waiting to be returned: all 110 move.
+    m_fixture.prepare(briefcase, Inventory() + PickLists() + Classes({"110|5 Gal|||2024-04-01|Bed 1"})
+                                     + QStringList{WaitingForRowOne(10)});
+    auto inventory = OpenInventoryWindow();
+    QVERIFY(inventory);
+    ScriptedPrompt prompt;
+    prompt.answer(true);
+    QString waiting;
+    const bool shown = testsupport::WithModalWindow<TForm_PlantInventoryPromote>(
+        [&] { QTest::mouseClick(inventory->BitBtn_Promote, Qt::LeftButton); },
+        [&](TForm_PlantInventoryPromote &w) {
+            TFrame_PlantInventoryCommonStatus &frame = *w.TFrame_PlantInventoryCommonStatus1;
+            if (frame.wwDBEdit_ReturnToInventory->isVisible())
+                waiting = frame.wwDBEdit_ReturnToInventory->text();
+            QTest::mouseClick(w.BitBtn_Apply, Qt::LeftButton);
+            if (w.isVisible())
+                QTest::mouseClick(w.CloseBtn, Qt::LeftButton);
+        });
+    QVERIFY2(shown, "no promotion window was shown");
+    QCOMPARE(waiting, QStringLiteral("10"));
+    QCOMPARE(prompt.texts(), QStringList{"Are you sure you want to apply this class in inventory?\n\r"
+                                         "   Current count is 100\n\r   Re-apply(add) count is: 10\n\r"
+                                         "   Class count is 110"});
+    QCOMPARE(GridTexts(inventory->wwDBGrid_MasterInventory, "plant_inv_count"), (QStringList{"7", "5", "110"}));
+    inventory.reset();
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY", InventoryColumns),
+             (QStringList{"1|1|3 Gal|North|A|2y|2024-04-01|Bed 1|5", "1|1|5 Gal|North|||2024-04-01|Bed 1|110",
+                          "1|2|1 Gal|North|||2024-04-01|Bed 1|7", "2|1|1 Gal|North|||2024-04-01|Bed 1|9"}));
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK_DELETE", {"plant_inv_shrnk_count"}), QStringList{});
 }
 
 int runPromoteWindowTests(int argc, char **argv)

@@ -99,6 +99,8 @@ private slots:
     void adjustmentsAroundApplies();
     void aRefusedApplyChangesNothing_data();
     void aRefusedApplyChangesNothing();
+    void aDeleteAndItsGiveBackGoTogether_data();
+    void aDeleteAndItsGiveBackGoTogether();
     void amountIsCountTimesPriceToTheCent_data();
     void amountIsCountTimesPriceToTheCent();
 
@@ -239,6 +241,41 @@ void ShrinkModuleTest::aRefusedApplyChangesNothing()
     DataModule_PLANTINVENTORYSHRINK->SetWindow(nullptr);
     QVERIFY(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_inv_count"}).contains("1|95"));
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK_DELETE", {"plant_inv_shrnk_count"}), QStringList{});
+}
+
+void ShrinkModuleTest::aDeleteAndItsGiveBackGoTogether_data()
+{
+    plantstests::AddDataStoreRows();
+}
+
+void ShrinkModuleTest::aDeleteAndItsGiveBackGoTogether()
+{
+    QFETCH(bool, briefcase);
+    m_fixture.prepare(briefcase, Inventory());
+    tablemodules::FakeWindow window;
+    OpenShrinkOnRowOne(window);
+    for (const QString &step : {"add dead 10 1", "apply"})
+        QCOMPARE(Step(step), QString());
+    // Recording the plants to return is refused: the adjustment stays, in
+    // memory and in the store, and is not counted twice.
+    dataset::ClientDataSet &giveBack = DataModule_PLANTINVENTORYSHRINKDELETE->ClientDataSet_PlantInventoryShrinkDelete;
+    const dataset::ClientDataSet::Handler rules = giveBack.beforePost;
+    giveBack.beforePost = [](dataset::ClientDataSet &) { throw core::Exception("Not recorded"); };
+    QCOMPARE(Step("delete dead"), QStringLiteral("Not recorded"));
+    giveBack.beforePost = rules;
+    QCOMPARE(Adjustments().recordCount(), 1);
+    QCOMPARE(DataModule_PLANTINVENTORYSHRINKDELETE->GetReApplyCountValue(), 0);
+    QVERIFY(!DataModule_Database->Connection().InTransaction());
+    DataModule_PLANTINVENTORYSHRINK->SetWindow(nullptr);
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK", AdjustmentColumns), QStringList{"1|dead|10|10|0|1 Gal|Bed 1"});
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK_DELETE", {"plant_inv_shrnk_count"}), QStringList{});
+    // Once the cause is gone the same delete returns the plants exactly once.
+    OpenShrinkOnRowOne(window);
+    QCOMPARE(Step("delete dead"), QString());
+    QCOMPARE(Step("apply"), QString());
+    DataModule_PLANTINVENTORYSHRINK->SetWindow(nullptr);
+    QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK", AdjustmentColumns), QStringList{});
+    QVERIFY(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_inv_count"}).contains("1|100"));
 }
 
 void ShrinkModuleTest::amountIsCountTimesPriceToTheCent_data()

@@ -172,17 +172,26 @@ void PlantSourceWindowTest::sourceAddedFromThePlantWindowSurvivesReopening()
 
         auto *vendor = qobject_cast<QComboBox *>(OpenCellEditor(w.wwDBGrid_Lot, "plant_src_source_vendor"));
         QVERIFY(vendor);
-        QCOMPARE(ComboItems(vendor), (QStringList{"Green Acres", "O'Brien Nursery", "Zeta G\u00e4rtnerei"}));
+        QCOMPARE(ComboItems(vendor), (QStringList{"", "Green Acres", "O'Brien Nursery", "Zeta G\u00e4rtnerei"}));
         ChooseFromList(vendor, "O'Brien Nursery");
 
         auto *region = qobject_cast<QComboBox *>(OpenCellEditor(w.wwDBGrid_Lot, "plant_src_source_region"));
         QVERIFY(region);
-        QCOMPARE(ComboItems(region), (QStringList{"C\u00f4te d'Azur", "Highlands"}));
+        QCOMPARE(ComboItems(region), (QStringList{"", "C\u00f4te d'Azur", "Highlands"}));
         ChooseFromList(region, "C\u00f4te d'Azur");
 
         ClickNavigator(w, DBNavigator::Post);
         QCOMPARE(DataModule_PLANTSOURCE->ClientDataSet().state(), dataset::dsBrowse);
         QVERIFY(w.BitBtn_Detail->isEnabled());
+
+        // A vendor chosen by mistake is cleared with the empty entry.
+        ClickNavigator(w, DBNavigator::Edit);
+        vendor = qobject_cast<QComboBox *>(OpenCellEditor(w.wwDBGrid_Lot, "plant_src_source_vendor"));
+        QVERIFY(vendor);
+        ChooseFromList(vendor, "");
+        ClickNavigator(w, DBNavigator::Post);
+        QCOMPARE(DataModule_PLANTSOURCE->ClientDataSet().state(), dataset::dsBrowse);
+        QCOMPARE(GridTexts(w.wwDBGrid_Lot, "plant_src_source_vendor"), QStringList{""});
         QTest::mouseClick(w.BitBtn_Close, Qt::LeftButton);
         QVERIFY(!w.isVisible());
     });
@@ -200,7 +209,7 @@ void PlantSourceWindowTest::sourceAddedFromThePlantWindowSurvivesReopening()
         widgets::DBGrid *grid = w.wwDBGrid_Lot;
         QCOMPARE(GridTexts(grid, "plant_src_key"), QStringList{"13"});
         QCOMPARE(GridTexts(grid, "plant_src_type"), QStringList{"Seed"});
-        QCOMPARE(GridTexts(grid, "plant_src_source_vendor"), QStringList{"O'Brien Nursery"});
+        QCOMPARE(GridTexts(grid, "plant_src_source_vendor"), QStringList{""});
         QCOMPARE(GridTexts(grid, "plant_src_source_region"), QStringList{"C\u00f4te d'Azur"});
         QCOMPARE(DataModule_PLANTSOURCE->ClientDataSet().fieldByName("plant_src_date_collect")->asDate(), chosenDate);
     });
@@ -283,7 +292,8 @@ void PlantSourceWindowTest::detailCaption_data()
     QTest::newRow("bare root") << "Bare Root" << "Batch - Acer rubrum from Bare Root";
     QTest::newRow("other") << "Other" << "Batch - Acer rubrum";
     QTest::newRow("blank") << "" << "Batch - Acer rubrum";
-    QTest::newRow("another letter case") << "seed" << "Batch - Acer rubrum";
+    QTest::newRow("another letter case") << "seed" << "Batch - Acer rubrum from Seed";
+    QTest::newRow("no kind at all") << "Graft" << "Batch - Acer rubrum";
 }
 
 void PlantSourceWindowTest::detailCaption()

@@ -11,6 +11,7 @@
 #include "../dataset/support_literaltable.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,6 +87,31 @@ const char *salesLayout = R"(<?xml version="1.0"?>
 </reportproject>
 )";
 
+// A box 1 inch wide, a memo of two lines' height that does not grow, and
+// one that does; the kept-together plants with their properties.
+const char *fitLayout = R"(<?xml version="1.0"?>
+<reportproject version="1">
+ <report name="Report_Fit" page="Letter" size="10">
+  <data view="Values">
+   <detail height="0.5">
+    <text x="0" y="0" w="1" h="0.2">{value}</text>
+    <memo x="2" y="0" w="1.5" h="0.34" grow="false" source="Values.value"/>
+    <text x="4" y="0" w="2" h="0.2" when="Param.Show = 'yes'">shown {value}</text>
+   </detail>
+  </data>
+ </report>
+ <report name="Report_Plants" page="Letter" size="10">
+  <pagefooter height="0.3"><text x="0" y="0" w="7.5" h="0.25">Page {PageNumber}</text></pagefooter>
+  <data view="Plants" keeptogether="true">
+   <detail height="0.3"><text x="0" y="0" w="4" h="0.25">{Plants.name}</text></detail>
+   <data view="Properties" link="plant=plant">
+    <detail height="0.25"><text x="0.5" y="0" w="4" h="0.25">{Properties.name}: {Properties.value}</text></detail>
+   </data>
+  </data>
+ </report>
+</reportproject>
+)";
+
 class Fixture {
 public:
     QTemporaryDir dir;
@@ -125,6 +151,10 @@ private slots:
     void printerThatRefusesTheJob();
     void missingViewOrColumn();
     void snapshotRoundTrip();
+    void noValueIsCutOff_data();
+    void noValueIsCutOff();
+    void itemsDrawnOnlyWhereTheirConditionHolds();
+    void aRowKeptTogetherWithItsDetails();
 };
 
 void TestReportEngine::pdfHasPageNumbersGroupSumsAndEveryRow()
@@ -438,6 +468,97 @@ void TestReportEngine::snapshotRoundTrip()
         QVERIFY(e.message().contains(bad.fileName()));
         QVERIFY(e.message().contains(QStringLiteral("damaged")));
     }
+}
+
+void TestReportEngine::noValueIsCutOff_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("short") << "9863";
+    QTest::newRow("postal code and country") << "98639-1234  United States of America";
+    QTest::newRow("one long word") << "Supercalifragilisticexpialidocious-Nursery-Supplies";
+    QTest::newRow("many lines for the memo") << "one two three four five six seven eight nine ten eleven twelve "
+                                                "thirteen fourteen fifteen sixteen seventeen eighteen";
+}
+
+void TestReportEngine::noValueIsCutOff()
+{
+    QFETCH(QString, value);
+    auto values = testsupport::literalTable(QStringLiteral("value:S200"), {value}, QStringLiteral("Values"));
+    DataSetView view(QStringLiteral("Values"), *values);
+    RegisteredView reg(&view);
+    auto project = LayoutProject::parse(fitLayout, QStringLiteral("fit.rav"));
+    const Document doc = ReportBuilder(*project->find(QStringLiteral("Report_Fit")), {}).build();
+    QCOMPARE(doc.pageCount(), 1);
+    constexpr double toMeasure = Document::MeasureDpi / 72.0;
+    QString memo;
+    double memoBottom = 0;
+    for (const DrawOp &op : doc.pages[0].ops) {
+        if (op.kind != DrawOp::Text)
+            continue;
+        const double width =
+            QFontMetricsF(doc.fonts.at(op.font), Document::measureDevice()).horizontalAdvance(op.text) / toMeasure;
+        // Every text, the single line and each memo line, inside its item.
+        QVERIFY2(width <= op.rect.width() + 0.01, qPrintable(op.text));
+        if (op.rect.left() > 2 * 72 - 1) {
+            memo += op.text;
+            memoBottom = std::max(memoBottom, op.rect.bottom());
+        } else {
+            QCOMPARE(op.text, value);
+        }
+    }
+    // The memo shows every character of the value within its own height.
+    QCOMPARE(memo.remove(QLatin1Char(' ')), QString(value).remove(QLatin1Char(' ')));
+    QVERIFY(memoBottom <= 36 + 0.34 * 72 + 0.5);
+}
+
+void TestReportEngine::itemsDrawnOnlyWhereTheirConditionHolds()
+{
+    auto values = testsupport::literalTable(QStringLiteral("value:S20"), {QStringLiteral("a")}, QStringLiteral("Values"));
+    DataSetView view(QStringLiteral("Values"), *values);
+    RegisteredView reg(&view);
+    auto project = LayoutProject::parse(fitLayout, QStringLiteral("fit.rav"));
+    const ReportLayout &layout = *project->find(QStringLiteral("Report_Fit"));
+    const auto texts = [&layout](const QMap<QString, QString> &params) {
+        return ReportBuilder(layout, params).build().pageTexts(0);
+    };
+    QVERIFY(texts({{QStringLiteral("Show"), QStringLiteral("yes")}}).contains(QStringLiteral("shown a")));
+    QVERIFY(!texts({{QStringLiteral("Show"), QStringLiteral("no")}}).contains(QStringLiteral("shown a")));
+    QVERIFY(!texts({}).contains(QStringLiteral("shown a")));
+}
+
+void TestReportEngine::aRowKeptTogetherWithItsDetails()
+{
+    // Plants with 1 to 7 properties: wherever the page breaks fall, a
+    // plant's name and all its properties share a page.
+    QStringList plants, properties;
+    for (int p = 0; p < 80; ++p) {
+        plants << QStringLiteral("%1|plant %1").arg(p);
+        for (int i = 0; i <= p % 7; ++i)
+            properties << QStringLiteral("%1|zone %1.%2|%2").arg(p).arg(i);
+    }
+    auto plantRows = testsupport::literalTable(QStringLiteral("plant:I;name:S20"), plants, QStringLiteral("Plants"));
+    auto propertyRows = testsupport::literalTable(QStringLiteral("plant:I;name:S20;value:S20"), properties,
+                                                  QStringLiteral("Properties"));
+    DataSetView plantView(QStringLiteral("Plants"), *plantRows);
+    DataSetView propertyView(QStringLiteral("Properties"), *propertyRows);
+    RegisteredView plantsShown(&plantView);
+    RegisteredView propertiesShown(&propertyView);
+    auto project = LayoutProject::parse(fitLayout, QStringLiteral("fit.rav"));
+    const Document doc = ReportBuilder(*project->find(QStringLiteral("Report_Plants")), {}).build();
+    QVERIFY(doc.pageCount() >= 3);
+    for (int p = 0; p < 80; ++p) {
+        int page = -1;
+        for (int i = 0; i < doc.pageCount() && page < 0; ++i)
+            if (doc.pageTexts(i).contains(QStringLiteral("plant %1").arg(p)))
+                page = i;
+        QVERIFY(page >= 0);
+        for (int i = 0; i <= p % 7; ++i)
+            QVERIFY2(doc.pageTexts(page).contains(QStringLiteral("zone %1.%2: %2").arg(p).arg(i)),
+                     qPrintable(QStringLiteral("plant %1 property %2").arg(p).arg(i)));
+    }
+    // One page footer a page: nothing of a row moved on stayed behind.
+    for (int i = 0; i < doc.pageCount(); ++i)
+        QCOMPARE(doc.pageTexts(i).filter(QStringLiteral("Page ")).size(), 1);
 }
 
 QTEST_MAIN(TestReportEngine)

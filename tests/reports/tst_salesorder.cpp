@@ -20,6 +20,8 @@
 #include "settings/datamodule_customeruser.h"
 #include "support/scriptedprompt.h"
 
+#include <QImage>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +193,8 @@ private slots:
     void termsAndPoOnlyWhenHeld();
     void failuresCleanUp_data() { AddDataStoreRows(); }
     void failuresCleanUp();
+    void headerFollowsThePrintoutOption_data();
+    void headerFollowsThePrintoutOption();
 };
 
 void TestSalesOrder::dataViewsShowOnlyThePrintedOrder()
@@ -423,6 +427,83 @@ void TestSalesOrder::termsAndPoOnlyWhenHeld()
         QVERIFY2(QRegularExpression(pattern).match(first).hasMatch(), qPrintable(pattern));
     for (const QString &text : absent)
         QVERIFY2(!first.contains(text), qPrintable(text));
+    verifyCleanedUp();
+}
+
+void TestSalesOrder::headerFollowsThePrintoutOption_data()
+{
+    QTest::addColumn<QString>("option");      // as stored; "~" for none chosen
+    QTest::addColumn<QString>("picture");     // "good", "missing", "damaged" or ""
+    QTest::addColumn<bool>("nameShown");      // the business name and address in the header
+    QTest::addColumn<bool>("pictureShown");
+    QTest::addColumn<QString>("warning");     // a part of the message, "" for none
+    QTest::newRow("none chosen") << "~" << "" << true << false << "";
+    QTest::newRow("use this information") << "Use this information" << "good" << true << false << "";
+    QTest::newRow("graphics file header") << "Graphics file header" << "good" << false << true << "";
+    QTest::newRow("graphics file missing") << "Graphics file header" << "missing" << false << false
+                                           << "The letterhead picture \"";
+    QTest::newRow("graphics file damaged") << "Graphics file header" << "damaged" << false << false
+                                           << "The sales order is printed without it.";
+    QTest::newRow("no graphics file chosen") << "Graphics file header" << "" << false << false
+                                             << "no graphics file is chosen";
+    QTest::newRow("own letterhead") << "Your own letterhead" << "good" << false << false << "";
+}
+
+void TestSalesOrder::headerFollowsThePrintoutOption()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, picture);
+    QFETCH(bool, nameShown);
+    QFETCH(bool, pictureShown);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    QString file;
+    if (picture == QLatin1String("good")) {
+        file = dir.filePath(QStringLiteral("letterhead.png"));
+        QImage image(300, 90, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(file));
+    } else if (picture == QLatin1String("damaged")) {
+        file = dir.filePath(QStringLiteral("letterhead.png"));
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a picture");
+    } else if (picture == QLatin1String("missing")) {
+        file = dir.filePath(QStringLiteral("gone.png"));
+    }
+    const QString stored = option == QLatin1String("~") ? QStringLiteral("null") : "'" + option + "'";
+    m_fixture.prepare(false, Nursery() << QStringLiteral("update business set business_option_printout = %1, "
+                                                         "business_graphic_filename = '%2'")
+                                              .arg(stored, file));
+    testsupport::ScriptedPrompt prompt;
+    print(1, 100);
+    // The order prints whatever became of the picture.
+    QCOMPARE(m_seen.runs, 1);
+    if (warning.isEmpty())
+        QCOMPARE(prompt.texts(), QStringList{});
+    else
+        QVERIFY2(prompt.texts().size() == 1 && prompt.texts().first().contains(warning),
+                 qPrintable(prompt.texts().join('|')));
+    // What the first page's header (its top 1.45 inches) shows.
+    const report::Document &doc = m_seen.document;
+    const double headerBottom = 36 + 1.45 * 72;
+    QStringList header;
+    int pictures = 0;
+    for (const report::DrawOp &op : doc.pages.value(0).ops) {
+        if (op.rect.top() >= headerBottom)
+            continue;
+        if (op.kind == report::DrawOp::Text)
+            header << op.text;
+        if (op.kind == report::DrawOp::Picture) {
+            ++pictures;
+            // Not distorted: the picture's own proportions.
+            QCOMPARE(qRound(op.rect.width() / op.rect.height() * 10), 33);
+        }
+    }
+    QCOMPARE(header.contains(QStringLiteral("Green Acres Nursery")), nameShown);
+    QCOMPARE(header.contains(QStringLiteral("10 Farm Rd")), nameShown);
+    QCOMPARE(pictures, pictureShown ? 1 : 0);
+    QVERIFY(header.contains(QStringLiteral("SALES ORDER")));
     verifyCleanedUp();
 }
 

@@ -2,11 +2,14 @@
 // same window again, with its tape, until it is closed.
 #include "support_calcwindow.h"
 
+#include "tapecalc/windows/convform.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
 #include "tapecalc/windows/tapeform.h"
 #include "ui/windows/commonpopupdisplay.h"
 
+#include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 class TestOpener : public QObject {
@@ -64,6 +67,57 @@ private slots:
         QVERIFY(second);
         QTRY_COMPARE(second->DisplayText(), QStringLiteral("0"));
         QCOMPARE(TapeLines(*second), QString());
+    }
+
+    void usableFromAWindowThatWaitsModally()
+    {
+        RegisterTapeCalculatorOpener();
+        QDialog opener;
+        opener.setWindowTitle(QStringLiteral("Preferences"));
+        QPointer<TMainTapeCalculatorForm> calculator;
+        QWidget *modalWhileShown = nullptr;
+        QString display;
+        bool openerStillOpen = false;
+        QTimer::singleShot(0, &opener, [&] {
+            // The opener's pop-up menu item.
+            CommonPopupDisplay::DisplayCalculator(&opener);
+            calculator = FindTapeCalculator();
+            if (!calculator)
+                return opener.reject();
+            // The calculator, not the opener, takes the input now.
+            modalWhileShown = QApplication::activeModalWidget();
+            PressKeys(*calculator, QStringLiteral("7 +"));
+            display = calculator->DisplayText();
+            openerStillOpen = opener.isVisible();
+            calculator->close();
+            opener.accept();
+        });
+        opener.exec();
+        QVERIFY(calculator.isNull() || !calculator->isVisible());
+        QCOMPARE(modalWhileShown, static_cast<QWidget *>(calculator.data()));
+        QCOMPARE(display, QStringLiteral("7"));
+        QVERIFY(openerStillOpen);
+        // From a window that does not wait, it waits for nothing either.
+        CommonPopupDisplay::DisplayCalculator(nullptr);
+        QVERIFY(FindTapeCalculator());
+        QCOMPARE(FindTapeCalculator()->windowModality(), Qt::NonModal);
+    }
+
+    void closingWithTheConvertOptionsOpen()
+    {
+        RegisterTapeCalculatorOpener();
+        CommonPopupDisplay::DisplayCalculator(nullptr);
+        QPointer<TMainTapeCalculatorForm> calculator = FindTapeCalculator();
+        QVERIFY(calculator);
+        QAction *optionsAction = calculator->CommandAction(TMainTapeCalculatorForm::Command::ConvertOptions);
+        QTRY_VERIFY(optionsAction->isEnabled());
+        calculator->ShowConvertOptions();
+        QPointer<TConvForm> options = calculator->ConvForm();
+        QVERIFY(options);
+        // The calculator goes while its options window is still there.
+        delete calculator.data();
+        QVERIFY(calculator.isNull());
+        QVERIFY(options.isNull());
     }
 
     void commandLineTapeIsOpenedAtTheFirstShowing()

@@ -458,14 +458,16 @@ void UserFieldsTest::writeBackThroughTheProtocol()
     }
     module.UpdatePhysicalFromProxy();
 
-    // Exactly the record's rows replaced, empty values included.
-    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Delta=",
+    // Exactly the record's rows replaced, empty values included (a property
+    // check box never ticked as unticked).
+    const QString empty = table == QLatin1String("PLANT_PROPERTIES") ? QStringLiteral("0") : QString();
+    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Delta=" + empty,
                                          current + ":Gamma=g1", other + ":Alpha=other"});
     QCOMPARE(storedRows(module, false), expected);
     QCOMPARE(sorted(shownRows(module)), expected.mid(0, 4));
     QCOMPARE(proxy.state(), dataset::dsBrowse);
     module.PopulateProxy();
-    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=", "Gamma=g1"}));
+    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=" + empty, "Gamma=g1"}));
 }
 
 void UserFieldsTest::refusedWriteBackChangesNothing_data()
@@ -625,8 +627,9 @@ void UserFieldsTest::changeStillInAControl_data()
                                                << QStringList{};
     QTest::newRow("customer: edited row written back") << "CUSTOMER_USER" << false << QStringList{"Alpha=x"}
                                                        << QStringList{"1:Alpha=x"};
+    // An untouched property check box is stored unticked.
     QTest::newRow("plant properties: new row written back")
-        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=", "1:New=x"};
+        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=0", "1:New=x"};
 }
 
 void UserFieldsTest::changeStillInAControl()

@@ -99,6 +99,9 @@ void CheckForUpdateWindowTest::updateIsDownloadedAndVerified()
     QTest::mouseClick(window.oxButton_Next, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.PageIndex(), 4, 20000);
     QCOMPARE(heading(window), pageText(UtilitiesStrings::UpdateHeading4()));
+    // The program installs the update at its next start: no restart of the computer.
+    QVERIFY(window.CurrentFrame()->Footing->text().contains(QStringLiteral("the next time the program starts")));
+    QVERIFY(!window.CurrentFrame()->Footing->text().contains(QStringLiteral("restart your computer")));
     QCOMPARE(window.oxButton_Next->text(), QStringLiteral("Finished"));
     QVERIFY(QFile::exists(window.Check().EntryPath()));
     QVERIFY(QFile::exists(window.Check().InstallerPath()));

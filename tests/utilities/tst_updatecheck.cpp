@@ -135,8 +135,10 @@ void UpdateCheckTest::versionFileFromServer_data()
     QTest::newRow("404 page") << 404 << QByteArray("<html>Not Found</html>") << "failed: 404";
     QTest::newRow("server error") << 500 << QByteArray("001000000001") << "failed: 500";
     QTest::newRow("garbage") << 200 << QByteArray("<html>welcome</html>") << "failed: not a version file";
-    QTest::newRow("never answers") << -1 << QByteArray() << "failed: ";
-    QTest::newRow("not a web address") << -2 << QByteArray() << "failed: ";
+    QTest::newRow("never answers") << -1 << QByteArray() << "failed: the server did not answer within 1 second";
+    QTest::newRow("not a web address") << -2 << QByteArray() << "failed: is not a web address";
+    QTest::newRow("no update location") << -3 << QByteArray()
+                                        << "failed: No update location is set; the update check cannot run.";
 }
 
 void UpdateCheckTest::versionFileFromServer()
@@ -151,7 +153,10 @@ void UpdateCheckTest::versionFileFromServer()
     else
         server.set(TUpdateCheck::VersionFileName(), status, body);
     QTemporaryDir folder;
-    TUpdateCheck check(status == -2 ? QStringLiteral("not a web address") : server.baseUrl(), m_key.publicPem(),
+    const QString location = status == -2 ? QStringLiteral("not a web address")
+                           : status == -3 ? QStringLiteral("  ")
+                                          : server.baseUrl();
+    TUpdateCheck check(location, m_key.publicPem(),
                        folder.path() + QStringLiteral("/private"));
     check.SetLocalVersion(QStringLiteral("1.0.0.0"));
     check.SetTransferTimeout(1000);

@@ -147,11 +147,17 @@ void TForm_PlantInventoryPromote::BitBtn_ApplyClick()
     qint64 current = TFrame_PlantInventoryCommonStatus1->wwDBEdit_Count->text().trimmed().toLongLong(&whole);
     if (!whole)
         current = 0;
-    if (current < classTotal) {
+    // Plants waiting to be returned to the row are returned by the
+    // promotion first, so they may be promoted too.
+    const qint64 giveBack = DataModule_PLANTINVENTORY->PendingGiveBack();
+    if (current + giveBack < classTotal) {
         Prompt::Warning(InventoryStrings::ClassCountTooLarge());
         return;
     }
-    if (!Prompt::ConfirmOkCancel(InventoryStrings::PromoteQuestion().arg(current).arg(classTotal)))
+    const QString question = giveBack == 0
+        ? InventoryStrings::PromoteQuestion().arg(current).arg(classTotal)
+        : InventoryStrings::PromoteQuestionWithGiveBack().arg(current).arg(giveBack).arg(classTotal);
+    if (!Prompt::ConfirmOkCancel(question))
         return;
     try {
         DataModule_PLANTINVENTORY->InventoryPromote(classTotal);

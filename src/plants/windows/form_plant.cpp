@@ -385,6 +385,9 @@ void TForm_Plant::EnablePlantButtons(bool source, bool inventory, bool price)
     BitBtn_Source->setEnabled(source);
     BitBtn_Inventory->setEnabled(inventory);
     BitBtn_Price->setEnabled(price);
+    // A common name belongs to a plant: one shown or one being entered.
+    const dataset::ClientDataSet &plants = DataModule_PLANT->ClientDataSet_Plant;
+    BitBtn_Add->setEnabled(plants.isActive() && (!plants.isEmpty() || plants.state() == dataset::dsInsert));
 }
 
 void TForm_Plant::ShowPlantCaption(const QString &caption)

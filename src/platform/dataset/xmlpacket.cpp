@@ -821,6 +821,14 @@ private:
                                  .arg(m_packet.rows.size() + 1).arg(fields[at].name).arg(length).arg(fields[at].size));
                 }
             }
+            // A row of the data (not the changed values of a modified one
+            // nor a deleted one) holds a value for every required field:
+            // one without would load and then refuse every edit.
+            if (row.rowState != rsModified && row.rowState != rsDeleted)
+                for (int i = 0; i < n; ++i)
+                    if (fields[i].required && (!present[i] || row.values[i].isNull()))
+                        fail(QStringLiteral("Row %1: the required field %2 has no value")
+                                 .arg(m_packet.rows.size() + 1).arg(fields[i].name));
             if (row.rowState == rsModified) {
                 row.changed = present;
                 if (hasNulls)

@@ -219,6 +219,7 @@ public:
         }
         if (it.penWidth < 0)
             fail(n.line, QStringLiteral("the pen of <%1> must not be negative").arg(n.name));
+        it.when = attr(n, QStringLiteral("when"));
         return it;
     }
 
@@ -261,6 +262,7 @@ public:
         d->view = required(n, QStringLiteral("view")).trimmed();
         d->filter = attr(n, QStringLiteral("filter"));
         d->printWhenEmpty = flag(n, QStringLiteral("printwhenempty"), true);
+        d->keepTogether = flag(n, QStringLiteral("keeptogether"), false);
         const QString link = attr(n, QStringLiteral("link"));
         if (!link.trimmed().isEmpty()) {
             if (!nested)

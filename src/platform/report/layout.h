@@ -39,6 +39,7 @@ struct Item {
     bool grow = false;           // Memo: the band grows to hold every line
     QString file;                // Picture: template giving the file's path
     bool pageTokens = false;     // the text refers to the page number or count
+    QString when;                // expression; the item is drawn only where it is true (empty: always)
 };
 
 struct Band {
@@ -80,6 +81,9 @@ struct DataBlock {
     QVector<std::shared_ptr<DataBlock>> children; // printed after each row's detail
     QVector<Calc> calcs;
     bool printWhenEmpty = true;  // header and footer also for a block without rows
+    // A row's detail and the rows of its nested blocks go on one page (on
+    // the next one when they do not fit on what is left of this one).
+    bool keepTogether = false;
 };
 
 struct ReportLayout {

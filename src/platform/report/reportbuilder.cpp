@@ -304,6 +304,8 @@ public:
         atoms.reserve(band.items.size());
         double extra = 0;
         for (const Item &item : band.items) {
+            if (!item.when.trimmed().isEmpty() && !truthOf(expression(item.when).evaluate(*this)))
+                continue;
             Atom a;
             a.top = item.rect.top();
             a.height = item.rect.height();
@@ -315,12 +317,24 @@ public:
                 a.op.text = textOf(item);
                 a.op.pageTokens = item.pageTokens;
                 a.op.flags = int(item.align);
-                a.op.font = fontOf(item);
+                a.op.font = fittingFont(item, a.op.text);
                 atoms.append(std::move(a));
                 break;
             case ItemKind::Memo: {
-                const double used = memoLines(item, textOf(item), atoms);
-                if (item.grow)
+                // A memo that does not grow shrinks its text until every
+                // line fits; one that cannot fit even so grows after all:
+                // no value is ever cut off.
+                const QString text = textOf(item);
+                QFont font = item.font;
+                QVector<Atom> lines;
+                double used = memoLines(item, font, text, lines);
+                while (!item.grow && used > item.rect.height() + 0.01 && font.pointSizeF() > MinimumShrunkSize) {
+                    font.setPointSizeF(std::max(MinimumShrunkSize, font.pointSizeF() * 0.9));
+                    lines.clear();
+                    used = memoLines(item, font, text, lines);
+                }
+                atoms += lines;
+                if (item.grow || used > item.rect.height() + 0.01)
                     extra = std::max(extra, used - item.rect.height());
                 break;
             }
@@ -339,10 +353,14 @@ public:
                 break;
             case ItemKind::Picture: {
                 a.op.kind = DrawOp::Picture;
-                a.op.rect = item.rect;
                 a.op.image = imageOf(item);
-                if (a.op.image >= 0)
-                    atoms.append(std::move(a));
+                if (a.op.image < 0)
+                    break;
+                // As large as the item allows without distorting it, from
+                // its top left corner.
+                a.op.rect = QRectF(item.rect.topLeft(),
+                                   QSizeF(doc.images.at(a.op.image).size()).scaled(item.rect.size(), Qt::KeepAspectRatio));
+                atoms.append(std::move(a));
                 break;
             }
             }
@@ -352,18 +370,40 @@ public:
         return atoms;
     }
 
-    // Breaks the memo's text into lines at its width, one atom per line;
-    // returns the height the lines take. A memo that does not grow keeps only
-    // the lines that fit in its own height.
-    double memoLines(const Item &item, const QString &text, QVector<Atom> &atoms)
+    // Smallest size text is shrunk to in order to fit its box.
+    static constexpr double MinimumShrunkSize = 4.0;
+
+    // The item's font, made smaller when the text is wider than the item, so
+    // that the whole text shows inside it. Texts with page tokens are left:
+    // their width is known only once the pages are counted.
+    int fittingFont(const Item &item, const QString &text)
     {
         constexpr double toMeasure = Document::MeasureDpi / 72.0;
-        const int fontIndex = fontOf(item);
+        if (item.pageTokens || text.isEmpty() || item.rect.width() <= 0)
+            return fontOf(item);
+        const double width = QFontMetricsF(item.font, Document::measureDevice()).horizontalAdvance(text) / toMeasure;
+        if (width <= item.rect.width())
+            return fontOf(item);
+        QFont font = item.font;
+        font.setPointSizeF(font.pointSizeF() * item.rect.width() / width * 0.98);
+        // Sizes are not exactly proportional: step down until it fits.
+        while (QFontMetricsF(font, Document::measureDevice()).horizontalAdvance(text) / toMeasure > item.rect.width()
+               && font.pointSizeF() > 0.5)
+            font.setPointSizeF(font.pointSizeF() * 0.95);
+        return doc.fontIndex(font);
+    }
+
+    // Breaks the memo's text into lines at its width in the given font, one
+    // atom per line; returns the height the lines take.
+    double memoLines(const Item &item, const QFont &font, const QString &text, QVector<Atom> &atoms)
+    {
+        constexpr double toMeasure = Document::MeasureDpi / 72.0;
+        const int fontIndex = font == item.font ? fontOf(item) : doc.fontIndex(font);
         QString body = text;
         body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (body.endsWith(QLatin1Char('\n')))
             body.chop(1);
-        const QFontMetricsF metrics(item.font, Document::measureDevice());
+        const QFontMetricsF metrics(font, Document::measureDevice());
         const double lineHeight = metrics.lineSpacing() / toMeasure;
         double used = 0;
         if (body.isEmpty())
@@ -373,7 +413,7 @@ public:
             if (paragraph.isEmpty()) {
                 lines << QString();
             } else {
-                QTextLayout tl(paragraph, item.font, Document::measureDevice());
+                QTextLayout tl(paragraph, font, Document::measureDevice());
                 QTextOption option;
                 option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                 tl.setTextOption(option);
@@ -388,8 +428,6 @@ public:
                 tl.endLayout();
             }
             for (const QString &line : lines) {
-                if (!item.grow && used + lineHeight > item.rect.height() + 0.01)
-                    return used;
                 Atom a;
                 a.top = item.rect.top() + used;
                 a.height = lineHeight;
@@ -505,6 +543,46 @@ public:
             b.lastRow[i] = b.view->value(b.columns[i]);
     }
 
+    // The row's detail band and the rows of its nested blocks.
+    void printRow(const DataBlock &block)
+    {
+        if (block.detail)
+            place(*block.detail);
+        for (const auto &child : block.children)
+            printBlock(*child);
+    }
+
+    // The same, started again on a new page when it went over a page break
+    // though it began below the top of its page.
+    void printRowKeptTogether(const DataBlock &block)
+    {
+        if (!pageOpen)
+            startPage();
+        if (breakPending) {
+            breakPending = false;
+            newPage();
+        }
+        const qsizetype pages = doc.pages.size();
+        const qsizetype ops = doc.pages.last().ops.size();
+        const double top = y;
+        const double pageTop = bodyTop;
+        const double pageBottom = bodyBottom;
+        const QHash<QString, CalcState> calcsBefore = calcs;
+        printRow(block);
+        if (doc.pages.size() == pages || top <= pageTop + 0.001)
+            return;
+        doc.pages.resize(pages);
+        doc.pages.last().ops.resize(ops);
+        y = top;
+        bodyTop = pageTop;
+        bodyBottom = pageBottom;
+        pageOpen = true;
+        breakPending = false;
+        calcs = calcsBefore;
+        newPage();
+        printRow(block);
+    }
+
     void printBlock(const DataBlock &block)
     {
         DataView *master = blocks.isEmpty() ? nullptr : blocks.last().view;
@@ -558,10 +636,10 @@ public:
             updateCalcs(block.calcs);
             for (const auto &g : block.groups)
                 updateCalcs(g->calcs);
-            if (block.detail)
-                place(*block.detail);
-            for (const auto &child : block.children)
-                printBlock(*child);
+            if (block.keepTogether)
+                printRowKeptTogether(block);
+            else
+                printRow(block);
             if (needsLastRow)
                 keepRow(blocks.last());
             view->next();

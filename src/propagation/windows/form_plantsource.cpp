@@ -130,8 +130,9 @@ QString TForm_PlantSource::DetailCaption(const QString &ownCaption, const QStrin
     // "Other" and anything not a kind of material add nothing.
     const QStringList kinds = {PropagationStrings::TypeSeed(), PropagationStrings::TypeCutting(),
                                PropagationStrings::TypeBulb(), PropagationStrings::TypeBareRoot()};
-    if (kinds.contains(sourceType))
-        caption += PropagationStrings::FromSuffix() + sourceType;
+    const QString kind = TDataModule_PLANTSOURCE::KindOf(sourceType);
+    if (kinds.contains(kind))
+        caption += PropagationStrings::FromSuffix() + kind;
     return caption;
 }
 
@@ -201,10 +202,13 @@ void TForm_PlantSource::LoadComboBoxSourceRegion()
     diagnostics::TraceRoutine t(QStringLiteral("TForm_PlantSource.LoadComboBoxSourceRegion"));
     if (!wwDBComboBox_SourceRegion)
         wwDBComboBox_SourceRegion = NewPickList(QStringLiteral("wwDBComboBox_SourceRegion"), wwDBGrid);
-    QStringList regions;
+    // The empty entry clears a chosen region.
+    QStringList regions{QString()};
     if (DataModule_APPLICATIONFIELDS) {
         DataModule_APPLICATIONFIELDS->PopulateList(PropagationStrings::RegionSection());
-        regions = DataModule_APPLICATIONFIELDS->StringList_ApplicationFields;
+        for (const QString &region : std::as_const(DataModule_APPLICATIONFIELDS->StringList_ApplicationFields))
+            if (!region.trimmed().isEmpty())
+                regions << region;
     }
     wwDBComboBox_SourceRegion->setItems(regions);
 }
@@ -214,7 +218,8 @@ void TForm_PlantSource::LoadComboBoxSourceVendor()
     diagnostics::TraceRoutine t(QStringLiteral("TForm_PlantSource.LoadComboBoxSourceVendor"));
     if (!wwDBComboBox_SourceVendor)
         wwDBComboBox_SourceVendor = NewPickList(QStringLiteral("wwDBComboBox_SourceVendor"), wwDBGrid);
-    QStringList vendors;
+    // The empty entry clears a chosen vendor.
+    QStringList vendors{QString()};
     if (DataModule_VENDOR) {
         DataModule_VENDOR->PopulateList();
         // A vendor without a business name cannot be chosen by name.

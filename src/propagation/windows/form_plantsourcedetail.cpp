@@ -13,6 +13,7 @@
 #include "platform/widgets/dbgridpicklistdelegate.h"
 #include "platform/widgets/dbrichedit.h"
 #include "platform/widgets/dbsearchedit.h"
+#include "propagation/datamodule_plantsource.h"
 #include "propagation/datamodule_plantsourcedetail.h"
 #include "propagation/datamodule_plantsourcedetailstratify.h"
 #include "propagation/propagationstrings.h"
@@ -181,8 +182,12 @@ void TForm_PlantSourceDetail::SetPlantSourceDetailOriginType(const QString &type
                  {PropagationStrings::TypeOther(), Other},
                  {PropagationStrings::TypeBulb(), Bulb},
                  {PropagationStrings::TypeBareRoot(), BareRoot}};
+    // The same rule as every other window: letter case aside; a text that
+    // names no kind is Other, never some kind's frame.
+    const QString named = TDataModule_PLANTSOURCE::KindOf(typeText);
+    PlantSourceOriginType = Other;
     for (const auto &kind : kinds)
-        if (kind.text == typeText)
+        if (kind.text == named)
             PlantSourceOriginType = kind.type;
     TraceLine(QStringLiteral(" PassPlantDetailTypeStr = ") + typeText);
     TraceLine(QStringLiteral(" Type = ") + QString::number(PlantSourceOriginType));

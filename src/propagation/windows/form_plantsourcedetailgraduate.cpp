@@ -20,6 +20,7 @@
 #include "platform/widgets/dbsearchbar.h"
 #include "platform/widgets/dbsearchedit.h"
 #include "plants/datamodule_plant.h"
+#include "propagation/datamodule_plantsource.h"
 #include "propagation/datamodule_plantsourcedetailgraduate.h"
 #include "propagation/propagationstrings.h"
 #include "propagation/windows/form_plantsource.h"
@@ -131,7 +132,7 @@ void TForm_PlantSourceDetailGraduate::PopulateBatchHeader()
     diagnostics::TraceRoutine t(QStringLiteral("TForm_PlantSourceDetailGraduate.PopulateBatchHeader"));
     const dataset::ClientDataSet &batch = TableRegistry::Get(QStringLiteral("PLANT_SOURCE_DETAIL")).ClientDataSet();
     const dataset::ClientDataSet &source = TableRegistry::Get(QStringLiteral("PLANT_SOURCE")).ClientDataSet();
-    const QString sourceType = FieldText(source, QStringLiteral("plant_src_type"));
+    const QString sourceType = TDataModule_PLANTSOURCE::KindOf(FieldText(source, QStringLiteral("plant_src_type")));
     const QString latinName = DataModule_PLANT ? DataModule_PLANT->GetCurrentPlantName() : QString();
     setWindowTitle(TForm_PlantSource::DetailCaption(PropagationStrings::GraduateCaption(), latinName, sourceType));
 

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -256,10 +257,16 @@ void TForm_Preferences::fcTreeView1Change(QTreeWidgetItem *current, QTreeWidgetI
         diagnostics::TraceRoutine t(TraceName("fcTreeView1Changing"));
         TraceLine(QStringLiteral(" *** Node.Text we are changing to is ") + current->text(0));
         if (!ReturnBooleanEvaluate(true)) {
-            // The selection stays on the page being edited.
-            m_reverting = true;
-            fcTreeView1->setCurrentItem(previous);
-            m_reverting = false;
+            // The selection stays on the page being edited. A mouse click
+            // selects the clicked leaf after this change: the highlight is
+            // put back once the click is over too.
+            const auto revert = [this, previous] {
+                m_reverting = true;
+                fcTreeView1->setCurrentItem(previous);
+                m_reverting = false;
+            };
+            revert();
+            QTimer::singleShot(0, this, revert);
             return;
         }
     }

@@ -137,6 +137,12 @@ TMainTapeCalculatorForm::~TMainTapeCalculatorForm()
 {
     if (!m_activated)
         QApplication::restoreOverrideCursor();
+    // The options window is a child: deleted by the base class, when this
+    // calculator is gone already, its end must not reach it.
+    if (m_convForm) {
+        disconnect(m_convForm, nullptr, this, nullptr);
+        delete m_convForm;
+    }
 }
 
 // ---------------------------------------------------------------------------

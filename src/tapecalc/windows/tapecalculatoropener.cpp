@@ -55,6 +55,19 @@ TMainTapeCalculatorForm *DisplayTapeCalculator()
     TMainTapeCalculatorForm *calculator = FindTapeCalculator();
     if (!calculator)
         calculator = new TMainTapeCalculatorForm(nullptr);
+    // Opened while a window waits modally (from its pop-up menu), the
+    // calculator waits the same way above it: otherwise that window would
+    // keep every click and key from it. Opened from a window that does not
+    // wait, it stays free beside the others.
+    const Qt::WindowModality modality = QApplication::activeModalWidget() && QApplication::activeModalWidget() != calculator
+        ? Qt::ApplicationModal
+        : Qt::NonModal;
+    if (calculator->windowModality() != modality) {
+        const bool shown = calculator->isVisible();
+        if (shown)
+            calculator->hide();
+        calculator->setWindowModality(modality);
+    }
     if (calculator->isMinimized())
         calculator->showNormal();
     else
