@@ -7,6 +7,7 @@
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/applicationmodules.h"
 #include "app/windows/form_main.h"
+#include "app/windows/signalexit.h"
 #include "app/windows/splashdlg.h"
 #include "app/windows/verdantaapplication.h"
 #include "data/installationsettings.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-// Once the way down has begun without the user (a signal, a lost display),
+// Once the way down has begun (agreed after a signal, or a lost display),
 // the process is gone within this time, whatever holds it up.
 constexpr std::chrono::seconds WayDownBound{10};
 // Part of it for the engine's threads to stop.
@@ -72,17 +73,9 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     // SIGTERM, SIGHUP and SIGINT end the program as File > Exit does; the
     // engine must not end the connections underneath it on them.
-    bool endRequested = false;
     core::TerminationSignals terminationSignals;
     dataset::KeepFirebirdOnSignals();
-    QObject::connect(&terminationSignals, &core::TerminationSignals::Requested, &app, [&endRequested] {
-        core::ArmExitWatchdog(WayDownBound, 1);
-        endRequested = true;
-        if (Form_Main && Form_Main->isVisible())
-            Form_Main->close();
-        else
-            QCoreApplication::exit(0);   // a message loop of the start-up
-    });
+    SignalExit signalExit(terminationSignals, [] { core::ArmExitWatchdog(WayDownBound, 1); });
     // Modules ask and tell the user through message boxes.
     MessageBoxPrompt prompt;
     Prompt::Install(&prompt);
@@ -142,12 +135,13 @@ int main(int argc, char *argv[])
     std::atexit(StopEngineAtExit);
 
     int exitCode = 1;
-    if (endRequested) {
+    if (signalExit.EndRequested()) {
         exitCode = 0;
     } else if (Form_Main) {
         QObject::connect(Form_Main, &TForm_Main::MainWindowClosed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &AppInstance::ActivateRequested, Form_Main, &TForm_Main::BringToFront);
         Form_Main->show();
+        signalExit.SetMainWindow(Form_Main);
         QTimer::singleShot(0, &app, [] { core::NotifyServiceManager("READY=1"); });
         exitCode = app.exec();
     } else {

@@ -150,6 +150,8 @@ int TDataModule_Database::ApplyUpdateToDataset(dataset::ClientDataSet &dataSet)
         return 0;
     }
     if (Connected()) {
+        if (BeforeServerApply)
+            BeforeServerApply(dataSet);
         int errors = 0;
         try {
             RetryWhenFoundLost([&] { errors = ApplyWithMerges(dataSet); });
@@ -159,9 +161,13 @@ int TDataModule_Database::ApplyUpdateToDataset(dataset::ClientDataSet &dataSet)
             // Never shown as saved: the log keeps the change for the next
             // apply once the server answers again.
             AddLine(DataStrings::ChangesKeptLine() + QString::number(dataSet.changeCount()));
+            if (dataSet.changeCount() > 0)
+                m_keptByOutage.insert(dataSet.name());
             throw dataset::ProviderError(DataStrings::ChangesKeptPending(), e.storeText(), e.nativeCode(), true);
         }
         AddLine(DataStrings::ApplyResult() + QString::number(errors));
+        if (dataSet.changeCount() == 0)
+            m_keptByOutage.remove(dataSet.name());
         return errors;
     }
     dataSet.mergeChangeLog();

@@ -48,6 +48,15 @@ public:
     // is no refusal: it stays in the log and a ProviderError with
     // connectionLost() set says so (DataStrings::ChangesKeptPending).
     int ApplyUpdateToDataset(dataset::ClientDataSet &dataSet);
+    // A fault hook: runs before each apply to the server, so that a test can
+    // stop the server in the middle of a unit of work. Unset in the program.
+    std::function<void(const dataset::ClientDataSet &dataSet)> BeforeServerApply;
+    // The dataset holds changes an apply kept because the connection was
+    // lost (not ones the server refused), until an apply empties its log.
+    bool HoldsChangesKeptByOutage(const dataset::ClientDataSet &dataSet) const
+    {
+        return m_keptByOutage.contains(dataSet.name());
+    }
 
     // Opens the dataset through its provider (connected; a briefcase file
     // name left from an earlier data store is forgotten) or from the
@@ -193,6 +202,7 @@ private:
     void NotifyConnectionWatchers(bool lost);
 
     IReconcileErrorDialog *m_reconcileErrorDialog = nullptr;
+    QSet<QString> m_keptByOutage;   // names of datasets, see HoldsChangesKeptByOutage
     bool m_mergePending = false;   // a refused change was merged during the running apply
     QSet<const dataset::ClientDataSet *> m_heldApplies;
     std::map<int, std::function<void(bool)>> m_connectionWatchers;

@@ -10,9 +10,18 @@ int PendingChanges::Count(const QList<TTableModule *> &modules)
 {
     int count = 0;
     for (TTableModule *module : modules) {
-        dataset::ClientDataSet &data = module->ClientDataSet();
-        if (module->Connected() && data.isActive())
-            count += data.changeCount();
+        if (module->Connected())
+            count += module->PendingChangeCount();
+    }
+    return count;
+}
+
+int PendingChanges::CountKeptByOutage(const QList<TTableModule *> &modules)
+{
+    int count = 0;
+    for (TTableModule *module : modules) {
+        if (module->Connected() && module->KeptByOutage())
+            count += module->PendingChangeCount();
     }
     return count;
 }
@@ -21,11 +30,10 @@ int PendingChanges::Apply(const QList<TTableModule *> &modules)
 {
     diagnostics::TraceRoutine t(QStringLiteral("PendingChanges.Apply"));
     for (TTableModule *module : modules) {
-        dataset::ClientDataSet &data = module->ClientDataSet();
-        if (!module->Connected() || !data.isActive() || data.changeCount() == 0)
+        if (!module->Connected() || module->PendingChangeCount() == 0)
             continue;
         try {
-            module->Database().ApplyUpdateToDataset(data);
+            module->ApplyPendingChanges();
         } catch (const dataset::ProviderError &e) {
             if (!e.connectionLost())
                 throw;

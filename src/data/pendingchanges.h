@@ -14,6 +14,9 @@ public:
     // The changes the modules' open datasets hold unapplied; 0 while the
     // program has no server connection.
     static int Count(const QList<TTableModule *> &modules);
+    // Of those, the ones held by modules whose changes a lost connection
+    // kept (a refusal the user skipped is no outage).
+    static int CountKeptByOutage(const QList<TTableModule *> &modules);
 
     // Applies each module's pending changes, reconnecting first when the
     // connection is lost; returns what stays pending. A refusal goes to the

@@ -176,6 +176,8 @@ void TTableModule::DataSetClose()
     Closing = true;
     if (m_clientDataSet.isActive())
         m_clientDataSet.close();
+    // The next open reads the server's rows.
+    m_staleAfterLostUnit = false;
 }
 
 void TTableModule::DataSetSaveLocal()
@@ -244,6 +246,10 @@ void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, cons
     TDataModule_Database &database = modules.first()->Database();
     const bool connected = modules.first()->Connected();
     for (TTableModule *module : modules) {
+        if (module != pending && module->m_staleAfterLostUnit)
+            module->ReloadStaleRows();
+    }
+    for (TTableModule *module : modules) {
         dataset::ClientDataSet &rows = module->m_clientDataSet;
         if (!connected && module != pending && rows.changeCount() > 0)
             rows.mergeChangeLog();
@@ -288,9 +294,16 @@ void TTableModule::WriteRowsAsOneUnit(const QList<TTableModule *> &modules, cons
             }
         }
         // The server rolled back rows the apply had already taken out of
-        // the log.
+        // the log. Without the server they cannot be read: closing them
+        // would empty the windows, so they stay as they are until the next
+        // unit.
         if (connected) {
+            const bool lost = database.ConnectionLost();
             for (TTableModule *module : modules) {
+                if (lost) {
+                    module->m_staleAfterLostUnit = true;
+                    continue;
+                }
                 try {
                     module->ReloadAfterRefusedUnit();
                 } catch (...) {
@@ -314,6 +327,28 @@ void TTableModule::RunEachRaisingFirstFailure(const QList<std::function<void()>>
     }
     if (first)
         std::rethrow_exception(first);
+}
+
+void TTableModule::ReloadStaleRows()
+{
+    ReloadAfterRefusedUnit();
+    m_staleAfterLostUnit = false;
+}
+
+int TTableModule::PendingChangeCount()
+{
+    return m_clientDataSet.isActive() ? m_clientDataSet.changeCount() : 0;
+}
+
+bool TTableModule::KeptByOutage()
+{
+    return Database().HoldsChangesKeptByOutage(m_clientDataSet);
+}
+
+void TTableModule::ApplyPendingChanges()
+{
+    if (m_clientDataSet.isActive() && m_clientDataSet.changeCount() > 0)
+        Database().ApplyUpdateToDataset(m_clientDataSet);
 }
 
 void TTableModule::ReloadAfterRefusedUnit()

@@ -155,6 +155,15 @@ public:
     // Refusals of the last apply of a post or delete.
     int LastApplyErrors() const { return m_lastApplyErrors; }
 
+    // The changes this module holds for the server and has not got there
+    // yet (by default its change log), and the apply that tries again. A
+    // module whose save spans several tables keeps its own.
+    virtual int PendingChangeCount();
+    virtual void ApplyPendingChanges();
+    // Some of them wait because the connection was lost, not because the
+    // server refused them.
+    virtual bool KeptByOutage();
+
     // The window protocol's flags.
     bool Closing = false;                // the next state change is the close's: not shown
     bool NavigatorAction = false;        // the window's navigator is acting
@@ -240,6 +249,12 @@ protected:
     // (by default closed and opened again).
     virtual void ReloadAfterRefusedUnit();
     bool WritingUnit() const { return m_writingUnit; }
+    // A unit cut off by a lost connection could not read the server's rows
+    // again: the dataset stays open as it was, and is read again before it
+    // takes part in the next unit (or by the module itself, for the change
+    // log it holds then).
+    bool StaleAfterLostUnit() const { return m_staleAfterLostUnit; }
+    void ReloadStaleRows();
 
     // Opens the rows of one key value: with the connection, the bound
     // `serverSelect` (the value as its one parameter) or, for an empty value,
@@ -256,6 +271,7 @@ protected:
 private:
     bool m_writingUnit = false;  // WriteRowsAsOneUnit: the rows are applied together at its end
     QString m_unitRefusal;       // the first refusal of that apply
+    bool m_staleAfterLostUnit = false;
 protected:
 
 private:

@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
+#include "data/datastrings.h"
 #include "data/ientitywindow.h"
 #include "data/prompt.h"
 #include "data/tableregistry.h"
@@ -302,7 +303,7 @@ void TDataModule_CUSTOMERORDER::ClientDataSetBeforePost(dataset::ClientDataSet &
     diagnostics::TraceRoutineAlways t(HandlerTraceName(QStringLiteral("BeforePost")));
     IOrderLines *lines = OrderLines();
     if (m_window && !m_saving) {
-        if (!Prompt::ConfirmOkCancel(OrdersStrings::PostOrder()))
+        if (!m_retryingSave && !Prompt::ConfirmOkCancel(OrdersStrings::PostOrder()))
             core::Abort();
         if (lines)
             lines->EvaluateProxyState();
@@ -362,7 +363,10 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     FlagScope saving(m_saving);
     const bool detailWasOpen = detail.ClientDataSet().isActive();
     QString refusal;
+    bool lost = false;
     try {
+        if (StaleAfterLostUnit())
+            RebaseOnServerRows(dataSet, values, inserting);
         if (!detailWasOpen)
             detail.DataSetOpen();
         if (DataModule_PLANTREQUEST)
@@ -376,15 +380,24 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
         refusal = OrdersStrings::OrderNotSaved().arg(QString());
     } catch (const core::Exception &e) {
         refusal = OrdersStrings::OrderNotSaved().arg(e.message());
+        lost = dataset::isConnectionLost(e) || Database().ConnectionLost();
     }
-    if (DataModule_PLANTREQUEST)
-        DataModule_PLANTREQUEST->DataSetClose();
-    if (!detailWasOpen)
-        detail.DataSetClose();
+    // Closing them is harmless also without the server: the next save
+    // opens them again.
+    try {
+        if (DataModule_PLANTREQUEST)
+            DataModule_PLANTREQUEST->DataSetClose();
+        if (!detailWasOpen)
+            detail.DataSetClose();
+    } catch (...) {
+    }
+    m_savePending = lost;
     if (refusal.isEmpty())
         return;
     TraceLine(refusal);
     PutBackUnsaved(values, inserting, m_keyBeforeUnit);
+    if (lost)
+        throw dataset::ProviderError(refusal, QString(), QString(), true);
     throw core::Exception(refusal);
 }
 
@@ -445,17 +458,17 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
     }
 }
 
-void TDataModule_CUSTOMERORDER::PutBackUnsaved(const QVariantMap &values, bool inserting, const QVariant &key)
+bool TDataModule_CUSTOMERORDER::PutBackUnsaved(const QVariantMap &values, bool inserting, const QVariant &key)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("PutBackUnsaved")));
     dataset::ClientDataSet &ds = ClientDataSet();
     if (!ds.isActive())
-        return;
+        return false;
     if (inserting) {
         ds.insert();
     } else {
         if (!ds.locate(KeyField(), key))
-            return;
+            return false;
         ds.edit();
     }
     const FlagScope total(m_totalInProgress);
@@ -465,6 +478,49 @@ void TDataModule_CUSTOMERORDER::PutBackUnsaved(const QVariantMap &values, bool i
             continue;
         ds.fieldByName(it.key())->setValue(it.value());
     }
+    return true;
+}
+
+void TDataModule_CUSTOMERORDER::RebaseOnServerRows(dataset::ClientDataSet &dataSet, const QVariantMap &values,
+                                                   bool inserting)
+{
+    // The unit a lost connection cut off may have applied the order before
+    // the server rolled it back: the row in memory then holds values the
+    // server never kept, and the update would be refused as another desk's
+    // change. The server's rows first (never closed while it is away), then
+    // the user's order on them again, posted without the handlers' save.
+    if (Database().ConnectionLost() && !Database().Reconnect()) {
+        // Still away: the post leaves the log again, as after the cut-off
+        // unit, and the user's order goes back on screen unposted.
+        dataSet.cancelUpdates();
+        throw dataset::ProviderError(DataStrings::ChangesKeptPending(), QString(), QString(), true);
+    }
+    ReloadStaleRows();
+    if (!PutBackUnsaved(values, inserting, m_keyBeforeUnit))
+        throw core::Exception(OrdersStrings::OrderGoneMeanwhile());
+    dataSet.post();
+    m_keyBeforeUnit = dataSet.fieldByName(KeyField())->value();
+}
+
+int TDataModule_CUSTOMERORDER::PendingChangeCount()
+{
+    const int logged = TTableModule::PendingChangeCount();
+    return m_savePending && Editing(ClientDataSet().state()) ? logged + 1 : logged;
+}
+
+bool TDataModule_CUSTOMERORDER::KeptByOutage()
+{
+    return m_savePending || TTableModule::KeptByOutage();
+}
+
+void TDataModule_CUSTOMERORDER::ApplyPendingChanges()
+{
+    if (!m_savePending || !Editing(ClientDataSet().state())) {
+        TTableModule::ApplyPendingChanges();
+        return;
+    }
+    const FlagScope retrying(m_retryingSave);
+    ClientDataSet().post();
 }
 
 void TDataModule_CUSTOMERORDER::ReloadAfterRefusedUnit()
@@ -505,6 +561,8 @@ void TDataModule_CUSTOMERORDER::CancelDependentCopies(dataset::ClientDataSet &)
 {
     if (m_saving)
         return;
+    // Cancelled by the user: nothing of it waits for the server any more.
+    m_savePending = false;
     if (IOrderLines *lines = OrderLines())
         lines->CancelProxyEdit();
     if (DataModule_CUSTOMERORDERUSER)

@@ -86,19 +86,29 @@ protected:
     QString DuplicateKeyMessage(dataset::ClientDataSet &dataSet) const override;
     void ReloadAfterRefusedUnit() override;
 
+public:
+    // An order whose save a lost connection cut off is on screen unposted
+    // and counts as one change not saved; the apply posts it again.
+    int PendingChangeCount() override;
+    void ApplyPendingChanges() override;
+    bool KeptByOutage() override;
+
 private:
     // The order just posted, its lines, plant requests and user fields,
     // written as one unit; on a refusal the order is put back on screen as
     // the user left it, unsaved, and the refusal raised.
     void SaveOrder(dataset::ClientDataSet &dataSet);
     void WriteLinesAndRequests();
-    void PutBackUnsaved(const QVariantMap &values, bool inserting, const QVariant &key);
+    bool PutBackUnsaved(const QVariantMap &values, bool inserting, const QVariant &key);
+    void RebaseOnServerRows(dataset::ClientDataSet &dataSet, const QVariantMap &values, bool inserting);
     void WriteMoney(dataset::ClientDataSet &dataSet, const QString &field, core::Currency value);
 
     bool m_totalInProgress = false;
     bool m_saving = false;
     bool m_postingInsert = false;   // the post under way began in insert
     QVariant m_keyBeforeUnit;       // the order to find again after a refused unit
+    bool m_savePending = false;     // the last save was cut off by a lost connection
+    bool m_retryingSave = false;    // the apply of that save: the user agreed to post already
 };
 
 // The program's one instance, created at start-up.

@@ -35,6 +35,7 @@ inline QString DiscountAboveSubtotal()
 }
 inline QString OrderWithoutLines() { return QStringLiteral("A new order needs at least one line before it is posted."); }
 inline QString OrderNotSaved() { return QStringLiteral("The order was not saved: %1"); }
+inline QString OrderGoneMeanwhile() { return QStringLiteral("another user deleted the order meanwhile"); }
 
 inline QString SalesOrderNotAvailable() { return QStringLiteral("The sales order report is not part of the program yet."); }
 

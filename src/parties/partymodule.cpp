@@ -119,7 +119,18 @@ void TPartyModule::ClientDataSetBeforePost(dataset::ClientDataSet &dataSet)
 
 void TPartyModule::ClientDataSetAfterDelete(dataset::ClientDataSet &dataSet)
 {
+    m_refusedDeleteKey.clear();
     TTableModule::ClientDataSetAfterDelete(dataSet);
+    if (m_refusedDeleteKey.isValid()) {
+        // Back on the party the user chose, its copies filled again, before
+        // the warning: a second Delete must target the same party.
+        const QVariant key = m_refusedDeleteKey;
+        m_refusedDeleteKey.clear();
+        dataSet.locate(KeyField(), key);
+        if (Window())
+            RefillDependentCopies(dataSet);
+        Prompt::Warning(m_party.foreignKeyWarning);
+    }
     GridSetFocus();
 }
 
@@ -139,10 +150,14 @@ bool TPartyModule::HandleOwnReconcileError(dataset::ClientDataSet &, dataset::Re
 {
     if (kind != dataset::UpdateKind::Delete || !error.message().contains(PartiesStrings::ForeignKeyViolation()))
         return false;
-    Prompt::Warning(m_party.foreignKeyWarning);
     // The party is still in the store: the list shows it again rather than
-    // offering its delete to the server with every later apply.
+    // offering its delete to the server with every later apply. The warning
+    // waits until it does (ClientDataSetAfterDelete).
     action = Connected() ? dataset::ReconcileAction::Refresh : dataset::ReconcileAction::Skip;
+    if (Connected())
+        m_refusedDeleteKey = error.oldValue(KeyField());
+    else
+        Prompt::Warning(m_party.foreignKeyWarning);
     return true;
 }
 

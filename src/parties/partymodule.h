@@ -91,4 +91,5 @@ protected:
 
 private:
     PartyRules m_party;
+    QVariant m_refusedDeleteKey;   // the party whose delete the server refused in the running apply
 };

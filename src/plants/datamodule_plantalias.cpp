@@ -349,7 +349,7 @@ void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
         Database().BeginWork();
         const int errors = Database().ApplyUpdateToDataset(names);
         if (errors > 0)
-            throw core::Exception(PlantsStrings::WriteBackFailed() + names.name());
+            throw core::Exception(PlantsStrings::WriteBackFailed().arg(PlantsStrings::BoxCommonName()));
         Database().CommitWork();
     } catch (...) {
         try {

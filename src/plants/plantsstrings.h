@@ -49,7 +49,11 @@ inline QString PassField() { return QStringLiteral("PassField= "); }
 inline QString PassValue() { return QStringLiteral("PassValue= "); }
 inline QString DeleteLine() { return QStringLiteral("Delete = "); }
 inline QString InsertLine() { return QStringLiteral("Insert = "); }
-inline QString WriteBackFailed() { return QStringLiteral("The common names were not saved: "); }
+// %1: the caption the user knows the list by.
+inline QString WriteBackFailed()
+{
+    return QStringLiteral("The common names were not saved: the database refused a change in the %1 list.");
+}
 
 // The plant window.
 inline QString FormPlantName() { return QStringLiteral("Form_Plant"); }

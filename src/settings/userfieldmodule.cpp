@@ -8,6 +8,7 @@
 #include "platform/core/exception.h"
 #include "settings/settingsstrings.h"
 
+#include <QSet>
 #include <exception>
 
 namespace {
@@ -308,6 +309,12 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
     WriteRowsAsOneUnit([&] {
+        // A field nobody ever filled has no row: writing an empty one for
+        // every field at every post only makes two desks clash over rows
+        // neither of them touched.
+        QSet<QString> stored;
+        for (table.first(); !table.eof(); table.next())
+            stored.insert(table.fieldByName(m_userRules.nameColumn)->asString());
         table.last();
         while (!table.isEmpty()) {
             TraceDeleteRow(table);
@@ -316,6 +323,8 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
         const dataset::Field *name = m_proxy.fieldByName(FieldIdName());
         const dataset::Field *value = m_proxy.fieldByName(FieldValueName());
         for (m_proxy.first(); !m_proxy.eof(); m_proxy.next()) {
+            if (value->asString().isEmpty() && !stored.contains(name->asString()))
+                continue;
             if (m_userRules.appendRows)
                 table.append();
             else

@@ -7,6 +7,7 @@
 #include "support/tempappfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -178,6 +179,7 @@ private slots:
 
     void signalEndsTheProgramAsExitDoes_data();
     void signalEndsTheProgramAsExitDoes();
+    void signalHonoursTheAnswerToItsQuestion();
     void lostDisplayEndsTheProgram();
 };
 
@@ -208,6 +210,72 @@ void ProgramExitTest::signalEndsTheProgramAsExitDoes()
     expectDatabaseOpens();
     if (!QTest::currentTestFailed())
         expectNewStartWorks();
+}
+
+namespace {
+
+// Reads the probe's lines until one is `line`; false when it ended first or
+// the bound passed.
+bool waitForLine(QProcess &probe, const QByteArray &line, QByteArrayList *seen)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < EndBoundMs) {
+        while (probe.canReadLine()) {
+            const QByteArray read = probe.readLine().trimmed();
+            seen->append(read);
+            if (read == line)
+                return true;
+        }
+        if (probe.state() == QProcess::NotRunning)
+            return false;
+        probe.waitForReadyRead(100);
+    }
+    return false;
+}
+
+} // namespace
+
+// A window in front holds an edit not posted: a signal closes it as its
+// Close button does, and the user's answer to its question decides. Cancel
+// keeps the program and the edit, well past the bound on the way down;
+// another signal while the question is up changes nothing; OK ends the
+// program, and only then does the bound start.
+void ProgramExitTest::signalHonoursTheAnswerToItsQuestion()
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TMPDIR", m_tmp->path());
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.setChildProcessModifier([] {
+        for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(signalNumber, SIG_DFL);
+    });
+    probe.start(VERDANTA_EXIT_PROBE, {QStringLiteral("edit")});
+    QByteArrayList seen;
+    QVERIFY2(waitForLine(probe, "ready", &seen), "the probe did not come up");
+
+    QCOMPARE(::kill(probe.processId(), SIGTERM), 0);
+    QVERIFY2(waitForLine(probe, "question", &seen), "no question");
+    QCOMPARE(::kill(probe.processId(), SIGTERM), 0);
+    probe.write("cancel\n");
+    // The probe's bound is one second.
+    QTest::qWait(2500);
+    QCOMPARE(probe.state(), QProcess::Running);
+    probe.write("state\n");
+    QVERIFY2(waitForLine(probe, "state shown typed", &seen), seen.join(' ').constData());
+    QVERIFY(!seen.contains("armed"));
+    QCOMPARE(seen.count("question"), 1);
+
+    QCOMPARE(::kill(probe.processId(), SIGTERM), 0);
+    QVERIFY2(waitForLine(probe, "question", &seen), "no question the second time");
+    probe.write("ok\n");
+    QVERIFY2(waitForLine(probe, "armed", &seen), seen.join(' ').constData());
+    QVERIFY(probe.waitForFinished(EndBoundMs));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
 }
 
 void ProgramExitTest::lostDisplayEndsTheProgram()

@@ -8,6 +8,7 @@
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
+#include "data/ireconcileerrordialog.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
@@ -103,6 +104,7 @@ private slots:
     void newPlantStaysInInsertUntilTheServerIsBack();
     void closingWithAPendingChangeAsks_data();
     void closingWithAPendingChangeAsks();
+    void conflictIsNoLostConnection();
 
 private:
     void bringDown(Cause cause);
@@ -394,6 +396,59 @@ void ConnectionLossTest::closingWithAPendingChangeAsks()
     QVERIFY(!window->isVisible());
     QCOMPARE(prompt.texts(ScriptedPrompt::Kind::ConfirmOkCancel).size(), 1);
     QCOMPARE(serverNote(1), Edited);
+}
+
+namespace {
+
+// The reconcile window as the user sees the plant window behind it: what
+// its status bar shows while the question is up.
+class WatchingDialog : public IReconcileErrorDialog {
+public:
+    explicit WatchingDialog(std::function<void()> look) : m_look(std::move(look)) {}
+    dataset::ReconcileAction Execute(dataset::ClientDataSet &, dataset::ReconcileError &, dataset::UpdateKind) override
+    {
+        // The window's own pending updates run while a modal window is up.
+        QCoreApplication::processEvents();
+        m_look();
+        return dataset::ReconcileAction::Skip;
+    }
+
+private:
+    std::function<void()> m_look;
+};
+
+} // namespace
+
+// Another desk saved the same note first: the reconcile window asks, and
+// nothing in the plant window says the server is lost or offers Reconnect,
+// neither while the question is up nor after.
+void ConnectionLossTest::conflictIsNoLostConnection()
+{
+    ScriptedPrompt prompt;
+    auto w = testsupport::OpenActiveWindow<TForm_Plant>();
+    QString alertDuring = QStringLiteral("<not asked>");
+    bool reconnectDuring = true;
+    WatchingDialog dialog([&] {
+        alertDuring = AlertOf(*w);
+        reconnectDuring = w->BitBtn_Reconnect->isVisible();
+    });
+    m_database->SetReconcileErrorDialog(&dialog);
+    {
+        dataset::FirebirdConnection otherDesk;
+        otherDesk.Open(m_server.databaseLocation(), m_server.user(), m_server.password());
+        dataset::FirebirdQuery(otherDesk).Execute(QStringLiteral("update plant set plant_blob = ? where plant_key = 1"),
+                                                  QVariantList{Birch});
+    }
+    EditNote(1, Edited);
+    w->DBNavigator1->click(DBNavigator::Post);
+    m_database->SetReconcileErrorDialog(nullptr);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(alertDuring, QString());
+    QVERIFY(!reconnectDuring);
+    QVERIFY(AlertOf(*w).isEmpty());
+    QVERIFY(!w->BitBtn_Reconnect->isVisible());
+    QCOMPARE(serverNote(1), Birch);
 }
 
 int main(int argc, char **argv)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void correctTakesTheEditedValues();
     void correctRefusesAValueOfTheWrongType();
     void notesShowAsText();
+    void longNotesShowWhole();
 };
 
 void ReconcileErrorFormTest::showsTheChange()
@@ -196,6 +198,45 @@ void ReconcileErrorFormTest::notesShowAsText()
         QCOMPARE(item->text(), expected.at(c - TReconcileErrorForm::ColumnModified));
         QCOMPARE(item->toolTip(), item->text());
     }
+}
+
+// Notes longer than the window: where they differ may be their last words.
+// Each value is wrapped whole into its row, and the grid scrolls down to the
+// end of it.
+void ReconcileErrorFormTest::longNotesShowWhole()
+{
+    QString original;
+    for (int sentence = 1; sentence <= 60; ++sentence)
+        original += QStringLiteral("Sentence %1 of the planting notes, with its care advice. ").arg(sentence);
+    const QString mine = original + QStringLiteral("Desk two: mulch in autumn.");
+    const QString theirs = original + QStringLiteral("Desk one: feed in spring.");
+    const QVector<FieldDef> fields{{QStringLiteral("PLANT_KEY"), FieldType::Integer, 0, 0, true, false},
+                                   {QStringLiteral("PLANT_BLOB"), FieldType::Memo, 0, 0, false, false}};
+    dataset::Change change;
+    change.kind = UpdateKind::Modify;
+    change.oldValues = {1, original};
+    change.newValues = {1, mine};
+    change.changed = {false, true};
+    dataset::ReconcileError error(dataset::DatabaseError(QStringLiteral("Record not found or changed by another user")),
+                                  change, fields, QVector<QVariant>{1, theirs});
+
+    TReconcileErrorForm form(error, UpdateKind::Modify);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableWidget *grid = form.Grid_Values;
+    const int note = 1;
+    for (int c = TReconcileErrorForm::ColumnModified; c <= TReconcileErrorForm::ColumnOriginal; ++c) {
+        const QString text = grid->item(note, c)->text();
+        const QRect needed = grid->fontMetrics().boundingRect(QRect(0, 0, grid->columnWidth(c) - 8, 1 << 20),
+                                                              Qt::TextWordWrap, text);
+        QVERIFY2(grid->rowHeight(note) >= needed.height(),
+                 qPrintable(QStringLiteral("column %1: %2 of %3 pixels").arg(c).arg(grid->rowHeight(note)).arg(needed.height())));
+    }
+    // Taller than the grid: scrolled to its end, the note's last line is in sight.
+    QVERIFY(grid->rowHeight(note) > grid->viewport()->height());
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    const QRect cell = grid->visualRect(grid->model()->index(note, TReconcileErrorForm::ColumnModified));
+    QVERIFY2(cell.bottom() <= grid->viewport()->height() + 1, qPrintable(QString::number(cell.bottom())));
 }
 
 QTEST_MAIN(ReconcileErrorFormTest)

@@ -12,6 +12,7 @@
 #include "parties/windows/form_customer.h"
 #include "parties/windows/form_vendor.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/field.h"
 #include "platform/widgets/dbedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"
@@ -20,6 +21,7 @@
 #include "support/activewindow.h"
 #include "support/scriptedprompt.h"
 #include "ui/windows/frame_applicationaddress.h"
+#include "ui/windows/frame_applicationstatusbar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +129,7 @@ private slots:
     void entityWord_data();
     void entityWord();
     void nameEditsStopAtTheColumnWidth();
+    void refusedDeleteStaysOnTheCustomer();
 
 private:
     PlantsFixture m_fixture;
@@ -336,6 +339,64 @@ void PartyWindowTest::nameEditsStopAtTheColumnWidth()
     QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
     QCOMPARE(m_fixture.rows("CUSTOMER_ADDRESS", {"cstmr_address_id_key", "cstmr_address_zip"}),
              (QStringList{"0|" + QString(15, QLatin1Char('9')), "1|", "2|"}));
+}
+
+namespace {
+
+// What the customer window shows while the warning of a refused delete is
+// up.
+class WarningWatch : public ScriptedPrompt {
+public:
+    std::function<void()> look;
+    void Warning(const QString &text) override
+    {
+        ScriptedPrompt::Warning(text);
+        if (look)
+            look();
+    }
+};
+
+} // namespace
+
+// The server refuses to delete a customer with orders. While the warning
+// is up and after it, the window stays on that customer, its names and its
+// addresses together, the list still holds it, and nothing says a change
+// waits for the server; a second Delete asks about the same customer.
+void PartyWindowTest::refusedDeleteStaysOnTheCustomer()
+{
+    m_fixture.prepare(false, Configured + QStringList{
+        "insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acme Gardens')",
+        "insert into customer (cstmr_key, cstmr_business_name) values (2, 'Birch Farm')",
+        "insert into customer (cstmr_key, cstmr_business_name) values (3, 'Cedar Nursery')",
+        "insert into customer_address values (1, 0, '1 Acme Rd', '', '', '', '', '', 0)",
+        "insert into customer_address values (2, 0, '2 Birch Ln', '', '', '', '', '', 0)",
+        "insert into customer_address values (3, 0, '3 Cedar Ct', '', '', '', '', '', 0)",
+        "insert into customer_order (cstmr_key, cstmr_ord_key) values (2, 1)"});
+    WarningWatch prompt;
+    auto w = testsupport::OpenActiveWindow<TForm_Customer>();
+    dataset::ClientDataSet &customers = DataModule_CUSTOMER->ClientDataSet();
+    QVERIFY(customers.locate("cstmr_key", 2));
+    QCOMPARE(w->Frame_ApplicationAddress->DBEdit_AddressLine1->text(), QStringLiteral("2 Birch Ln"));
+    QStringList during;
+    prompt.look = [&] {
+        QCoreApplication::processEvents();
+        during << QStringLiteral("%1|%2|%3|%4")
+                      .arg(customers.fieldByName("cstmr_business_name")->asString(),
+                           w->Frame_ApplicationAddress->DBEdit_AddressLine1->text())
+                      .arg(customers.recordCount())
+                      .arg(w->TFrame_ApplicationStatusBar1->AlertText());
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        prompt.answer(true);   // Delete Customer?
+        ClickNavigator(*w, DBNavigator::Delete);
+        QCOMPARE(during.size(), attempt);
+        QCOMPARE(during.last(), QStringLiteral("Birch Farm|2 Birch Ln|3|"));
+        QCOMPARE(customers.fieldByName("cstmr_key")->asInteger(), 2);
+        QCOMPARE(w->Frame_ApplicationAddress->DBEdit_AddressLine1->text(), QStringLiteral("2 Birch Ln"));
+        QVERIFY(!w->BitBtn_Reconnect->isVisible());
+    }
+    QCOMPARE(m_fixture.rows("CUSTOMER", {"cstmr_key"}), (QStringList{"1", "2", "3"}));
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
 }
 
 int runPartyWindowTests(int argc, char **argv)

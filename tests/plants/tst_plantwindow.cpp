@@ -305,7 +305,8 @@ void PlantWindowTest::openCellEditorIsNotLost_data()
     const QStringList fields = {"1|Zone|5"};
     const QStringList nameAdded = {"1|Red maple", "1|Scarlet maple", "2|Black birch", "2|River birch"};
     const QStringList birchAdded = {"1|Red maple", "2|Black birch", "2|Paper birch", "2|River birch"};
-    const QStringList zoneTyped = {"1|Soil|", "1|Zone|7"};
+    // A field nobody filled (Soil) gets no row.
+    const QStringList zoneTyped = {"1|Zone|7"};
     QTest::newRow("name added, Post") << false << "" << false << "" << "Scarlet maple" << "post" << nameAdded;
     QTest::newRow("name added, Post, briefcase") << true << "" << false << "" << "Scarlet maple" << "post" << nameAdded;
     QTest::newRow("name added beside two, Post") << false << "bet" << false << "" << "Paper birch" << "post" << birchAdded;
@@ -321,7 +322,7 @@ void PlantWindowTest::openCellEditorIsNotLost_data()
     QTest::newRow("user field, Post") << false << "" << true << "Zone" << "7" << "post" << zoneTyped;
     QTest::newRow("user field, Post, briefcase") << true << "" << true << "Zone" << "7" << "post" << zoneTyped;
     QTest::newRow("user field of a plant without any, Post")
-        << false << "bet" << true << "Soil" << "Loam" << "post" << QStringList{"1|Zone|5", "2|Soil|Loam", "2|Zone|"};
+        << false << "bet" << true << "Soil" << "Loam" << "post" << QStringList{"1|Zone|5", "2|Soil|Loam"};
     QTest::newRow("user field, another field clicked, Post") << false << "" << true << "Zone" << "7" << "click Soil" << zoneTyped;
     QTest::newRow("user field, Close refused, Post") << false << "" << true << "Zone" << "7" << "close, stay" << zoneTyped;
     QTest::newRow("user field, closed without posting") << false << "" << true << "Zone" << "7" << "close" << fields;

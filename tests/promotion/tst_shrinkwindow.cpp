@@ -61,6 +61,25 @@ void WithShrinkWindow(TForm_PlantInventory &inventory, const std::function<void(
              "no shrinkage window was shown");
 }
 
+// Inserts and posts an adjustment of 10 at 1.25 for frost, typed into the grid.
+void EnterAdjustment(TForm_PlantInventoryShrink &w)
+{
+    testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Insert);
+    auto *date = qobject_cast<QDateEdit *>(OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_date"));
+    QVERIFY(date);
+    QTest::keyClick(date, Qt::Key_Up);
+    QWidget *reason = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_reason");
+    QVERIFY(reason);
+    QTest::keyClicks(reason, "Frost");
+    QWidget *count = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_count");
+    QVERIFY(count);
+    QTest::keyClicks(count, "10");
+    QWidget *price = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_price");
+    QVERIFY(price);
+    QTest::keyClicks(price, "1.25");
+    testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Post);
+}
+
 QColor CellBackground(TForm_PlantInventoryShrink &w, int row, const QString &field)
 {
     const QModelIndex cell = w.wwDBGrid_Shrink->model()->index(row, w.wwDBGrid_Shrink->columnOfField(field));
@@ -76,8 +95,11 @@ private slots:
     void cleanup();
 
     void adjustmentAppliedAndGivenBackByMouse();
+    void refusedApplyShowsTheStoredCount();
 
 private:
+    std::unique_ptr<TForm_PlantInventory> openInventory();
+
     plantstests::PlantsFixture m_fixture;
 };
 
@@ -96,17 +118,27 @@ void ShrinkWindowTest::cleanup()
     m_fixture.finish();
 }
 
-void ShrinkWindowTest::adjustmentAppliedAndGivenBackByMouse()
+// The inventory window of plant 1 with its class expanded, on the server.
+std::unique_ptr<TForm_PlantInventory> ShrinkWindowTest::openInventory()
 {
     m_fixture.prepare(false, Inventory());
     DataModule_PLANT->DataSetOpen();
-    QVERIFY(DataModule_PLANT->SetCurrentPlantRecordByPlantKey(1));
+    if (!DataModule_PLANT->SetCurrentPlantRecordByPlantKey(1))
+        return nullptr;
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;
     auto inventory = TForm_PlantInventory::CreateWithExtraParms(nullptr, QStringLiteral("Acer rubrum"));
     inventory->show();
     inventory->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(inventory.get()));
+    if (!QTest::qWaitForWindowActive(inventory.get()))
+        return nullptr;
     QTest::mouseClick(inventory->wwExpandButton_Detail, Qt::LeftButton);
+    return inventory;
+}
+
+void ShrinkWindowTest::adjustmentAppliedAndGivenBackByMouse()
+{
+    auto inventory = openInventory();
+    QVERIFY(inventory);
 
     ScriptedPrompt prompt;
     prompt.answer(true);
@@ -115,20 +147,7 @@ void ShrinkWindowTest::adjustmentAppliedAndGivenBackByMouse()
     WithShrinkWindow(*inventory, [&](TForm_PlantInventoryShrink &w) {
         caption = w.windowTitle();
         applyBefore = w.BitBtn_Apply->isEnabled();
-        testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Insert);
-        auto *date = qobject_cast<QDateEdit *>(OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_date"));
-        QVERIFY(date);
-        QTest::keyClick(date, Qt::Key_Up);
-        QWidget *reason = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_reason");
-        QVERIFY(reason);
-        QTest::keyClicks(reason, "Frost");
-        QWidget *count = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_count");
-        QVERIFY(count);
-        QTest::keyClicks(count, "10");
-        QWidget *price = OpenCellEditor(w.wwDBGrid_Shrink, "plant_inv_shrnk_price");
-        QVERIFY(price);
-        QTest::keyClicks(price, "1.25");
-        testsupport::ClickNavigatorButton(w.DBNavigator1, DBNavigator::Post);
+        EnterAdjustment(w);
         amount = testsupport::GridTexts(w.wwDBGrid_Shrink, "plant_inv_shrnk_calc_extend").value(0);
         amountFooter = w.GridFooter->text("plant_inv_shrnk_calc_extend");
         countFooter = w.GridFooter->text("plant_inv_shrnk_count");
@@ -184,6 +203,37 @@ void ShrinkWindowTest::adjustmentAppliedAndGivenBackByMouse()
     QVERIFY(m_fixture.rows("PLANT_INVENTORY", {"plant_inv_key", "plant_inv_count"}).contains("1|100"));
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK", {"plant_inv_shrnk_reason"}), QStringList{});
     QCOMPARE(m_fixture.rows("PLANT_INVENTORY_SHRINK_DELETE", {"plant_inv_shrnk_count"}), QStringList{});
+}
+
+// Another desk shrank the same inventory row meanwhile: Apply is refused,
+// and the status box then shows the count the store holds, not the one the
+// window opened with, while the user's adjustment stays to apply again.
+void ShrinkWindowTest::refusedApplyShowsTheStoredCount()
+{
+    auto inventory = openInventory();
+    QVERIFY(inventory);
+    ScriptedPrompt prompt;
+    prompt.answer(true);
+    QString before, after;
+    bool stillOpen = false;
+    int adjustments = 0;
+    WithShrinkWindow(*inventory, [&](TForm_PlantInventoryShrink &w) {
+        before = w.TFrame_PlantInventoryCommonStatus1->wwDBEdit_Count->text();
+        EnterAdjustment(w);
+        m_fixture.executeElsewhere(QStringLiteral("update plant_inventory set plant_inv_count = 80 "
+                                                  "where plant_inv_key = 1"));
+        QTest::mouseClick(w.BitBtn_Apply, Qt::LeftButton);
+        stillOpen = w.isVisible();
+        after = w.TFrame_PlantInventoryCommonStatus1->wwDBEdit_Count->text();
+        adjustments = DataModule_PLANTINVENTORYSHRINK->ClientDataSet_PlantInventoryShrink.recordCount();
+    });
+    QCOMPARE(before, QStringLiteral("100"));
+    QVERIFY(stillOpen);
+    QVERIFY2(prompt.texts(ScriptedPrompt::Kind::Error).value(0).contains("changed by another user"),
+             qPrintable(prompt.texts().join(" / ")));
+    QCOMPARE(after, QStringLiteral("80"));
+    QCOMPARE(adjustments, 1);
+    QTest::mouseClick(inventory->CloseBtn, Qt::LeftButton);
 }
 
 int runShrinkWindowTests(int argc, char **argv)

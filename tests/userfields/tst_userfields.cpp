@@ -24,6 +24,7 @@
 #include "settings/datamodule_plantuser.h"
 #include "settings/datamodule_vendoruser.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -458,16 +459,15 @@ void UserFieldsTest::writeBackThroughTheProtocol()
     }
     module.UpdatePhysicalFromProxy();
 
-    // Exactly the record's rows replaced, empty values included (a property
-    // check box never ticked as unticked).
-    const QString empty = table == QLatin1String("PLANT_PROPERTIES") ? QStringLiteral("0") : QString();
-    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Delta=" + empty,
-                                         current + ":Gamma=g1", other + ":Alpha=other"});
+    // Exactly the record's rows replaced; a field never filled (Delta) gets
+    // no row.
+    const QStringList expected = sorted({current + ":Alpha=a1", current + ":Beta=b1", current + ":Gamma=g1",
+                                         other + ":Alpha=other"});
     QCOMPARE(storedRows(module, false), expected);
-    QCOMPARE(sorted(shownRows(module)), expected.mid(0, 4));
+    QCOMPARE(sorted(shownRows(module)), expected.mid(0, 3));
     QCOMPARE(proxy.state(), dataset::dsBrowse);
     module.PopulateProxy();
-    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=" + empty, "Gamma=g1"}));
+    QCOMPARE(copyRows(proxy), (QStringList{"Alpha=a1", "Beta=b1", "Delta=", "Gamma=g1"}));
 }
 
 void UserFieldsTest::refusedWriteBackChangesNothing_data()
@@ -478,7 +478,7 @@ void UserFieldsTest::refusedWriteBackChangesNothing_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QStringList>("retried");
 
-    const QStringList unchanged{"1:Color=Red", "1:Old=x", "1:Size=", "2:Color=Blue"};
+    const QStringList unchanged{"1:Color=Red", "1:Old=x", "2:Color=Blue"};
     for (bool briefcase : {false, true}) {
         const char *mode = briefcase ? "briefcase" : "server";
         QTest::addRow("%s: a name twice in the copy", mode)
@@ -517,10 +517,12 @@ void UserFieldsTest::refusedWriteBackChangesNothing()
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeCustomer;
     openMasters({QStringLiteral("CUSTOMER:cstmr_key=1")});
     QVERIFY(customerUser.DataSetOpen());
-    // The first write-back stores the configured name with its empty value.
+    // The first write-back stores no row for the configured name nobody
+    // filled.
     customerUser.UpdatePhysicalFromProxy();
     const QStringList stored = storedRows(customerUser, briefcase);
-    QCOMPARE(stored, (QStringList{"1:Color=Red", "1:Old=x", "1:Size=", "2:Color=Blue"}));
+    QCOMPARE(stored, (QStringList{"1:Color=Red", "1:Old=x", "2:Color=Blue"}));
+    const auto ofCustomer1 = [](const QStringList &rows) { return rows.filter(QRegularExpression("^1:")); };
 
     if (refusal == QLatin1String("duplicate")) {
         proxy.append();
@@ -553,7 +555,7 @@ void UserFieldsTest::refusedWriteBackChangesNothing()
     // The copy keeps what the user entered; the table and the store hold
     // what they held.
     QCOMPARE(sorted(copyRows(proxy)), copy);
-    QCOMPARE(sorted(shownRows(customerUser)), stored.mid(0, 3));
+    QCOMPARE(sorted(shownRows(customerUser)), ofCustomer1(stored));
     QCOMPARE(storedRows(customerUser, briefcase), stored);
 
     // Another try with the copy put right.
@@ -570,7 +572,7 @@ void UserFieldsTest::refusedWriteBackChangesNothing()
     }
     customerUser.UpdatePhysicalFromProxy();
     QCOMPARE(storedRows(customerUser, briefcase), retried);
-    QCOMPARE(sorted(shownRows(customerUser)), retried.mid(0, 3));
+    QCOMPARE(sorted(shownRows(customerUser)), ofCustomer1(retried));
 }
 
 // ---------------------------------------------------------------- pending rows
@@ -627,9 +629,9 @@ void UserFieldsTest::changeStillInAControl_data()
                                                << QStringList{};
     QTest::newRow("customer: edited row written back") << "CUSTOMER_USER" << false << QStringList{"Alpha=x"}
                                                        << QStringList{"1:Alpha=x"};
-    // An untouched property check box is stored unticked.
+    // A property check box never ticked gets no row (read back unticked).
     QTest::newRow("plant properties: new row written back")
-        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:Alpha=0", "1:New=x"};
+        << "PLANT_PROPERTIES" << true << QStringList{"Alpha=", "New=x"} << QStringList{"1:New=x"};
 }
 
 void UserFieldsTest::changeStillInAControl()

@@ -667,13 +667,16 @@ void TEntityForm::UpdateConnectionStatus()
 
 void TEntityForm::ShowConnectionStatus()
 {
+    // Only an outage shows it: a refusal of a server that answers is the
+    // reconcile window's, and the Reconnect button would not help it.
     const bool lost = m_module.Database().ConnectionLost();
-    const int pending = PendingChanges::Count(m_opened);
     QString notice;
-    if (lost)
+    if (lost) {
+        const int pending = PendingChanges::Count(m_opened);
         notice = pending > 0 ? DataStrings::ConnectionLostNotice().arg(pending) : DataStrings::ConnectionLostNoChanges();
-    else if (pending > 0)
-        notice = DataStrings::PendingNotice().arg(pending);
+    } else if (const int kept = PendingChanges::CountKeptByOutage(m_opened); kept > 0) {
+        notice = DataStrings::PendingNotice().arg(kept);
+    }
     TFrame_ApplicationStatusBar1->SetAlertText(notice);
     BitBtn_Reconnect->setVisible(!notice.isEmpty());
 }

@@ -41,11 +41,16 @@ TReconcileErrorForm::TReconcileErrorForm(dataset::ReconcileError &error, UpdateK
     Grid_Values->setHorizontalHeaderLabels({DataStrings::ColumnField(), DataStrings::ColumnModified(),
                                             DataStrings::ColumnConflicting(), DataStrings::ColumnOriginal()});
     // The value columns share the width, so the server's value stays in
-    // sight beside the user's however long a note is; a cell's tooltip
-    // holds its whole text.
+    // sight beside the user's however long a note is. A long value is shown
+    // whole, wrapped in a row as tall as it needs, and the grid scrolls
+    // through it: the difference may be in its last words.
     Grid_Values->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Grid_Values->horizontalHeader()->setSectionResizeMode(ColumnField, QHeaderView::ResizeToContents);
     Grid_Values->verticalHeader()->hide();
+    Grid_Values->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Grid_Values->setWordWrap(true);
+    Grid_Values->setTextElideMode(Qt::ElideNone);
+    Grid_Values->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     CheckBox_ConflictsOnly = new QCheckBox(DataStrings::ShowConflictsOnly(), this);
 
     auto *form = new QFormLayout;

@@ -1,6 +1,7 @@
 #include "inventory/windows/form_plantinventoryapply.h"
 
 #include "data/datastrings.h"
+#include "data/prompt.h"
 #include "data/windows/classbox.h"
 #include "data/windows/entitylayout.h"
 #include "diagnostics/traceroutine.h"
@@ -123,6 +124,13 @@ void TForm_PlantInventoryApply::EnableApply(bool enabled)
 void TForm_PlantInventoryApply::ShowFooter(const QString &fieldName, const QString &text)
 {
     GridFooter->setText(fieldName, text);
+}
+
+void TForm_PlantInventoryApply::ShowApplyRefused(const QString &message)
+{
+    TFrame_PlantInventoryCommonStatus1->PopulateFields();
+    TFrame_PlantInventoryCommonStatus1->EnableReturnToInventory();
+    Prompt::Error(message);
 }
 
 void TForm_PlantInventoryApply::RefreshReturnToInventory()

@@ -26,6 +26,10 @@ public:
     QPushButton *CloseBtn = nullptr;
 
     virtual void BitBtn_ApplyClick() = 0;
+    // After a refused Apply: the status box shows the inventory row as the
+    // store holds it now (another desk may have changed its count), then the
+    // reason is told.
+    void ShowApplyRefused(const QString &message);
     void NotePad1Click();
     void Calendar1Click();
 

@@ -165,7 +165,7 @@ void TForm_PlantInventoryPromote::BitBtn_ApplyClick()
         return;
     } catch (const core::Exception &error) {
         // Nothing moved: the window stays open on the classes.
-        Prompt::Error(InventoryStrings::NotPromoted().arg(error.message()));
+        ShowApplyRefused(InventoryStrings::NotPromoted().arg(error.message()));
         return;
     }
     close();

@@ -165,7 +165,7 @@ void TForm_PlantInventoryShrink::BitBtn_ApplyClick()
         return;
     } catch (const core::Exception &error) {
         // Nothing applied: the window stays open on the adjustments.
-        Prompt::Error(InventoryStrings::NotShrunk().arg(error.message()));
+        ShowApplyRefused(InventoryStrings::NotShrunk().arg(error.message()));
         return;
     }
     close();

@@ -147,6 +147,8 @@ void FirebirdConnection::closeDatabase()
         // with it.
         if (inWork && !m_lost)
             db.rollback();
+        else if (inWork)
+            forgetDeadTransaction(db);
         db.close();
     }
 }
@@ -277,14 +279,18 @@ void FirebirdConnection::CommitWork()
     m_workDepth = 0;
     if (m_workFailed) {
         m_workFailed = false;
-        if (m_lost)
+        if (m_lost) {
+            forgetDeadTransaction(db);
             throw ProviderError(lostText(), QString(), QString(), true);
+        }
         db.rollback();
         throw ProviderError(QStringLiteral("The changes were not saved: a step of the operation failed"));
     }
     if (!db.commit()) {
         const ProviderError refused = error(db.lastError());
-        if (!m_lost)
+        if (m_lost)
+            forgetDeadTransaction(db);
+        else
             db.rollback();
         throw refused;
     }
@@ -301,11 +307,22 @@ void FirebirdConnection::RollbackWork()
     }
     m_workDepth = 0;
     m_workFailed = false;
-    if (m_lost)
-        return;   // the transaction died with the attachment
     QSqlDatabase db = database();
+    if (m_lost) {
+        forgetDeadTransaction(db);
+        return;
+    }
     if (!db.rollback())
         throw error(db.lastError());
+}
+
+void FirebirdConnection::forgetDeadTransaction(QSqlDatabase &db)
+{
+    // The transaction died with the attachment, but the driver still holds
+    // its handle and would run every statement on the next attachment in it
+    // ("invalid transaction handle"). Its rollback fails and lets go of the
+    // handle all the same.
+    db.rollback();
 }
 
 int FirebirdConnection::DeclaredCharacterLength(const QString &table, const QString &column) const

@@ -107,6 +107,7 @@ public:
 
 private:
     void closeDatabase();
+    static void forgetDeadTransaction(QSqlDatabase &db);
     long probeAttachment() const;   // 0 while the attachment lives, else the status code
 
     QString m_connectionName;
