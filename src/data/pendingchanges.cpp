@@ -12,7 +12,7 @@ int PendingChanges::Count(const QList<TTableModule *> &modules)
     for (TTableModule *module : modules) {
         dataset::ClientDataSet &data = module->ClientDataSet();
         if (module->Connected() && data.isActive())
-            count += data.changeCount();
+            count += data.changeCount() + module->PendingCopyWrites();
     }
     return count;
 }
@@ -22,10 +22,15 @@ int PendingChanges::Apply(const QList<TTableModule *> &modules)
     diagnostics::TraceRoutine t(QStringLiteral("PendingChanges.Apply"));
     for (TTableModule *module : modules) {
         dataset::ClientDataSet &data = module->ClientDataSet();
-        if (!module->Connected() || !data.isActive() || data.changeCount() == 0)
+        if (!module->Connected() || !data.isActive())
             continue;
         try {
-            module->Database().ApplyUpdateToDataset(data);
+            // Masters come before their details: a copy kept with its
+            // master's post is written once that post got through.
+            if (data.changeCount() > 0)
+                module->Database().ApplyUpdateToDataset(data);
+            if (module->PendingCopyWrites() > 0)
+                module->WritePendingCopies();
         } catch (const dataset::ProviderError &e) {
             if (!e.connectionLost())
                 throw;
