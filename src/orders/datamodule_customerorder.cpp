@@ -1,7 +1,6 @@
 #include "orders/datamodule_customerorder.h"
 
 #include "app/global/applicationglobal.h"
-#include "data/copybaseline.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
 #include "data/ientitywindow.h"
@@ -304,14 +303,11 @@ void TDataModule_CUSTOMERORDER::ClientDataSetAfterPost(dataset::ClientDataSet &d
 void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("SaveOrder")));
-    // What the user entered, to put back should the store refuse: of an
-    // edited order only the fields the user changed, so that a retry
-    // writes no stale value over another desk's.
-    const bool inserting = m_postingInsert;
+    // What the user entered, to put back should the store refuse.
     QVariantMap values;
     for (const auto &field : dataSet.fields())
-        if (inserting || StoredRows::Canonical(field->value()) != StoredRows::Canonical(field->oldValue()))
-            values.insert(field->fieldName(), field->value());
+        values.insert(field->fieldName(), field->value());
+    const bool inserting = m_postingInsert;
     m_keyBeforeUnit = dataSet.fieldByName(KeyField())->value();
 
     TTableModule &detail = TableRegistry::Get(DetailTable());
@@ -341,19 +337,6 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     } catch (const core::Exception &e) {
         refusal = OrdersStrings::OrderNotSaved().arg(e.message());
     }
-    IOrderLines *lines = OrderLines();
-    if (lines) {
-        // The lines as the server holds them now, the user's own line edits
-        // on top (a new order has no stored lines to be stale).
-        try {
-            if (refusal.isEmpty())
-                lines->LinesWritten();
-            else if (!inserting && Connected())
-                lines->RefillKeepingEdits();
-        } catch (const core::Exception &e) {
-            TraceLine(e.message());
-        }
-    }
     if (DataModule_PLANTREQUEST)
         DataModule_PLANTREQUEST->DataSetClose();
     if (!detailWasOpen)
@@ -376,8 +359,6 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
     dataset::ClientDataSet &stored = TableRegistry::Get(DetailTable()).ClientDataSet();
     const QVariant orderKey = ClientDataSet().fieldByName(KeyField())->value();
     if (Connected()) {
-        // Another desk may have changed the lines since the copy was filled.
-        lines->VerifyStoredLines();
         // The server drops the order's old rows with one statement each,
         // inside the unit; the copies in memory follow without a change
         // log (a refused unit reads them again from the server).

@@ -350,9 +350,12 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
 
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
+    // Inside a larger unit (an order's save) that unit checks its own rows.
+    const bool ownUnit = !WritingUnit();
     WriteRowsAsOneUnit([&] {
         // Another desk may have changed the rows since the copy was filled.
-        m_writeBack.Verify();
+        if (ownUnit)
+            m_writeBack.Verify();
         table.last();
         while (!table.isEmpty()) {
             TraceDeleteRow(table);
