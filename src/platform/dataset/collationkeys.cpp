@@ -84,7 +84,7 @@ void CollationKeys::key(QStringView text, QByteArray &out) const
     out.resize(needed > 0 ? needed - 1 : 0);
 }
 
-quint64 CollationKeys::digestOf(const QByteArray &key)
+quint64 CollationKeys::digestOf(QByteArrayView key)
 {
     quint64 d = 0;
     for (int i = 0; i < 8; ++i)

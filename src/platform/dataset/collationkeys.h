@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QStringView>
 
@@ -23,7 +24,7 @@ public:
     void key(QStringView text, QByteArray &out) const;
     // Order-preserving 64-bit digest of a key: its first eight bytes,
     // halved and shifted up by one, so that 0 stays free for NULL.
-    static quint64 digestOf(const QByteArray &key);
+    static quint64 digestOf(QByteArrayView key);
     quint64 digest(QStringView text) const;
 
     ~CollationKeys();

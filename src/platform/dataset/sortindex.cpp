@@ -149,28 +149,29 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
     if (m_textKeys) {
         // Collation keys of the first column are made once per row; the
         // sort compares their bytes, and the index keeps their heads.
+        // A text's key starts with a 1 byte, so NULL (empty) sorts first.
         std::vector<QByteArray> keys(m_store->rowSlots());
         QByteArray buffer;
         for (quint32 id : m_ids) {
             const QVariant &v = m_store->row(id).values[first];
             if (v.isValid()) {
                 m_textKeys->key(*static_cast<const QString *>(v.constData()), buffer);
-                keys[id] = buffer;
+                QByteArray &k = keys[id];
+                k.reserve(buffer.size() + 1);
+                k.append('\x01');
+                k.append(buffer);
             }
         }
-        auto compareKey = [&](quint32 a, quint32 b) {
-            const bool na = !m_store->row(a).values[first].isValid(), nb = !m_store->row(b).values[first].isValid();
-            return na || nb ? int(nb) - int(na) : keys[a].compare(keys[b]);
-        };
         std::stable_sort(m_ids.begin(), m_ids.end(), [&](quint32 a, quint32 b) {
-            const int c = compareKey(a, b);
+            const int c = keys[a].compare(keys[b]);
             if (c != 0)
                 return m_key.descending ? c > 0 : c < 0;
             return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
         });
         m_digest.reserve(m_ids.size());
         for (quint32 id : m_ids) {
-            const quint64 d = m_store->row(id).values[first].isValid() ? CollationKeys::digestOf(keys[id]) : 0;
+            const QByteArray &k = keys[id];
+            const quint64 d = k.isEmpty() ? 0 : CollationKeys::digestOf(QByteArrayView(k).sliced(1));
             m_digest.push_back(m_key.descending ? ~d : d);
         }
     } else if (fieldvalue::isText(m_store->columns()[first].type) && m_store->sortKeysAgree(m_key.caseInsensitive)) {
