@@ -4,10 +4,13 @@
 //   write-back: the copy written back as the plant posts (every stored
 //               name deleted and inserted again, one unit of work).
 // Both must grow about linearly with the names: ten times the names may
-// take at most 15 times as long (n log n gives 13.3, a quadratic step 100).
+// take at most 20 times as long (n log n gives 13.3, and the fill of 1,000
+// names takes only some 10 ms, so a shared machine's noise weighs on it; a
+// quadratic step gives 100).
 // After the runs a summary prints each ratio (best of the rounds); the exit
 // code is 2 when one is over its limit.
 #include "besttimereporter.h"
+#include "modulebench.h"
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -26,7 +29,7 @@
 
 namespace {
 
-constexpr double kLimit = 15.0;
+constexpr double kLimit = 20.0;
 constexpr int kRounds = 3;
 
 struct Size {
@@ -100,15 +103,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tablemodules::DatabaseFixture database;
-    QString reason;
-    if (!database.reset(&reason)) {
-        std::fprintf(stderr, "bench_commonnames: no database: %s\n", qPrintable(reason));
+    const auto modules = StartModules(database, "bench_commonnames", Fill);
+    if (!modules)
         return 1;
-    }
-    Fill(database);
-    auto modules = std::make_unique<tablemodules::AllTableModules>();
-    database.connect();
-    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;
     DataModule_PLANT->DataSetOpen();
     DataModule_PLANTALIAS->DataSetOpen();

@@ -11,6 +11,7 @@
 // both cases of it alike) and the ratio of the best times; the exit code is
 // 2 when the median is over the limit.
 #include "besttimereporter.h"
+#include "modulebench.h"
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -165,15 +166,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tablemodules::DatabaseFixture database;
-    QString reason;
-    if (!database.reset(&reason)) {
-        std::fprintf(stderr, "bench_ordersave: no database: %s\n", qPrintable(reason));
+    const auto modules = StartModules(database, "bench_ordersave", Fill);
+    if (!modules)
         return 1;
-    }
-    Fill(database);
-    auto modules = std::make_unique<tablemodules::AllTableModules>();
-    database.connect();
-    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
     BenchLines lines;
     g_lines = &lines;
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
