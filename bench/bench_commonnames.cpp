@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tablemodules::DatabaseFixture database;
-    const auto modules = StartModules(database, "bench_commonnames", Fill);
+    auto modules = StartModules(database, "bench_commonnames", Fill);
     if (!modules)
         return 1;
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;

@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     tablemodules::DatabaseFixture database;
-    const auto modules = StartModules(database, "bench_orderlines", Fill);
+    auto modules = StartModules(database, "bench_orderlines", Fill);
     if (!modules)
         return 1;
     orderlinestests::OpenOrderWindowModules();

@@ -166,7 +166,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tablemodules::DatabaseFixture database;
-    const auto modules = StartModules(database, "bench_ordersave", Fill);
+    auto modules = StartModules(database, "bench_ordersave", Fill);
     if (!modules)
         return 1;
     BenchLines lines;

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     tablemodules::DatabaseFixture database;
-    const auto modules = StartModules(database, "bench_partywindow", Fill);
+    auto modules = StartModules(database, "bench_partywindow", Fill);
     if (!modules)
         return 1;
 
