@@ -1,10 +1,12 @@
 // Index work of the dataset engine against plain baselines in the same run:
 //  - selecting a new index on 100,000 rows vs std::stable_sort of the same
 //    row ids with the same comparator (ratio should stay <= 2);
-//  - FindKey on 1,000,000 rows vs on 10,000 rows (ratio should stay <= 3);
+//  - FindKey on 1,000,000 rows vs on 10,000 rows, on an integer key and on
+//    a text key (each ratio should stay <= 3);
 //  - posting a row into 100,000 rows with three indexes and an aggregate vs
 //    a full sort of those rows (the post must cost a tiny fraction of it).
-// The ratios are printed after the benchmark table.
+// The ratios are printed after the benchmark table against their limits;
+// the exit code is 2 when one is over.
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/rowstore.h"
 #include "platform/dataset/sortindex.h"
@@ -113,25 +115,40 @@ void BM_StableSortKeyedBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_StableSortKeyedBaseline)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-void findKeys(benchmark::State &state, int rows)
+const DataPacket &findPacket(int rows)
 {
+    static std::map<int, DataPacket> packets;
+    auto it = packets.find(rows);
+    if (it == packets.end())
+        it = packets.emplace(rows, makePacket(rows, 11)).first;
+    return it->second;
+}
+
+// FindKey of keys the rows hold, on the ID (integer) or NAME (text) order.
+void findKeys(benchmark::State &state, int rows, int column)
+{
+    const DataPacket &packet = findPacket(rows);
     ClientDataSet ds;
-    ds.setData(makePacket(rows, 11));
-    ds.setIndexFieldNames(QStringLiteral("ID"));
+    ds.setData(packet);
+    ds.setIndexFieldNames(packet.fields[column].name);
     QRandomGenerator rng(3);
     std::vector<QVariantList> keys;
     for (int i = 0; i < 4096; ++i)
-        keys.push_back({QVariant(int(rng.bounded(rows)) * 2)});
+        keys.push_back({packet.rows[int(rng.bounded(rows))].values[column]});
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ds.findKey(keys[i++ & 4095]));
     }
 }
 
-void BM_FindKey10k(benchmark::State &state) { findKeys(state, 10000); }
-void BM_FindKey1M(benchmark::State &state) { findKeys(state, 1000000); }
+void BM_FindKey10k(benchmark::State &state) { findKeys(state, 10000, 0); }
+void BM_FindKey1M(benchmark::State &state) { findKeys(state, 1000000, 0); }
+void BM_FindTextKey10k(benchmark::State &state) { findKeys(state, 10000, 1); }
+void BM_FindTextKey1M(benchmark::State &state) { findKeys(state, 1000000, 1); }
 BENCHMARK(BM_FindKey10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindKey1M)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindTextKey10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindTextKey1M)->Unit(benchmark::kMicrosecond);
 
 void BM_PostInto100kThreeIndexes(benchmark::State &state)
 {
@@ -172,17 +189,22 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double select = reporter.get("BM_SelectNewIndex"), sort = reporter.get("BM_StableSortBaseline");
     const double keyed = reporter.get("BM_StableSortKeyedBaseline");
-    const double f1m = reporter.get("BM_FindKey1M"), f10k = reporter.get("BM_FindKey10k");
     const double post = reporter.get("BM_PostInto100kThreeIndexes");
-    if (sort > 0 && select > 0)
-        std::printf("summary: new index on 100k rows / stable_sort, collator comparator = %.2f (limit 2)\n", select / sort);
-    if (keyed > 0 && select > 0)
-        std::printf("summary: new index on 100k rows / stable_sort, collation keys made once = %.2f (limit 2)\n", select / keyed);
-    if (f10k > 0 && f1m > 0)
-        std::printf("summary: FindKey 1M rows / 10k rows = %.2f (limit 3)\n", f1m / f10k);
+    bool within = true;
+    auto limited = [&](const char *what, double engine, double baseline, double limit) {
+        if (engine <= 0 || baseline <= 0)
+            return;
+        const double ratio = engine / baseline;
+        within = within && ratio <= limit;
+        std::printf("summary: %s = %.2f (limit %.0f) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER");
+    };
+    limited("new index on 100k rows / stable_sort, collator comparator", select, sort, 2);
+    limited("new index on 100k rows / stable_sort, collation keys made once", select, keyed, 2);
+    limited("FindKey 1M rows / 10k rows, integer key", reporter.get("BM_FindKey1M"), reporter.get("BM_FindKey10k"), 3);
+    limited("FindKey 1M rows / 10k rows, text key", reporter.get("BM_FindTextKey1M"), reporter.get("BM_FindTextKey10k"), 3);
     if (sort > 0 && post > 0)
         std::printf("summary: post+delete into 100k rows, 3 indexes + aggregate / full sort = %.5f (%.1f us vs %.1f ms)\n",
                     post / sort, post * 1e6, sort * 1e3);
     benchmark::Shutdown();
-    return 0;
+    return within ? 0 : 2;
 }

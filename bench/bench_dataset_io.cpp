@@ -7,6 +7,10 @@
 //   2 times the bare write and read).
 // The table has 100,000 rows of 10 columns (integers, texts, a date, a
 // NUMERIC(18,4) amount) in an embedded database in a temporary folder.
+// Memory: an open client dataset of 100,000 rows (the benchmark table, and
+// PLANT of the program's schema), its row store plus its primary index,
+// may hold at most 3 times the raw data (integers at their width, texts as
+// their UTF-8 bytes, NULL as nothing), measured as the heap it takes.
 // After the runs a summary prints each ratio against its limit; the exit
 // code is 2 when a ratio is over it.
 #include "platform/dataset/clientdataset.h"
@@ -18,6 +22,8 @@
 #include "platform/dataset/xmlpacketformat.h"
 #include "support/tempappfolder.h"
 
+#include "besttimereporter.h"
+
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -64,6 +71,82 @@ void createTable(dataset::FirebirdConnection &db)
         " end"
         " end").arg(kRows));
 }
+
+void createPlants(dataset::FirebirdConnection &db)
+{
+    dataset::FirebirdQuery q(db);
+    q.Execute(QStringLiteral(
+        "execute block as declare i integer = 1; begin"
+        " while (i <= %1) do begin"
+        "  insert into PLANT (plant_key, plant_latin_name, plant_price_category) values (:i,"
+        "   'Acer palmatum cultivar ' || :i, iif(mod(:i, 3) = 0, null, 'Perennial'));"
+        "  i = i + 1;"
+        " end"
+        " end").arg(kRows));
+}
+
+// ---------------------------------------------------------------- memory
+
+// The raw size of a packet's rows: integers, dates and amounts at their
+// width, texts and blobs as their UTF-8 bytes, NULL as nothing.
+double rawBytes(const dataset::DataPacket &packet)
+{
+    using dataset::FieldType;
+    double bytes = 0;
+    for (const dataset::PacketRow &row : packet.rows)
+        for (int i = 0; i < row.values.size(); ++i) {
+            const QVariant &v = row.values[i];
+            if (!v.isValid())
+                continue;
+            switch (packet.fields[i].type) {
+            case FieldType::Boolean: bytes += 1; break;
+            case FieldType::Smallint: bytes += 2; break;
+            case FieldType::Integer:
+            case FieldType::Date:
+            case FieldType::Time: bytes += 4; break;
+            case FieldType::String:
+            case FieldType::Memo: bytes += v.toString().toUtf8().size(); break;
+            case FieldType::Blob: bytes += v.toByteArray().size(); break;
+            default: bytes += 8; break;
+            }
+        }
+    return bytes;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+struct MemoryFigure {
+    const char *table;
+    double perRow = 0, rawPerRow = 0;
+};
+
+// The heap an open dataset of the table holds, its primary-key order
+// built, per row, against the raw data per row.
+MemoryFigure measureOpen(dataset::FirebirdConnection &db, const char *table, const QString &primaryKey)
+{
+    MemoryFigure out{table};
+    dataset::FirebirdProvider provider(db, QStringLiteral("select * from %1").arg(QLatin1String(table)), QLatin1String(table));
+    const dataset::DataPacket packet = provider.fetch();
+    out.rawPerRow = rawBytes(packet) / double(std::max<qsizetype>(1, packet.rows.size()));
+    {
+        dataset::ClientDataSet ds;
+        ds.setProvider(&provider);
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        ds.open();
+        ds.setIndexFieldNames(primaryKey);
+        const size_t after = heapInUse();
+        out.perRow = (double(after) - double(before)) / double(std::max(1, ds.recordCount()));
+        ds.close();
+    }
+    return out;
+}
+
+std::vector<MemoryFigure> g_memory;
 
 // ---------------------------------------------------------------- fetch
 
@@ -228,54 +311,8 @@ void registerRounds()
                 ->Iterations(1);
 }
 
-// Keeps each case's time per iteration in every round; the best of them
-// is what the summary compares.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            const size_t at = name.find("/round:");
-            const int round = std::atoi(name.c_str() + at + 7);
-            seconds[name.substr(0, at)][round] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double best(const std::string &name) const
-    {
-        const auto it = seconds.find(name);
-        if (it == seconds.end())
-            return 0;
-        double out = it->second.begin()->second;
-        for (const auto &[round, t] : it->second)
-            out = std::min(out, t);
-        return out;
-    }
-    // The median over the rounds of engine / baseline within one round: how
-    // far apart the two are when a round's load falls on both.
-    double medianRoundRatio(const std::string &engine, const std::string &baseline) const
-    {
-        const auto e = seconds.find(engine), b = seconds.find(baseline);
-        if (e == seconds.end() || b == seconds.end())
-            return 0;
-        std::vector<double> ratios;
-        for (const auto &[round, t] : e->second)
-            if (const auto other = b->second.find(round); other != b->second.end())
-                ratios.push_back(t / other->second);
-        if (ratios.empty())
-            return 0;
-        std::sort(ratios.begin(), ratios.end());
-        const size_t n = ratios.size();
-        return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    }
-    std::map<std::string, std::map<int, double>> seconds;   // case -> round -> seconds per iteration
-};
-
 // Returns false when a measured ratio is over its limit.
-bool printSummary(const RecordingReporter &reporter)
+bool printSummary(const BestTimeReporter &reporter)
 {
     struct Pair {
         const char *what, *engine, *baseline;
@@ -296,10 +333,22 @@ bool printSummary(const RecordingReporter &reporter)
          "Write_BareXmlStreamWriter", 2.0},
     };
     bool allWithin = true;
+    constexpr double kMemoryLimit = 3.0;
+    std::printf("\nMemory of an open dataset of %d rows (row store and primary index vs raw data)\n", kRows);
+    for (const MemoryFigure &m : g_memory) {
+        const double ratio = m.rawPerRow > 0 ? m.perRow / m.rawPerRow : 0;
+        const bool within = ratio > 0 && ratio <= kMemoryLimit;
+        allWithin = allWithin && within;
+        std::printf("  %-44s %8.0f B vs %8.0f B per row  ratio %.2f (limit %.1f) %s\n", m.table, m.perRow, m.rawPerRow,
+                    ratio, kMemoryLimit, within ? "ok" : "OVER");
+    }
     std::printf("\nSummary (ratio = engine time / bare Qt time, best of %d rounds, %d rows;"
                 " median = median of the ratios within one round)\n", kRounds, kRows);
     for (const Pair &p : pairs) {
-        const double engine = reporter.best(p.engine), baseline = reporter.best(p.baseline);
+        const auto engineBest = reporter.best.find(p.engine), baselineBest = reporter.best.find(p.baseline);
+        if (engineBest == reporter.best.end() || baselineBest == reporter.best.end())
+            continue;
+        const double engine = engineBest->second, baseline = baselineBest->second;
         if (engine <= 0 || baseline <= 0)
             continue;
         const double ratio = engine / baseline;
@@ -331,6 +380,9 @@ int main(int argc, char **argv)
         createTable(fixture.db);
         fixture.packet = dataset::FirebirdProvider(fixture.db, "select * from BENCH_ROWS", "BENCH_ROWS").fetch();
         fixture.packetBytes = dataset::XmlPacket::writeToBytes(fixture.packet);
+        createPlants(fixture.db);
+        g_memory.push_back(measureOpen(fixture.db, "BENCH_ROWS", QStringLiteral("ID")));
+        g_memory.push_back(measureOpen(fixture.db, "PLANT", QStringLiteral("PLANT_KEY")));
         dataset::packetformats::add(std::make_shared<dataset::XmlPacketFormat>());
     } catch (const core::Exception &e) {
         std::fprintf(stderr, "bench_dataset_io: set-up failed: %s\n", qPrintable(e.message()));
@@ -339,7 +391,7 @@ int main(int argc, char **argv)
     std::printf("XML data packet: %.1f MB\n", fixture.packetBytes.size() / 1e6);
 
     registerRounds();
-    RecordingReporter reporter;
+    BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = printSummary(reporter);
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 // runs a summary prints both ratios (best of the rounds); the exit code is
 // 2 when one is over its limit.
 #include "besttimereporter.h"
+#include "modulebench.h"
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -182,15 +183,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     tablemodules::DatabaseFixture database;
-    QString reason;
-    if (!database.reset(&reason)) {
-        std::fprintf(stderr, "bench_orderlines: no database: %s\n", qPrintable(reason));
+    auto modules = StartModules(database, "bench_orderlines", Fill);
+    if (!modules)
         return 1;
-    }
-    Fill(database);
-    auto modules = std::make_unique<tablemodules::AllTableModules>();
-    database.connect();
-    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
     orderlinestests::OpenOrderWindowModules();
     Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
 

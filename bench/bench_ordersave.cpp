@@ -5,10 +5,13 @@
 //          replaces the stored lines and requests as one unit of work;
 //   bare:  the same line and request rows deleted and inserted by prepared
 //          statements on the program's connection, one transaction.
-// The save may take at most 2 times the bare loop. After the runs a summary
-// prints the ratio (best of the rounds); the exit code is 2 when it is over
-// the limit.
+// The save may take at most 2 times the bare loop. Both run once in each of
+// many rounds; the summary prints the median of the rounds' save / bare
+// ratios (a burst of other work on the machine falls on one round, and on
+// both cases of it alike) and the ratio of the best times; the exit code is
+// 2 when the median is over the limit.
 #include "besttimereporter.h"
+#include "modulebench.h"
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -140,7 +143,7 @@ void BM_Bare(benchmark::State &state)
     }
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 11;
 
 void RegisterRounds()
 {
@@ -163,15 +166,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tablemodules::DatabaseFixture database;
-    QString reason;
-    if (!database.reset(&reason)) {
-        std::fprintf(stderr, "bench_ordersave: no database: %s\n", qPrintable(reason));
+    auto modules = StartModules(database, "bench_ordersave", Fill);
+    if (!modules)
         return 1;
-    }
-    Fill(database);
-    auto modules = std::make_unique<tablemodules::AllTableModules>();
-    database.connect();
-    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
     BenchLines lines;
     g_lines = &lines;
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
@@ -185,10 +182,11 @@ int main(int argc, char **argv)
     DataModule_CUSTOMER->DataSetClose();
     const double bare = reporter.best["bare"];
     const double save = reporter.best["save"];
-    const double ratio = bare > 0 ? save / bare : 0;
-    const bool within = ratio <= kLimit;
-    std::printf("\nSummary (best of %d rounds, an order of %d lines)\n", kRounds, kLines);
-    std::printf("  order save vs bare prepared inserts  %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %s\n",
-                save * 1000, bare * 1000, ratio, kLimit, within ? "ok" : "OVER");
+    const double ratio = reporter.medianRoundRatio("save", "bare");
+    const bool within = ratio > 0 && ratio <= kLimit;
+    std::printf("\nSummary (%d rounds, an order of %d lines)\n", kRounds, kLines);
+    std::printf("  order save vs bare prepared inserts  best %8.1f ms vs %8.1f ms (%.2f)  median of the rounds' ratios "
+                "%.2f (limit %.1f) %s\n",
+                save * 1000, bare * 1000, bare > 0 ? save / bare : 0, ratio, kLimit, within ? "ok" : "OVER");
     return within ? 0 : 2;
 }

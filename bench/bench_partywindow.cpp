@@ -8,6 +8,7 @@
 // frame may touch every row. After the runs a summary prints the ratio
 // (best of the rounds); the exit code is 2 when it is over the limit.
 #include "besttimereporter.h"
+#include "modulebench.h"
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
@@ -94,15 +95,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     tablemodules::DatabaseFixture database;
-    QString reason;
-    if (!database.reset(&reason)) {
-        std::fprintf(stderr, "bench_partywindow: no database: %s\n", qPrintable(reason));
+    auto modules = StartModules(database, "bench_partywindow", Fill);
+    if (!modules)
         return 1;
-    }
-    Fill(database);
-    auto modules = std::make_unique<tablemodules::AllTableModules>();
-    database.connect();
-    TDataModule_BRIEFCASECONTAINER().SetPhysicalSizeVariables();
 
     RegisterRounds();
     BestTimeReporter reporter;

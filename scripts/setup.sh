@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-utils firebird3.0-server libfbclient2 firebird-dev
-  libssl-dev libzip-dev zlib1g-dev
+  libssl-dev libzip-dev zlib1g-dev libicu-dev
   libbenchmark-dev
   xvfb xauth fonts-liberation poppler-utils
   tzdata

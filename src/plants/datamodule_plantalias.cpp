@@ -138,10 +138,12 @@ void TDataModule_PLANTALIAS::PopulateProxyPropertiesByKey(const QString &source,
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("PopulateProxyPropertiesByKey")));
     dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
-    if (proxy.locate(ProxyField(), searchValue, {.caseInsensitive = true}))
+    // The fill keeps the names it added in hash sets, so a plant with many
+    // names fills in linear time instead of scanning the copy per name.
+    if (m_filledNamesFolded.contains(searchValue.toCaseFolded()))
         return;
     // The copy holds each name once: a second row of it would be refused.
-    if (proxy.locate(ProxyField(), value))
+    if (m_filledNames.contains(value))
         return;
     TraceLine(PlantsStrings::PassSource() + source);
     TraceLine(PlantsStrings::PassField() + searchValue);
@@ -150,6 +152,10 @@ void TDataModule_PLANTALIAS::PopulateProxyPropertiesByKey(const QString &source,
     try {
         proxy.fieldByName(ProxyField())->setAsString(value);
         proxy.post();
+        // As stored (a text longer than the column is cut).
+        const QString stored = proxy.fieldByName(ProxyField())->asString();
+        m_filledNames.insert(stored);
+        m_filledNamesFolded.insert(stored.toCaseFolded());
     } catch (...) {
         if (Editing(proxy))
             proxy.cancel();
@@ -168,6 +174,8 @@ void TDataModule_PLANTALIAS::PopulateProxy()
         if (Editing(proxy))
             proxy.cancel();
         proxy.emptyDataSet();
+        m_filledNames.clear();
+        m_filledNamesFolded.clear();
 
         TraceLine(PlantsStrings::ProxyUserLine());
         dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
@@ -187,6 +195,8 @@ void TDataModule_PLANTALIAS::PopulateProxy()
         proxy.first();
         m_writeBack.Read();
         m_filled = true;
+        m_filledNames.clear();
+        m_filledNamesFolded.clear();
     }
     AliasDeleteButtonEnabler();
 }
@@ -301,7 +311,7 @@ void TDataModule_PLANTALIAS::ReplaceStoredNames()
         names.deleteRecord();
     }
     // Names that differ only in blanks at either end are one name.
-    QStringList written;
+    QSet<QString> written;
     const dataset::Field *value = proxy.fieldByName(ProxyField());
     for (proxy.first(); !proxy.eof(); proxy.next()) {
         const QString text = value->asString().trimmed();
@@ -311,7 +321,7 @@ void TDataModule_PLANTALIAS::ReplaceStoredNames()
         names.fieldByName(NameField())->setAsString(text);
         TraceLine(PlantsStrings::InsertLine() + text);
         names.post();
-        written << text;
+        written.insert(text);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "data/copybaseline.h"
 #include "data/tablemodule.h"
 
+#include <QSet>
+
 // The common names of the plants (PLANT_ALIAS), a detail of the plant
 // dataset: normally it shows the current plant's names only.
 //
@@ -74,7 +76,7 @@ public:
     void AliasDeleteButtonEnabler();
     // Adds `value` to the copy unless a row equals `searchValue` without
     // regard to letter case or already holds `value`. `source` ("ALIAS" or
-    // "Control") only names the caller in the trace.
+    // "Control") only names the caller in the trace. A step of PopulateProxy's fill.
     void PopulateProxyPropertiesByKey(const QString &source, const QString &searchValue, const QString &value);
 
     // Cancels a pending row of the copy (the plant was cancelled).
@@ -107,6 +109,10 @@ private:
     void RefillWith(const CopyBaseline::Edits &edits);
 
     bool m_populating = false;   // PopulateProxy is filling the copy
+    // While PopulateProxy fills the copy: the names it holds, as stored
+    // and case-folded.
+    QSet<QString> m_filledNames;
+    QSet<QString> m_filledNamesFolded;
     bool m_filled = false;       // the copy was filled since the last open
     bool m_writingBack = false;  // the write-back applies its rows together at its end
     bool m_keepProxy = false;    // the table is re-read under the write-back: the copy stays

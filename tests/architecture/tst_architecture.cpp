@@ -93,7 +93,7 @@ void ArchitectureTest::includes()
         const QString where = QStringLiteral("%1:%2 includes %3").arg(inc.file).arg(inc.line).arg(inc.target);
         static const QStringList systemPrefixes = {QStringLiteral("openssl/"), QStringLiteral("zip"),
                                                    QStringLiteral("ibase"), QStringLiteral("benchmark/"),
-                                                   QStringLiteral("sys/"), QStringLiteral("X11/")};
+                                                   QStringLiteral("sys/"), QStringLiteral("X11/"), QStringLiteral("unicode/")};
         const bool projectInclude = inc.target.contains(QLatin1Char('/')) && !inc.target.startsWith(QLatin1Char('Q'))
             && !startsWithAny(inc.target, systemPrefixes);
         if (rule == QLatin1String("platform")) {

@@ -52,6 +52,8 @@ private slots:
     void maintainedOrderMatchesAFreshSort();
     void builtOrderMatchesAStableSort_data();
     void builtOrderMatchesAStableSort();
+    void textOrderFollowsTheCollator_data();
+    void textOrderFollowsTheCollator();
     void bookmarksSurviveInsertsAndDeletes();
     void viewBookmarksDoNotMove();
     void locate_data();
@@ -495,6 +497,88 @@ void TestIndexes::builtOrderMatchesAStableSort()
         expected << QString::number(k.first);
     ds->setIndexName(QStringLiteral("X"));
     QCOMPARE(columnText(*ds, QStringLiteral("ID")), expected.join(QLatin1Char(',')));
+}
+
+// A text index compares the heads of collation keys before the texts
+// themselves; its order, built and maintained, is still the collator's, and
+// FindKey finds every key: texts sharing long beginnings (equal heads),
+// letter case, accents, NULL, both case rules and directions.
+void TestIndexes::textOrderFollowsTheCollator_data()
+{
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("case-sensitive") << false << false;
+    QTest::newRow("case-sensitive, descending") << false << true;
+    QTest::newRow("case-insensitive") << true << false;
+    QTest::newRow("case-insensitive, descending") << true << true;
+}
+
+void TestIndexes::textOrderFollowsTheCollator()
+{
+    QFETCH(bool, caseInsensitive);
+    QFETCH(bool, descending);
+    const QStringList stems = {QStringLiteral("Acer palmatum "), QStringLiteral("acer Palmatum "), QStringLiteral("\u00c4pfel "),
+                               QStringLiteral("apfel "), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("\u00e9t\u00e9 "),
+                               QStringLiteral("ete ")};
+    QRandomGenerator rng(17);
+    auto randomName = [&] {
+        if (rng.bounded(10) == 0)
+            return QStringLiteral("~");
+        return stems[int(rng.bounded(stems.size()))] + QString(QChar('a' + int(rng.bounded(3)))) +
+               QString(QChar('A' + int(rng.bounded(3))));
+    };
+    QStringList rows;
+    for (int id = 1; id <= 400; ++id)
+        rows << QStringLiteral("%1|%2").arg(id).arg(randomName());
+    auto ds = testsupport::literalTable(QStringLiteral("ID:I;NAME:S40"), rows);
+    unsigned options = ixNone;
+    if (caseInsensitive)
+        options |= ixCaseInsensitive;
+    if (descending)
+        options |= ixDescending;
+    ds->addIndex(QStringLiteral("X"), QStringLiteral("NAME"), options);
+    ds->setIndexName(QStringLiteral("X"));
+    // Maintained: rows added and changed after the build.
+    for (int id = 401; id <= 500; ++id) {
+        ds->append();
+        ds->fieldByName(QStringLiteral("ID"))->setAsInteger(id);
+        const QString name = randomName();
+        if (name != QLatin1String("~"))
+            ds->fieldByName(QStringLiteral("NAME"))->setAsString(name);
+        ds->post();
+    }
+    for (int id = 1; id <= 400; id += 7) {
+        QVERIFY(ds->locate(QStringLiteral("ID"), id));
+        ds->edit();
+        ds->fieldByName(QStringLiteral("NAME"))->setAsString(randomName().replace(QLatin1Char('~'), QString()));
+        ds->post();
+    }
+
+    QCollator collator;
+    collator.setCaseSensitivity(caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    auto compare = [&](const QVariant &a, const QVariant &b) {
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        const int c = collator.compare(a.toString(), b.toString());
+        return c != 0 || caseInsensitive ? c : a.toString().compare(b.toString());
+    };
+    QVariantList shown;
+    for (ds->first(); !ds->eof(); ds->next())
+        shown << ds->fieldByName(QStringLiteral("NAME"))->value();
+    QCOMPARE(shown.size(), 500);
+    for (int i = 1; i < shown.size(); ++i) {
+        const int c = compare(shown[i - 1], shown[i]);
+        if (descending ? c < 0 : c > 0)
+            QFAIL(qPrintable(QStringLiteral("%1 before %2").arg(shown[i - 1].toString(), shown[i].toString())));
+    }
+    // FindKey lands on the first row of each key.
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i > 0 && compare(shown[i - 1], shown[i]) == 0)
+            continue;
+        QVERIFY2(ds->findKey({shown[i]}), qPrintable(shown[i].toString()));
+        QCOMPARE(ds->recNo(), i + 1);
+    }
+    QVERIFY(!ds->findKey({QStringLiteral("Acer palmatum zz")}));
 }
 
 void TestIndexes::bookmarksSurviveInsertsAndDeletes()

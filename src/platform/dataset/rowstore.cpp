@@ -1,6 +1,7 @@
 #include "platform/dataset/rowstore.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/collationkeys.h"
 #include "platform/dataset/databaseerror.h"
 #include "platform/dataset/fieldvalue.h"
 
@@ -68,6 +69,8 @@ RowStore::RowStore(QVector<FieldDef> columns, int dataColumns)
     };
     m_keysAgreeCS = agree(m_collatorCS);
     m_keysAgreeCI = agree(m_collatorCI);
+    m_keysCS = CollationKeys::forLocale(m_collatorCS.locale(), false);
+    m_keysCI = CollationKeys::forLocale(m_collatorCI.locale(), true);
     m_defaultIndex = std::make_unique<SortIndex>(this, IndexKey{});
 }
 

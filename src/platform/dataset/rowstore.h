@@ -15,6 +15,7 @@
 namespace dataset {
 
 class ClientDataSet;
+class CollationKeys;
 
 // The rows of one table in memory, shared by a dataset and its clones:
 // values, default order, change log, maintained indexes and the unique
@@ -63,6 +64,8 @@ public:
     // Whether the collator's sort keys order texts exactly as its compare()
     // does (not so for Qt's case-insensitive C-locale collator).
     bool sortKeysAgree(bool caseInsensitive) const { return caseInsensitive ? m_keysAgreeCI : m_keysAgreeCS; }
+    // Byte sort keys in the collator's order; nullptr when there are none.
+    const CollationKeys *collationKeys(bool caseInsensitive) const { return caseInsensitive ? m_keysCI : m_keysCS; }
 
     // Indexes. The default order always exists; others are built on first use.
     SortIndex *defaultIndex() const { return m_defaultIndex.get(); }
@@ -159,6 +162,8 @@ private:
     QCollator m_collatorCI;
     bool m_keysAgreeCS = false;
     bool m_keysAgreeCI = false;
+    const CollationKeys *m_keysCS = nullptr;
+    const CollationKeys *m_keysCI = nullptr;
 };
 
 } // namespace dataset

@@ -1,5 +1,6 @@
 #include "platform/dataset/sortindex.h"
 
+#include "platform/dataset/collationkeys.h"
 #include "platform/dataset/fieldvalue.h"
 #include "platform/dataset/rowstore.h"
 
@@ -20,6 +21,10 @@ SortIndex::SortIndex(const RowStore *store, IndexKey key) : m_store(store), m_ke
     if (!m_key.columns.isEmpty()) {
         const FieldType t = m_store->columns()[m_key.columns[0]].type;
         m_digests = !fieldvalue::isText(t) && t != FieldType::Blob;
+        if (fieldvalue::isText(t)) {
+            m_textKeys = m_store->collationKeys(m_key.caseInsensitive);
+            m_digests = m_textKeys != nullptr;
+        }
         m_exact = t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Date || t == FieldType::Time ||
                   t == FieldType::Boolean;
     }
@@ -55,6 +60,8 @@ quint64 SortIndex::digestOf(const QVariant &v) const
         case FieldType::Time: d = quint64(static_cast<const QTime *>(v.constData())->msecsSinceStartOfDay()) + 1; break;
         case FieldType::DateTime: d = wide(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch()); break;
         case FieldType::Boolean: d = *static_cast<const bool *>(v.constData()) ? 2 : 1; break;
+        case FieldType::String:
+        case FieldType::Memo: d = m_textKeys ? m_textKeys->digest(*static_cast<const QString *>(v.constData())) : 0; break;
         default: d = 0; break;
         }
     }
@@ -139,7 +146,35 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
     if (m_key.columns.isEmpty())
         return;
     const int first = m_key.columns[0];
-    if (fieldvalue::isText(m_store->columns()[first].type) && m_store->sortKeysAgree(m_key.caseInsensitive)) {
+    if (m_textKeys) {
+        // Collation keys of the first column are made once per row; the
+        // sort compares their bytes, and the index keeps their heads.
+        // A text's key starts with a 1 byte, so NULL (empty) sorts first.
+        std::vector<QByteArray> keys(m_store->rowSlots());
+        QByteArray buffer;
+        for (quint32 id : m_ids) {
+            const QVariant &v = m_store->row(id).values[first];
+            if (v.isValid()) {
+                m_textKeys->key(*static_cast<const QString *>(v.constData()), buffer);
+                QByteArray &k = keys[id];
+                k.reserve(buffer.size() + 1);
+                k.append('\x01');
+                k.append(buffer);
+            }
+        }
+        std::stable_sort(m_ids.begin(), m_ids.end(), [&](quint32 a, quint32 b) {
+            const int c = keys[a].compare(keys[b]);
+            if (c != 0)
+                return m_key.descending ? c > 0 : c < 0;
+            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+        });
+        m_digest.reserve(m_ids.size());
+        for (quint32 id : m_ids) {
+            const QByteArray &k = keys[id];
+            const quint64 d = k.isEmpty() ? 0 : CollationKeys::digestOf(QByteArrayView(k).sliced(1));
+            m_digest.push_back(m_key.descending ? ~d : d);
+        }
+    } else if (fieldvalue::isText(m_store->columns()[first].type) && m_store->sortKeysAgree(m_key.caseInsensitive)) {
         // Collation keys of the first column are made once per row, so the
         // sort compares bytes instead of asking the collator each time.
         const QCollator &coll = m_store->collator(m_key.caseInsensitive);

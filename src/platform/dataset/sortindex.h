@@ -6,6 +6,7 @@
 
 namespace dataset {
 
+class CollationKeys;
 class RowStore;
 
 // What an index orders by: store columns, the direction of the whole
@@ -31,8 +32,8 @@ public:
     quint32 at(int pos) const { return m_ids[size_t(pos)]; }
     const std::vector<quint32> &ids() const { return m_ids; }
     // Whether positions carry an order-preserving 64-bit digest of the
-    // first key column (non-text first columns), which most binary-search
-    // steps compare instead of the rows' values.
+    // first key column (a number, or the head of a text's collation key),
+    // which most binary-search steps compare instead of the rows' values.
     bool hasDigests() const { return m_digests; }
     // Whether equal digests mean equal values (Smallint, Integer, Date, Time,
     // Boolean first columns).
@@ -89,6 +90,7 @@ private:
 
     const RowStore *m_store;
     IndexKey m_key;
+    const CollationKeys *m_textKeys = nullptr;   // a text first column with collation keys
     std::vector<quint32> m_ids;
     bool m_digests = false;
     bool m_exact = false;
