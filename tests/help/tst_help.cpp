@@ -52,9 +52,9 @@ struct Context {
     QString where;
 };
 
-// Every help context a window opens: the windows' constants and
-// declarations, and the calculator's contexts. The field-level contexts of
-// the address and business edits are opened by nothing and are left out.
+// Every help context a window opens, from the windows' constants and
+// declarations (the calculator has its own, below). The field-level contexts
+// of the address and business edits are opened by nothing and are left out.
 QList<Context> WindowContexts()
 {
     static const QRegularExpression declared(
