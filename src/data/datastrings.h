@@ -137,11 +137,18 @@ inline QString ClearDebugWindowHint() { return QStringLiteral("Clear Debug Windo
 inline QString NotePadItem() { return QStringLiteral("Note Pad..."); }
 inline QString CalculatorItem() { return QStringLiteral("Calculator..."); }
 inline QString CalendarItem() { return QStringLiteral("Calendar..."); }
-// Help pages: HelpFolder + this folder + the context number + ".html".
+// Help pages: HelpFolder + this folder + the context number + ".html";
+// context 0, a window without a page of its own, shows the contents page.
 inline QString HelpPageFolder() { return QStringLiteral("VERDANTA/"); }
 inline QString HelpPageExtension() { return QStringLiteral(".html"); }
+inline QString HelpContentsPage() { return QStringLiteral("index.html"); }
 // %1 the page's file name.
 inline QString HelpPageMissing() { return QStringLiteral("The help page %1 cannot be found."); }
+// The page is there but the desktop has no program that shows it.
+inline QString HelpPageNotShown()
+{
+    return QStringLiteral("The help page %1 could not be shown: no web browser is set up on this computer.");
+}
 
 // A unit of work whose apply left changes in the log.
 inline QString ChangesNotApplied() { return QStringLiteral("Some changes did not reach the database."); }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tst_stagedemo.sh <source folder> <build folder>: scripts/stage.sh --demo
-# into a fresh folder gives the demonstration files and no database; staging
+# into a fresh folder gives the demonstration files, the help pages and no database; staging
 # again keeps what the user changed in them; a folder with a database is
 # refused, since the program would take the database over the files.
 set -uo pipefail
@@ -29,6 +29,7 @@ check "fresh folder staged" stage_demo
 check "no database" test ! -e "$stage/DATA/VERDANTA.IB"
 check "the demonstration files" diff -r "$source_folder/demo/DATA" "$stage/DATA"
 check "the program" test -x "$stage/Verdanta"
+check "the help pages" diff -r "$source_folder/help/VERDANTA" "$stage/HELP/VERDANTA"
 
 # The user's changes to the demonstration survive the next staging.
 printf 'changed' >"$stage/DATA/cdsPLANT.xml"

@@ -8,6 +8,7 @@
 
 #include "app/global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
+#include "data/windows/entityform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbcombobox.h"
 #include "platform/widgets/dbedit.h"
@@ -159,6 +160,7 @@ private slots:
     void pagesAreRightFromTheStart();
     void changesAreSeenByThePlantWindow();
     void aValueRefusedIsCancelledWithTheNavigator();
+    void helpButtonOpensTheWindowsPage();
 
 private:
     PlantsFixture m_fixture;
@@ -406,6 +408,21 @@ void PreferencesTest::aValueRefusedIsCancelledWithTheNavigator()
         QCOMPARE(Shown(w), QList<DBNavigator::Button>{DBNavigator::Edit});
     }));
     QCOMPARE(m_fixture.rows("BUSINESS", {"business_name", "business_sales_tax"}), QStringList{"Green Acres|8.25"});
+}
+
+void PreferencesTest::helpButtonOpensTheWindowsPage()
+{
+    m_fixture.prepare(false, Configured);
+    QList<int> contexts;
+    TEntityForm::SetHelpOpener([&contexts](int context) { contexts << context; });
+    int own = 0;
+    QVERIFY(WithPreferences([&](TForm_Preferences &w) {
+        own = w.property("HelpContext").toInt();
+        QTest::mouseClick(w.HelpBtn, Qt::LeftButton);
+    }));
+    TEntityForm::SetHelpOpener({});
+    QVERIFY(own != 0);
+    QCOMPARE(contexts, QList<int>{own});
 }
 
 int runPreferencesTests(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
+#include "data/windows/entityform.h"
 #include "data/windows/entitylayout.h"
 #include "ui/windows/commonformplacement.h"
 #include "ui/windows/dialogparts.h"
@@ -98,6 +99,7 @@ TForm_ApplicationCalendar::TForm_ApplicationCalendar(QWidget *parent)
     layout->addWidget(TFrame_ApplicationStatusBar1);
 
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { TEntityForm::OpenHelp(HelpContextCalendar); });
     connect(PrintBtn, &QPushButton::clicked, this,
             [] { diagnostics::TraceRoutine trace(TraceName("PrintBtnClick")); });
     connect(BitBtn_ClearDebugWindow, &QPushButton::clicked, this, [] {

@@ -71,9 +71,11 @@ void showConnectionInformation(QWidget *owner, const QStringList &messages)
 
 void showHelpContents(const QString &helpFolder)
 {
-    const QString contents = helpFolder + QStringLiteral("index.html");
-    if (!QFileInfo(contents).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(contents)))
+    const QString contents = helpFolder + DataStrings::HelpContentsPage();
+    if (!QFileInfo(contents).isFile())
         throw core::Exception(AppStrings::HelpNotFound().arg(helpFolder));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(contents)))
+        throw core::Exception(DataStrings::HelpPageNotShown().arg(contents));
 }
 
 TDataModule_Database &database()

@@ -61,11 +61,14 @@ bool Editing(int state)
 
 void OpenHelpPage(int context)
 {
-    const QString page = ApplicationGlobal::HelpFolder + DataStrings::HelpPageFolder() + QString::number(context)
-        + DataStrings::HelpPageExtension();
+    const QString name = context == 0 ? DataStrings::HelpContentsPage()
+                                      : QString::number(context) + DataStrings::HelpPageExtension();
+    const QString page = ApplicationGlobal::HelpFolder + DataStrings::HelpPageFolder() + name;
     const QFileInfo file(page);
-    if (!file.isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+    if (!file.isFile())
         throw core::Exception(DataStrings::HelpPageMissing().arg(page));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        throw core::Exception(DataStrings::HelpPageNotShown().arg(page));
 }
 
 TEntityForm::HelpOpener &InstalledHelpOpener()

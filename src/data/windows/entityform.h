@@ -113,8 +113,9 @@ public:
     static QList<QIcon> ImageList_ForData();
 
     // Opens a help context; the default opens the page
-    // HelpFolder + "VERDANTA/" + <context> + ".html" in the desktop's browser
-    // and raises when there is none. An empty opener restores the default.
+    // HelpFolder + "VERDANTA/" + <context> + ".html" (the contents page for
+    // context 0) in the desktop's browser and raises when there is none. An
+    // empty opener restores the default.
     using HelpOpener = std::function<void(int context)>;
     static void SetHelpOpener(HelpOpener opener);
     // Opens the help context through the installed opener (windows that are

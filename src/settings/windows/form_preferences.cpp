@@ -5,6 +5,7 @@
 #include "data/tablemodule.h"
 #include "data/tablestrings.h"
 #include "data/traceline.h"
+#include "data/windows/entityform.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
@@ -145,6 +146,7 @@ TForm_Preferences::TForm_Preferences(QWidget *parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     HelpBtn = NewButton(QStringLiteral("HelpBtn"), QStringLiteral("&Help"), QStringLiteral("Help for this screen"), Panel1);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { TEntityForm::OpenHelp(HelpContextPreferences); });
     BitBtn_ClearDebugWindow = NewButton(QStringLiteral("BitBtn_ClearDebugWindow"), QStringLiteral("Clear"),
                                         QStringLiteral("Clear Debug Window"), Panel1);
     CloseBtn = NewButton(QStringLiteral("CloseBtn"), QStringLiteral("Close"), QStringLiteral("Close this screen"), Panel1);
