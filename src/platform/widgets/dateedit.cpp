@@ -2,7 +2,6 @@
 
 #include "platform/dataset/databaseerror.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -62,7 +61,7 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
 {
     // A date set by the arrows, the calendar or the program replaces the
     // entry.
-    connect(this, &QDateTimeEdit::dateChanged, this, [this] { m_typing = false; });
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] { setTyping(false); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (m_typing)
             emit typed();
@@ -115,6 +114,21 @@ QDate DateEdit::parseTyped(const QString &text, const QString &format)
     return date.isValid() ? date : QDate();
 }
 
+void DateEdit::setTyping(bool on)
+{
+    if (on == m_typing)
+        return;
+    m_typing = on;
+    // The spin box puts its date back whenever the cursor moves in a text
+    // that is not one; an entry's cursor moves with every key.
+    const char *signal = SIGNAL(cursorPositionChanged(int, int));
+    const char *slot = SLOT(_q_editorCursorPositionChanged(int, int));
+    if (on)
+        disconnect(lineEdit(), signal, this, slot);
+    else
+        connect(lineEdit(), signal, this, slot, Qt::UniqueConnection);
+}
+
 QString DateEdit::typedText() const
 {
     return m_typing ? lineEdit()->text() : QString();
@@ -135,7 +149,7 @@ QDate DateEdit::takeTyped(const QString &fieldLabel)
         message += QStringLiteral(". Type the whole date as %1.").arg(displayFormat());
         throw dataset::ConversionError(message);
     }
-    m_typing = false;
+    setTyping(false);
     setDate(typedDate);
     refreshText();
     return typedDate;
@@ -145,7 +159,7 @@ void DateEdit::endTyping()
 {
     if (!m_typing)
         return;
-    m_typing = false;
+    setTyping(false);
     refreshText();
 }
 
@@ -189,7 +203,7 @@ bool DateEdit::isEntryKey(const QKeyEvent &event) const
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && !m_typing && isEntryKey(*event)) {
-        m_typing = true;
+        setTyping(true);
         lineEdit()->setText(QString());
     }
     if (!m_typing) {
@@ -221,8 +235,9 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Editing the entry (digits, separators, Backspace, the cursor, Ctrl+A)
-    // is the line's own.
-    QCoreApplication::sendEvent(lineEdit(), event);
+    // is the line's own; a key it leaves goes on to the edit's parents as
+    // the edit's own (sent to the line, it would come back here).
+    static_cast<QObject *>(lineEdit())->event(event);
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)
@@ -234,7 +249,7 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
         } else {
             // A partial date stays as typed for the user to finish (the
             // spin box would put the last date back).
-            QCoreApplication::sendEvent(lineEdit(), event);
+            static_cast<QObject *>(lineEdit())->event(event);
             QWidget::focusOutEvent(event);
             return;
         }
@@ -253,7 +268,7 @@ void DateEdit::focusInEvent(QFocusEvent *event)
     const QString text = lineEdit()->text();
     const int cursor = lineEdit()->cursorPosition();
     QDateEdit::focusInEvent(event);
-    m_typing = true;
+    setTyping(true);
     lineEdit()->setText(text);
     lineEdit()->setCursorPosition(cursor);
 }

@@ -53,6 +53,7 @@ protected:
 
 private:
     bool isEntryKey(const QKeyEvent &event) const;
+    void setTyping(bool on);
     void refreshText();
 
     bool m_typing = false;

@@ -119,6 +119,7 @@ private:
     void syncCurrentFromDataSet();
     void moveDataSetTo(int row);
     void commitOpenEditor();
+    void closeOpenEditor();
     void applyColumnDelegates();
     void applyColumnWidths(bool force);
     void applySelectionMode();
