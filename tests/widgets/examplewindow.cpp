@@ -12,6 +12,7 @@
 #include "platform/widgets/dbsearchedit.h"
 #include "platform/widgets/statusbar.h"
 
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -160,6 +161,19 @@ ExampleWindow::ExampleWindow(QWidget *parent)
 ExampleWindow::~ExampleWindow()
 {
     m_source->onStateChange = nullptr;
+}
+
+void ExampleWindow::closeEvent(QCloseEvent *event)
+{
+    const int state = m_source->state();
+    if (askSave && (state == dataset::dsEdit || state == dataset::dsInsert)) {
+        event->ignore();
+        if (askSave())
+            m_dataSet->post();
+        else
+            m_dataSet->cancel();
+    }
+    event->accept();
 }
 
 void ExampleWindow::buildDataSet()

@@ -4,6 +4,7 @@
 #include "platform/dataset/datasource.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace widgets {
@@ -52,9 +53,16 @@ public:
     widgets::DBRichEdit *noteEdit;
     widgets::StatusBar *statusBar;
     QStringList titleClicks;   // field names, as the grid reported them
+    // Asked when the window closes with a pending edit, as the program's
+    // windows ask: true saves it (a refused save keeps the window open),
+    // false drops it.
+    std::function<bool()> askSave;
 
     static const QStringList categories;
     static const QString priceMask;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildDataSet();

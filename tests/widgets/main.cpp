@@ -48,5 +48,6 @@ int main(int argc, char **argv)
     failures += runDBGridTests(argc, argv);
     failures += runBoundControlTests(argc, argv);
     failures += runExampleWindowTests(argc, argv);
+    failures += runControlEntryTests(argc, argv);
     return failures;
 }

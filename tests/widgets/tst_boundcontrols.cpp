@@ -1,5 +1,6 @@
 #include "widgetstests.h"
 
+#include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/widgets/dbcheckbox.h"
@@ -379,14 +380,21 @@ void BoundControlTest::dateEditAllowsEmpty()
 void BoundControlTest::dateTypedWithSeparators_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QDate>("stored");
-    // A full day moves on by itself; the slash typed next must not skip
-    // the month.
+    QTest::addColumn<QDate>("stored");   // null: refused
     QTest::newRow("two-digit parts") << QStringLiteral("15/03/2026") << QDate(2026, 3, 15);
     QTest::newRow("one-digit parts") << QStringLiteral("5/3/2026") << QDate(2026, 3, 5);
     QTest::newRow("no separators") << QStringLiteral("15032026") << QDate(2026, 3, 15);
+    QTest::newRow("other separators") << QStringLiteral("15-03.2026") << QDate(2026, 3, 15);
+    QTest::newRow("day and month only") << QStringLiteral("15/03") << QDate();
+    QTest::newRow("digits missing") << QStringLiteral("150326") << QDate();
+    QTest::newRow("two-digit year") << QStringLiteral("15/03/26") << QDate();
+    QTest::newRow("no 30th of February") << QStringLiteral("30/02/2026") << QDate();
+    QTest::newRow("no 13th month") << QStringLiteral("01132026") << QDate();
 }
 
+// The whole date is typed over the one shown, wherever the cursor was, and
+// taken when the entry ends; a partial or impossible one is refused and
+// stays as typed, never turned into another date.
 void BoundControlTest::dateTypedWithSeparators()
 {
     QFETCH(QString, typed);
@@ -397,9 +405,26 @@ void BoundControlTest::dateTypedWithSeparators()
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.setFocus();
-    edit.setSelectedSection(QDateTimeEdit::DaySection);
+    edit.setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(&edit, typed);
-    QCOMPARE(edit.date(), stored);
+    QCOMPARE(edit.text(), typed);
+    QCOMPARE(edit.date(), QDate(2024, 3, 9));
+    QString message;
+    try {
+        QTest::keyClick(&edit, Qt::Key_Return);
+    } catch (const core::Exception &error) {
+        message = error.message();
+    }
+    if (stored.isValid()) {
+        QCOMPARE(message, QString());
+        QCOMPARE(edit.date(), stored);
+        QCOMPARE(edit.text(), stored.toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        QCOMPARE(message, QStringLiteral("'%1' is not a valid date. Type the whole date as dd/MM/yyyy.").arg(typed));
+        QCOMPARE(edit.date(), QDate(2024, 3, 9));
+        QCOMPARE(edit.text(), typed);
+        QVERIFY(edit.isTyping());
+    }
 }
 
 void BoundControlTest::richEditStoresHtml()

@@ -134,6 +134,10 @@ private slots:
     void refusedValueIsReportedOnceByTheColumnTitle();
     void dateCellOpenedByMouseTakesATypedDate_data();
     void dateCellOpenedByMouseTakesATypedDate();
+    void keysTypedRightAfterAClickAllArrive_data();
+    void keysTypedRightAfterAClickAllArrive();
+    void editorGoesWithTheRowsItWasOpenedOn_data();
+    void editorGoesWithTheRowsItWasOpenedOn();
     void selectedBookmarksFollowTheSelection();
     void footerCellsStandUnderTheirColumns();
     void columnsShowTitleAndDeclaredWidth_data();
@@ -683,6 +687,77 @@ void DBGridTest::dateCellOpenedByMouseTakesATypedDate()
     QTest::keyClicks(date, typed);
     QTest::keyClick(date, Qt::Key_Return);
     QTRY_COMPARE(planted->value().toDate(), stored);
+    QCOMPARE(f.currentName(), QStringLiteral("Iris"));
+}
+
+void DBGridTest::keysTypedRightAfterAClickAllArrive_data()
+{
+    QTest::addColumn<bool>("currentCell");   // the click lands on the current cell
+    QTest::addColumn<int>("pause");          // ms between the click and the typing
+    QTest::newRow("another cell, at once") << false << 0;
+    QTest::newRow("the current cell, at once") << true << 0;
+    QTest::newRow("the current cell, a little later") << true << 200;
+}
+
+// A user clicks a row and types its new name at once: every key reaches
+// the cell, however soon after the click it is typed and however long the
+// editor then stays open.
+void DBGridTest::keysTypedRightAfterAClickAllArrive()
+{
+    QFETCH(bool, currentCell);
+    QFETCH(int, pause);
+    GridFixture f;
+    f.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
+    f.grid.setEditInPlace(true);
+    f.ds->locate(QStringLiteral("NAME"), currentCell ? QStringLiteral("Iris") : QStringLiteral("Daisy"));
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+    const int row = f.ds->viewRow();
+    if (!currentCell)
+        f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Daisy"));
+    f.grid.setFocus();
+    const QRect rect = f.grid.visualRect(f.cell(row, QStringLiteral("NAME")));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::qWait(pause);
+    for (const QChar c : QStringLiteral("Zinnia")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, c.toLatin1());
+    }
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.currentName(), QStringLiteral("Zinnia"));
+}
+
+void DBGridTest::editorGoesWithTheRowsItWasOpenedOn_data()
+{
+    QTest::addColumn<bool>("pickList");   // the column has an editor of its own
+    QTest::newRow("default editor") << false;
+    QTest::newRow("column editor") << true;
+}
+
+// The rows start again (another order) while a cell editor has the focus:
+// the editor goes with them, nothing is written from it, and the view is
+// never asked to take data or close an editor it no longer knows.
+void DBGridTest::editorGoesWithTheRowsItWasOpenedOn()
+{
+    QFETCH(bool, pickList);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    GridFixture f;
+    f.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
+    f.grid.setEditInPlace(true);
+    if (pickList)
+        f.grid.setColumnPickList(QStringLiteral("NAME"), {QStringLiteral("Fern"), QStringLiteral("Iris")});
+    f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
+    f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), QStringLiteral("NAME")));
+    f.grid.setFocus();
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QPointer<QWidget> editor = f.grid.indexWidget(f.grid.currentIndex());
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    f.ds->setIndexName(QStringLiteral("IX_GRP_NAME"));
+    QTRY_VERIFY(!editor);
     QCOMPARE(f.currentName(), QStringLiteral("Iris"));
 }
 

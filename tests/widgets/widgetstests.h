@@ -6,3 +6,4 @@ int runLayoutArithmeticTests(int argc, char **argv);
 int runDBGridTests(int argc, char **argv);
 int runBoundControlTests(int argc, char **argv);
 int runExampleWindowTests(int argc, char **argv);
+int runControlEntryTests(int argc, char **argv);

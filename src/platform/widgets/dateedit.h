@@ -1,33 +1,62 @@
 #pragma once
 
+#include <QDate>
 #include <QDateEdit>
 
 namespace widgets {
 
-// A date edit that takes a date typed the way people write it. The plain
-// edit moves on to the next part by itself once a part is full ("15" of
-// the day), so the separator typed next ("15/03/2026") would skip the month
-// and the date would come out wrong without a word. Here a separator typed
-// right after such a move is taken as the move already made.
+// A date edit that takes a date typed whole, the way people write it. The
+// plain edit types into one part at a time: the first digit of an empty edit
+// starts the date from today, and the rest lands in whichever part the
+// cursor happens to be in, so "08/19/2026" typed after a click came out as
+// another date without a word. Here the first digit typed, however the edit
+// was entered (click, Tab, Enter, Home, Ctrl+A, a selection), starts a typed
+// entry that replaces the date: the edit shows the text as typed until the
+// entry is taken (takeTyped) or the edit leaves it (focus-out, Enter). A
+// date in the display format, with or without its separators, becomes the
+// edit's date; a partial or impossible one is refused and left as typed for
+// correction. The arrows and the calendar still change the date part by
+// part.
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
-    explicit DateEdit(QWidget *parent = nullptr) : QDateEdit(parent) {}
+    explicit DateEdit(QWidget *parent = nullptr);
 
-    // A grid cell's date is typed whole: the first digit after the editor
-    // opens starts at the first part even when the click that opened it
-    // left the cursor in the month or the year, where the digits would be
-    // refused and the cell would keep today's date.
-    void setTypedFromStart(bool on) { m_typedFromStart = on; }
+    // A typed entry is under way (its text is not a date yet).
+    bool isTyping() const { return m_typing; }
+    QString typedText() const;
+    // Ends the typed entry: the date typed becomes the edit's date and is
+    // returned; an empty text returns a null date and leaves the entry open
+    // (the caller decides what no date means). A partial or impossible date
+    // raises dataset::ConversionError naming `fieldLabel`, and the entry
+    // stays as typed. Without an entry, the edit's date.
+    QDate takeTyped(const QString &fieldLabel = QString());
+    // Drops the typed entry and shows the edit's date again.
+    void endTyping();
+
+    // The date `text` stands for in `format` (numeric parts only: d, dd, M,
+    // MM, yy, yyyy): every part with any separators, or the digits of all
+    // parts at their full width without; a null date otherwise.
+    static QDate parseTyped(const QString &text, const QString &format);
+
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+signals:
+    // The user typed into the entry (a change not in date() yet).
+    void typed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool m_movedOn = false;   // the last digit filled a part and moved on
-    bool m_typedFromStart = false;
-    bool m_keyTyped = false;   // a key was typed since the edit took the focus
+    bool isEntryKey(const QKeyEvent &event) const;
+    void setTyping(bool on);
+    void refreshText();
+
+    bool m_typing = false;
 };
 
 } // namespace widgets

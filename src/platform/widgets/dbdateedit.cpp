@@ -32,6 +32,7 @@ DBDateEdit::DBDateEdit(QWidget *parent) : BoundControl(parent)
         if (!m_loading)
             m_link->markModified();
     });
+    connect(this, &DateEdit::typed, this, [this] { m_link->markModified(); });
     setReadOnly(true);
 }
 
@@ -59,6 +60,7 @@ void DBDateEdit::startFromToday()
 void DBDateEdit::showValue()
 {
     QScopedValueRollback<bool> loading(m_loading, true);
+    endTyping();
     const dataset::Field *f = m_link->field();
     if (f && f->dateFormat() != displayFormat())
         setDisplayFormat(f->dateFormat());
@@ -68,6 +70,15 @@ void DBDateEdit::showValue()
 void DBDateEdit::writeValue()
 {
     dataset::Field *f = m_link->field();
+    if (isTyping()) {
+        // A refused entry raises here and stays as typed; an emptied one
+        // means no date.
+        if (!takeTyped(f->displayLabel()).isValid()) {
+            QScopedValueRollback<bool> loading(m_loading, true);
+            setDate(emptyDate);
+            endTyping();
+        }
+    }
     if (isEmpty())
         f->clear();
     else if (f->dataType() == dataset::FieldType::DateTime)
@@ -79,14 +90,16 @@ void DBDateEdit::writeValue()
 void DBDateEdit::keyPressEvent(QKeyEvent *event)
 {
     // The field's link has already let this key through (or refused it).
+    if (isTyping()) {
+        DateEdit::keyPressEvent(event);
+        return;
+    }
     const bool deleting = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
     const bool wholeText = lineEdit()->selectedText() == lineEdit()->text();
     if (!isReadOnly() && deleting && (event->modifiers() & Qt::ControlModifier || wholeText)) {
         clearDate();
         return;
     }
-    if (!isReadOnly() && !event->text().isEmpty() && event->text().at(0).isDigit())
-        startFromToday();
     if (!isReadOnly() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
         startFromToday();
     DateEdit::keyPressEvent(event);

@@ -9,8 +9,9 @@ namespace widgets {
 // A date edit with a calendar bound to a date (or timestamp) field, in the
 // field's display format (the locale's short format with four-digit years
 // when the field has none). It can
-// show an empty value (NULL): the first change of an empty edit starts from
-// today; Ctrl+Delete, or Delete with the whole text selected, empties it.
+// show an empty value (NULL): a date is typed whole (DateEdit), an arrow key
+// in an empty edit starts from today; Ctrl+Delete, or Delete with the whole
+// text selected, empties it, and so does an entry typed and then erased.
 class DBDateEdit : public BoundControl<DateEdit> {
     Q_OBJECT
 public:

@@ -137,7 +137,10 @@ DBGrid::DBGrid(QWidget *parent)
     // While the model starts again the view puts its current cell on the
     // first row by itself; that must not move the dataset, which keeps its
     // record (a post among equal sort keys would otherwise land elsewhere).
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resetting = true; });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_resetting = true;
+        closeOpenEditor();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     connect(m_model, &DBGridModel::currentRowChanged, this, &DBGrid::syncCurrentFromDataSet);
     connect(m_model, &DBGridModel::updateDataRequested, this, &DBGrid::commitOpenEditor);
@@ -207,6 +210,20 @@ void DBGrid::commitOpenEditor()
         return;
     if (QWidget *editor = indexWidget(currentIndex()))
         commitData(editor);
+}
+
+void DBGrid::closeOpenEditor()
+{
+    // The view lets go of its editors when the rows start again, but through
+    // the grid's default delegate: a column's own delegate went on watching
+    // its editor, and when the editor lost the focus on its way out it wrote
+    // from it and closed it in a view that no longer knew it. Closed here,
+    // while its cell still exists, the editor goes through its own delegate,
+    // and nothing typed into it is written into rows it was not opened on.
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::commitData(QWidget *editor)

@@ -133,6 +133,7 @@ private:
     void syncCurrentFromDataSet();
     void moveDataSetTo(int row);
     void commitOpenEditor();
+    void closeOpenEditor();
     void applyColumnDelegates();
     void applyColumnWidths(bool force);
     void applySelectionMode();

@@ -7,10 +7,12 @@
 #include "platform/widgets/picturemaskvalidator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaProperty>
@@ -28,6 +30,7 @@ const char changedProperty[] = "widgets_changed";
 const char loadingProperty[] = "widgets_loading";
 const char modelProperty[] = "widgets_model";
 const char recordProperty[] = "widgets_record";   // the dataset::RecordIdentity the editor is on
+const char columnProperty[] = "widgets_column";
 
 DBGridModel *modelOf(const QWidget *editor)
 {
@@ -72,6 +75,13 @@ void DBGridDelegate::markChanged(QWidget *editor)
         editor->setProperty(recordProperty, QVariant::fromValue(ds->currentRecord()));
 }
 
+QString DBGridDelegate::editorFieldLabel(const QWidget *editor)
+{
+    const DBGridModel *model = modelOf(editor);
+    const Field *f = model ? model->columnField(editor->property(columnProperty).toInt()) : nullptr;
+    return f ? f->displayLabel() : QString();
+}
+
 bool DBGridDelegate::isChanged(const QWidget *editor)
 {
     return editor->property(changedProperty).toBool();
@@ -106,10 +116,10 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     switch (f->dataType()) {
     case FieldType::Date: {
         auto *edit = new DateEdit(parent);
-        edit->setTypedFromStart(true);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(f->dateFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { markChanged(edit); });
+        connect(edit, &DateEdit::typed, edit, [edit] { markChanged(edit); });
         editor = edit;
         break;
     }
@@ -133,8 +143,13 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         if (f->dataType() == FieldType::String && f->size() > 0)
             edit->setMaxLength(f->size());
         const QString mask = m_masks.value(f->fieldName().toUpper());
-        if (!mask.isEmpty())
-            edit->setValidator(new PictureMaskValidator(mask, edit));
+        if (!mask.isEmpty()) {
+            // An emptied cell is a value too (none): the field's rules judge
+            // it on every way out, as they judge a posted one.
+            auto *validator = new PictureMaskValidator(mask, edit);
+            validator->setEmptyAcceptable(true);
+            edit->setValidator(validator);
+        }
         connect(edit, &QLineEdit::textEdited, edit, [edit] { markChanged(edit); });
         editor = edit;
         break;
@@ -155,6 +170,7 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
     const dataset::ClientDataSet *ds = model ? model->activeDataSet() : nullptr;
     editor->setProperty(recordProperty,
                         QVariant::fromValue(ds ? ds->viewRecord(index.row()) : dataset::RecordIdentity()));
+    editor->setProperty(columnProperty, index.column());
     editor->setProperty(loadingProperty, true);
     try {
         showValue(editor, index);
@@ -167,9 +183,20 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 
 void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    QVariant value;
-    if (!isChanged(editor) || !editorValue(editor, value))
+    if (!isChanged(editor))
         return;
+    // The view cannot take an exception here: it would stay "committing"
+    // for good and drop every later edit without a word. A refusal (of the
+    // editor's text or by the field) is kept for the grid to raise once the
+    // view is done, and the editor keeps what the user typed.
+    QVariant value;
+    try {
+        if (!editorValue(editor, value))
+            return;
+    } catch (...) {
+        commitFailure() = std::current_exception();
+        return;
+    }
     // Into the editor's own record, which is the current one while nothing
     // moved the dataset behind the grid's back; its view row may differ
     // from the editor's then.
@@ -177,10 +204,6 @@ void DBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     const dataset::ClientDataSet *ds = grid ? grid->activeDataSet() : nullptr;
     const bool own = ds && ds->isCurrentRecord(editor->property(recordProperty).value<dataset::RecordIdentity>());
     if (own) {
-        // The view cannot take an exception here: it would stay "committing"
-        // for good and drop every later edit without a word. The refusal is
-        // kept for the grid to raise once the view is done, and the editor
-        // keeps what the user typed.
         try {
             const QModelIndex cell = model->index(ds->viewRow(), index.column());
             const QString before = cell.data(Qt::DisplayRole).toString();
@@ -215,6 +238,8 @@ void DBGridDelegate::showValue(QWidget *editor, const QModelIndex &index) const
     } else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
         // A date edit cannot be empty: an empty field starts from today and
         // stays empty unless the user changes the date.
+        if (auto *date = qobject_cast<DateEdit *>(editor))
+            date->endTyping();
         if (f && f->dataType() == FieldType::Time)
             edit->setTime(value.isValid() ? value.toTime() : QTime::currentTime());
         else if (f && f->dataType() == FieldType::DateTime)
@@ -228,16 +253,20 @@ void DBGridDelegate::showValue(QWidget *editor, const QModelIndex &index) const
 
 bool DBGridDelegate::editorValue(QWidget *editor, QVariant &value) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         value = edit->text();
-    else if (auto *edit = qobject_cast<QTimeEdit *>(editor))
+    } else if (auto *edit = qobject_cast<DateEdit *>(editor); edit && edit->isTyping()) {
+        const QDate date = edit->takeTyped(editorFieldLabel(editor));
+        value = date.isValid() ? QVariant(date) : QVariant();
+    } else if (auto *edit = qobject_cast<QTimeEdit *>(editor)) {
         value = edit->time();
-    else if (auto *edit = qobject_cast<QDateEdit *>(editor))
+    } else if (auto *edit = qobject_cast<QDateEdit *>(editor)) {
         value = edit->date();
-    else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor))
+    } else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
         value = edit->dateTime();
-    else
+    } else {
         value = editor->metaObject()->userProperty().read(editor);
+    }
     return true;
 }
 
@@ -262,6 +291,19 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
         DBGridModel *model = modelOf(editor);
         if (model && isEditingEvent(*event, kind) && !model->beginEdit())
             return true;
+    }
+    // Enter takes a typed date or list entry at once: the view would take
+    // it only later, after the editor had acted on the key itself (a date
+    // refused, a list's nearest entry chosen).
+    const auto *date = qobject_cast<DateEdit *>(editor);
+    const auto *combo = qobject_cast<QComboBox *>(editor);
+    if (((date && date->isTyping()) || (combo && combo->isEditable() && isChanged(editor))) && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);   // a refused entry raises and the editor stays
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
     }
     // A box that comes up over the grid (the message of a refused value
     // among them) takes the focus for a while: the editor keeps what was

@@ -66,6 +66,8 @@ protected:
     // The value the editor holds for the field; false when it holds none to
     // write.
     virtual bool editorValue(QWidget *editor, QVariant &value) const;
+    // The title of the column an editor was opened in.
+    static QString editorFieldLabel(const QWidget *editor);
     // Writes at once, for editors that take a whole choice in one step.
     void commitNow(QWidget *editor) const;
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -1,9 +1,11 @@
 #include "platform/widgets/dbgridpicklistdelegate.h"
 
+#include "platform/dataset/databaseerror.h"
 #include "platform/dataset/field.h"
 
 #include <QCollator>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace widgets {
 
@@ -35,9 +37,13 @@ QStringList DBGridPickListDelegate::shownItems() const
 QWidget *DBGridPickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                               const QModelIndex &index) const
 {
+    // Typed into, the list completes the entry as it is typed; what is
+    // written is the entry of the list the text names, never a near one.
     auto *combo = new QComboBox(parent);
-    combo->setEditable(false);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(shownItems());
+    connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { markChanged(combo); });
     combo->setMaxVisibleItems(m_dropDownRows);
     combo->setAutoFillBackground(true);
     connect(combo, &QComboBox::activated, combo, [this, combo] {
@@ -57,17 +63,29 @@ void DBGridPickListDelegate::showValue(QWidget *editor, const QModelIndex &index
     const dataset::Field *f = currentField(index);
     const QString value = f ? f->asString() : index.data(Qt::EditRole).toString();
     combo->setCurrentIndex(combo->findText(value));
-    // A value that is not in the list shows as a hint, not as a choice.
-    combo->setPlaceholderText(combo->currentIndex() < 0 ? value : QString());
+    if (combo->currentIndex() < 0)
+        combo->setEditText(value);
+    combo->lineEdit()->selectAll();   // typing replaces the value
 }
 
 bool DBGridPickListDelegate::editorValue(QWidget *editor, QVariant &value) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
-    if (!combo || combo->currentIndex() < 0)
+    if (!combo)
         return false;
-    value = combo->currentText();
-    return true;
+    const QString text = combo->currentText().trimmed();
+    if (text.isEmpty()) {
+        value = QVariant();   // none: the field's rules judge it
+        return true;
+    }
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            value = combo->itemText(i);
+            return true;
+        }
+    }
+    throw dataset::ConversionError(
+        QStringLiteral("'%1' is not in the list for field '%2'").arg(text, editorFieldLabel(editor)));
 }
 
 } // namespace widgets

@@ -6,8 +6,10 @@
 
 namespace widgets {
 
-// A pick list in a grid cell: a list-only combo box of the given items;
-// choosing an item writes it into the field at once.
+// A pick list in a grid cell: a combo box of the given items; choosing an
+// item writes it into the field at once, a typed entry is written when the
+// editor closes if the list has it (in any case of letters) and refused
+// otherwise, an emptied one means none.
 class DBGridPickListDelegate : public DBGridDelegate {
     Q_OBJECT
 public:

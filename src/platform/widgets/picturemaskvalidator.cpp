@@ -31,6 +31,8 @@ QString PictureMaskValidator::maskOf(const QLineEdit *edit)
 
 QValidator::State PictureMaskValidator::validate(QString &input, int &) const
 {
+    if (m_emptyAcceptable && input.isEmpty())
+        return Acceptable;
     switch (m_mask.check(input)) {
     case core::PictureMask::State::Acceptable:
         return Acceptable;

@@ -21,6 +21,10 @@ public:
     const QString &mask() const { return m_mask.mask(); }
     void setMask(const QString &mask);
 
+    // Whether an empty text is acceptable whatever the mask says (an edit
+    // whose empty value means none, judged by the field's own rules).
+    void setEmptyAcceptable(bool on) { m_emptyAcceptable = on; }
+
     State validate(QString &input, int &pos) const override;
 
     // Gives a line edit a validator for the mask ("" takes it away).
@@ -30,6 +34,7 @@ public:
 
 private:
     core::PictureMask m_mask;
+    bool m_emptyAcceptable = false;
 };
 
 } // namespace widgets
