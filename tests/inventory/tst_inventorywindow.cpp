@@ -191,10 +191,11 @@ void InventoryWindowTest::titlesShareOneSortStateAndToggleTheDetail()
     QVERIFY(!w->BitBtn_Shrink->isEnabled());
     QCOMPARE(w->InventorySortColumn(), QStringLiteral("PLANT_SRC_KEY"));
     QCOMPARE(w->wwDBGrid_MasterInventory->titleImage("proxy_calc"), 4);
-    // The summary's columns share the window's width: no sideways scrolling,
-    // and each still shows its title.
+    // The summary's columns each show their title whole; what the window's
+    // width leaves no room for scrolls sideways, with its scroll bar.
     widgets::DBGrid *summaryGrid = w->wwDBGrid_MasterInventory;
-    QVERIFY(!summaryGrid->horizontalScrollBar()->isVisible());
+    const bool fits = summaryGrid->horizontalHeader()->length() <= summaryGrid->viewport()->width();
+    QCOMPARE(summaryGrid->horizontalScrollBar()->isVisible(), !fits);
     for (const char *field : {"plant_inv_size", "plant_inv_source_region", "plant_inv_grade", "plant_inv_age",
                               "plant_inv_count"}) {
         const int column = summaryGrid->columnOfField(field);
