@@ -299,17 +299,12 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     const QVariant before = field->value();
 
     // ---- in
-    if (k == Kind::Lookup && in == WayIn::CtrlA)
-        QSKIP("Known fault, not mended yet: a lookup's typed search after Ctrl+A finds another entry");
     const QModelIndex cell = info.inGrid ? f.cell(info.field) : QModelIndex();
     QWidget *control = f.formControl(k);
     if (info.inGrid) {
         const QModelIndex left = f.w.grid->model()->index(row, cell.column() - 1);
         switch (in) {
         case WayIn::Click:
-            // Known fault, not mended yet: the first key typed right after
-            // a click that gives an unfocused grid the focus is lost.
-            QSKIP("first key after a click into an unfocused grid");
             f.clickCell(cell);
             break;
         case WayIn::Tab:

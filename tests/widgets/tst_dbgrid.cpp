@@ -368,6 +368,15 @@ void DBGridTest::lookupWritesTheChosenKey()
     QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 3);
     QCOMPARE(groups.recNo(), 1);   // the lookup dataset was only read
+
+    // Typed, however slowly, the keys together name the entry; a key that
+    // leaves no entry named is refused rather than starting another search.
+    QTest::keyClick(combo, Qt::Key_1);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClick(combo, Qt::Key_2);
+    QCOMPARE(combo->currentText(), QStringLiteral("1"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("GRP"))->asInteger(), 1);
 }
 
 void DBGridTest::keyboardInsertAndConfirmedDelete()

@@ -480,6 +480,14 @@ void DBGrid::layoutFixedColumns()
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    // A click on the current cell opens its editor only after the double-click
+    // interval, in case it is the first half of a double-click; until then the
+    // view refuses a key's edit and takes the key for a search, so the first
+    // letters typed at once after the click were lost. A key opens the editor
+    // at once instead: the view drops the pending open when the current cell
+    // changes, which is what it is told here (it opens nothing for that).
+    if (trigger == AnyKeyPressed || trigger == EditKeyPressed)
+        QTableView::edit(index, CurrentChanged, nullptr);
     const bool started = QTableView::edit(index, trigger, event);
     if (started)
         layoutFixedColumns();

@@ -3,7 +3,9 @@
 #include "platform/dataset/field.h"
 #include "platform/widgets/dbgridmodel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -14,6 +16,7 @@ namespace widgets {
 namespace {
 
 const char emptiedProperty[] = "widgets_emptied";
+const char typedProperty[] = "widgets_typed";
 
 DBGridModel *listModel(QComboBox *combo)
 {
@@ -73,6 +76,7 @@ void DBGridLookupDelegate::showValue(QWidget *editor, const QModelIndex &index) 
                 found = row;
     }
     combo->setCurrentIndex(found);
+    combo->setProperty(typedProperty, QString());
     combo->setPlaceholderText(found < 0 && value.isValid() ? value.toString() : QString());
 }
 
@@ -107,7 +111,40 @@ bool DBGridLookupDelegate::eventFilter(QObject *object, QEvent *event)
             return true;
         }
     }
+    if (combo && event->type() == QEvent::KeyPress && !combo->view()->isVisible()) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        // A list has nothing to select: Ctrl+A before typing leaves the entry
+        // as it is instead of being read as a letter to search for.
+        if (key->matches(QKeySequence::SelectAll))
+            return true;
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const QString text = key->text();
+        if (!shortcut && !text.isEmpty() && text.at(0).isPrint()) {
+            if (DBGridDelegate::eventFilter(object, event))   // the record cannot be edited
+                return true;
+            typeInto(combo, text);
+            return true;
+        }
+    }
     return DBGridDelegate::eventFilter(object, event);
+}
+
+// What is typed since the editor opened names the entry, however fast or
+// slowly it is typed (the combo's own search starts again after a pause and
+// took a leading stray key for part of the name): the first entry it begins
+// is chosen, and a key that leaves no entry named is refused.
+void DBGridLookupDelegate::typeInto(QComboBox *combo, const QString &text) const
+{
+    const QString typed = combo->property(typedProperty).toString() + text;
+    for (int row = 0; row < combo->count(); ++row) {
+        if (combo->itemText(row).startsWith(typed, Qt::CaseInsensitive)) {
+            combo->setProperty(typedProperty, typed);
+            combo->setCurrentIndex(row);
+            markChanged(combo);
+            return;
+        }
+    }
+    QApplication::beep();
 }
 
 } // namespace widgets

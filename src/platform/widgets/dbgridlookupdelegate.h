@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class QComboBox;
+
 namespace dataset {
 class DataSource;
 }
@@ -37,6 +39,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void typeInto(QComboBox *combo, const QString &text) const;
+
     dataset::DataSource *m_source;
     QString m_keyField;
     QStringList m_listFields;
