@@ -21,10 +21,10 @@ TDataModule_SYSUSE &SysUse()
 }
 
 // Sets the open SYS_USE row's date to now and posts it (applied at once).
-void RecordNow(dataset::ClientDataSet &ds)
+void RecordNow(dataset::ClientDataSet &ds, const QDateTime &when = {})
 {
     dataset::Field *date = ds.fieldByName(TableStrings::SysUseDateField());
-    date->setAsDateTime(QDateTime::currentDateTime());
+    date->setAsDateTime(when.isValid() ? when : QDateTime::currentDateTime());
     TraceLine(TableStrings::BackupDateTrace() + date->asString());
     ds.post();
 }
@@ -95,7 +95,7 @@ void CheckLastDate(const QDate &today)
     sysUse.DataSetClose();
 }
 
-void UpdateLastDate()
+void UpdateLastDate(const QDateTime &when)
 {
     diagnostics::TraceRoutine t(QStringLiteral("APPSTARTACTIVITY.UpdateLastDate"));
     TDataModule_SYSUSE &sysUse = SysUse();
@@ -107,7 +107,7 @@ void UpdateLastDate()
         ds.insert();
     else
         ds.edit();
-    RecordNow(ds);
+    RecordNow(ds, when);
     sysUse.DataSetClose();
 }
 

@@ -30,7 +30,8 @@ int BackupAgeDays(const QDateTime &lastBackup, const QDate &today);
 // the last backup when there is no record yet.
 void CheckLastDate(const QDate &today = QDate::currentDate());
 
-// Records the current date and time as the last backup.
-void UpdateLastDate();
+// Records `when` (the current date and time when invalid) as the last
+// backup.
+void UpdateLastDate(const QDateTime &when = {});
 
 } // namespace APPSTARTACTIVITY

@@ -350,6 +350,11 @@ void TDataModule_BackupAndRestore::FilesBackup()
         files, archivePath, comment, compression,
         [this](const QString &name, qint64 done, qint64 total) { return block(name, done, total); });
     m_resultCode = result.code;
+    // The archive is built under a temporary name in the chosen folder: a
+    // temporary file that cannot be made there is a folder that cannot be
+    // written.
+    if (result.code == archive::TemporaryFileError)
+        m_errorText = UtilitiesStrings::DestinationNotWritable().arg(QDir::toNativeSeparators(destination));
     if (!result.detail.isEmpty())
         TraceLine(QStringLiteral("Archive: ") + result.detail);
     m_logLines << QStringLiteral("Result %1 %2").arg(result.code).arg(result.detail);

@@ -56,7 +56,12 @@ inline QString DestinationIsDataFolder()
     return QStringLiteral("The backup file cannot be written into the data folder itself.  Choose another folder.");
 }
 inline QString SwapFailed() { return QStringLiteral("The restored data could not take the place of the old data: %1"); }
-inline QString DatabaseServiceFailed() { return QStringLiteral("The database service failed:\n\r%1"); }
+inline QString DatabaseServiceFailed() { return QStringLiteral("The database service failed:\n%1"); }
+inline QString DestinationNotWritable()
+{
+    return QStringLiteral("The folder %1 cannot be written to.  Choose another folder.");
+}
+inline QString PreviousDataKept() { return QStringLiteral("The previous data were kept in %1."); }
 
 inline QString NextButton() { return QStringLiteral("&Next >"); }
 inline QString BackButton() { return QStringLiteral("< &Back"); }

@@ -8,6 +8,8 @@
 #include "data/windows/entityform.h"
 #include "platform/core/exception.h"
 #include "tapecalc/windows/tapecalchelp.h"
+#include "utilities/windows/form_backupandrestore.h"
+#include "utilities/windows/form_checkforupdate.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -20,6 +22,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::function<QDialog *()>)
 
 namespace {
 
@@ -137,6 +144,8 @@ private slots:
     void pageWithoutBrowserIsReportedSo();
     void contentsOpenFromTheHelpMenu();
     void calendarHelpButtonOpensItsPage();
+    void wizardHelpButtonOpensItsPage_data();
+    void wizardHelpButtonOpensItsPage();
 
 private:
     QList<QUrl> m_opened;
@@ -313,6 +322,39 @@ void HelpTest::calendarHelpButtonOpensItsPage()
     TForm_ApplicationCalendar::Execute();
     QVERIFY(own != 0);
     QCOMPARE(contexts, QList<int>{own});
+}
+
+void HelpTest::wizardHelpButtonOpensItsPage_data()
+{
+    QTest::addColumn<std::function<QDialog *()>>("make");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("backup") << std::function<QDialog *()>([] { return new TForm_BackupAndRestore; })
+                            << QStringLiteral("BitBtn_Help");
+    QTest::newRow("update") << std::function<QDialog *()>([] { return new TForm_CheckForUpdate; })
+                            << QStringLiteral("oxButton_Help");
+}
+
+void HelpTest::wizardHelpButtonOpensItsPage()
+{
+    QFETCH(std::function<QDialog *()>, make);
+    QFETCH(QString, button);
+    QList<int> contexts;
+    TEntityForm::SetHelpOpener([&contexts](int context) { contexts << context; });
+    std::unique_ptr<QDialog> window(make());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *help = window->findChild<QPushButton *>(button);
+    QVERIFY(help);
+    QTest::mouseClick(help, Qt::LeftButton);
+    const int own = window->property("HelpContext").toInt();
+    QVERIFY(own != 0);
+    QCOMPARE(contexts, QList<int>{own});
+    // The page itself, as the desktop gets it.
+    TEntityForm::SetHelpOpener({});
+    QTest::mouseClick(help, Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY2(ReadText(m_opened.first().toLocalFile()).contains(QStringLiteral("<h1>")),
+             qPrintable(m_opened.first().toLocalFile()));
 }
 
 QTEST_MAIN(HelpTest)

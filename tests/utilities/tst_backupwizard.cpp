@@ -1,6 +1,7 @@
 #include "utilities/backupfixture.h"
 
 #include "app/global/applicationglobal.h"
+#include "data/appstartactivity.h"
 #include "data/datamodule_database.h"
 #include "data/datamodule_sysuse.h"
 #include "support/scriptedprompt.h"
@@ -24,6 +25,7 @@ private slots:
     void init();
     void cleanup();
     void backupByMouseRecordsTheDate();
+    void failedBackupRecordsNoDate_data();
     void failedBackupRecordsNoDate();
     void cancelWhileRunningStopsTheBackup();
     void restoreRefusesAFolderWithoutArchive();
@@ -32,6 +34,7 @@ private slots:
 private:
     // The SYS_USE "LastBackup" row's timestamp as text ("" when none).
     QString lastBackup();
+    QDateTime lastBackupTime();
     TFrame_BackupAndRestore_0_Page *page0(TForm_BackupAndRestore &window);
     QLabel *resultHeading(TForm_BackupAndRestore &window);
 
@@ -61,6 +64,13 @@ QString BackupWizardTest::lastBackup()
     QSqlQuery query(DataModule_Database->SQLConnection_Application.Connection().database());
     query.exec(QStringLiteral("select sys_use_date1 from SYS_USE where sys_use_key = 'LastBackup'"));
     return query.next() ? query.value(0).toString() : QString();
+}
+
+QDateTime BackupWizardTest::lastBackupTime()
+{
+    QSqlQuery query(DataModule_Database->SQLConnection_Application.Connection().database());
+    query.exec(QStringLiteral("select sys_use_date1 from SYS_USE where sys_use_key = 'LastBackup'"));
+    return query.next() ? query.value(0).toDateTime() : QDateTime();
 }
 
 TFrame_BackupAndRestore_0_Page *BackupWizardTest::page0(TForm_BackupAndRestore &window)
@@ -113,19 +123,30 @@ void BackupWizardTest::backupByMouseRecordsTheDate()
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
+void BackupWizardTest::failedBackupRecordsNoDate_data()
+{
+    QTest::addColumn<QString>("folder");   // under the destination unless absolute
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder missing") << QStringLiteral("blocked/inner") << UtilitiesStrings::ReturnCode(7);
+    // Not even root may make a file there.
+    QTest::newRow("folder not writable") << QStringLiteral("/proc/")
+                                         << UtilitiesStrings::DestinationNotWritable().arg(QStringLiteral("/proc"));
+}
+
 void BackupWizardTest::failedBackupRecordsNoDate()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
     QFile blocker(m_fixture->destination() + QStringLiteral("blocked"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     TForm_BackupAndRestore window;
     window.SetOperation(0);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    page0(window)->ChooseDrive(m_fixture->destination() + QStringLiteral("blocked/inner"));
+    page0(window)->ChooseDrive(folder.startsWith(QLatin1Char('/')) ? folder : m_fixture->destination() + folder);
     QTest::mouseClick(window.BitBtn_Next, Qt::LeftButton);
     QCOMPARE(window.PageIndex(), 2);
-    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed in error state.\n\r")
-                                                + UtilitiesStrings::ReturnCode(7));
+    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed in error state.\n") + message);
     QCOMPARE(lastBackup(), QString());
     window.grab().save(QStringLiteral("/work/shots/backup-wizard-error.png"));
 }
@@ -147,7 +168,7 @@ void BackupWizardTest::cancelWhileRunningStopsTheBackup()
     });
     QTest::mouseClick(window.BitBtn_Next, Qt::LeftButton);
     QCOMPARE(window.PageIndex(), 2);
-    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed in error state.\n\r")
+    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed in error state.\n")
                                                 + UtilitiesStrings::ReturnCode(12));
     QVERIFY(!QFile::exists(m_fixture->destination() + BackupArchiveName));
     QCOMPARE(lastBackup(), QString());
@@ -175,9 +196,20 @@ void BackupWizardTest::restoreRefusesAFolderWithoutArchive()
 
 void BackupWizardTest::restoreByMouseBringsTheRowsBack()
 {
+    // The data carry the record of the backup before this one.
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(9, 30));
+    APPSTARTACTIVITY::UpdateLastDate(today.addDays(-60));
     m_fixture->insertPlants(40);
     QCOMPARE(m_fixture->run(0), QString());
+    const QString archive = m_fixture->destination() + BackupArchiveName;
+    const QDateTime archiveTime = today.addDays(-2);
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(archiveTime, QFileDevice::FileModificationTime));
+    }
     m_fixture->execute(QStringLiteral("delete from PLANT"));
+    const QString dataFolder = DataFolder.chopped(1);
     TForm_BackupAndRestore window;
     window.SetOperation(1);
     window.show();
@@ -185,9 +217,20 @@ void BackupWizardTest::restoreByMouseBringsTheRowsBack()
     page0(window)->ChooseDrive(m_fixture->destination());
     QTest::mouseClick(window.BitBtn_Next, Qt::LeftButton);
     QCOMPARE(window.PageIndex(), 2);
-    QCOMPARE(resultHeading(window)->text(), QStringLiteral("Process completed successfully."));
+    const QStringList heading = resultHeading(window)->text().split(QLatin1Char('\n'));
+    QCOMPARE(heading.size(), 2);
+    QCOMPARE(heading[0], QStringLiteral("Process completed successfully."));
+    const QString kept = heading[1].section(QStringLiteral(" kept in "), 1).chopped(1);
+    QCOMPARE(heading[1], UtilitiesStrings::PreviousDataKept().arg(kept));
+    QVERIFY2(kept.startsWith(dataFolder + QStringLiteral(".before-restore-")), qPrintable(kept));
+    QVERIFY(QFileInfo(kept).isDir());
     QCOMPARE(m_fixture->plantRows().size(), 40);
-    QCOMPARE(lastBackup(), QString());   // a restore records no backup date
+    // The restored data are as old as the archive: no overdue warning.
+    QCOMPARE(lastBackupTime(), archiveTime);
+    testsupport::ScriptedPrompt prompt;
+    APPSTARTACTIVITY::CheckLastDate(today.date());
+    QCOMPARE(prompt.texts(), QStringList());
+    QDir(kept).removeRecursively();
 }
 
 QTEST_MAIN(BackupWizardTest)

@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "app/global/frameclassregistry.h"
 #include "data/appstartactivity.h"
+#include "data/windows/entityform.h"
 #include "data/datamodule_database.h"
 #include "data/prompt.h"
 #include "data/traceline.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +27,8 @@
 using namespace ApplicationGlobal;
 
 namespace {
+
+constexpr int HelpContextBackup = 1200;
 
 template <typename Frame>
 void registerOnce()
@@ -66,6 +70,8 @@ TForm_BackupAndRestore::TForm_BackupAndRestore(QWidget *parent)
 
     connect(BitBtn_Next, &QPushButton::clicked, this, &TForm_BackupAndRestore::BitBtn_NextClick);
     connect(BitBtn_Cancel, &QPushButton::clicked, this, &TForm_BackupAndRestore::BitBtn_CancelClick);
+    setProperty("HelpContext", HelpContextBackup);
+    connect(BitBtn_Help, &QPushButton::clicked, this, [] { TEntityForm::OpenHelp(HelpContextBackup); });
 }
 
 TForm_BackupAndRestore::~TForm_BackupAndRestore()
@@ -130,10 +136,13 @@ void TForm_BackupAndRestore::ShowFrame(const QString &name)
     } else if (auto *page2 = qobject_cast<TFrame_BackupAndRestore_2_Page *>(frame)) {
         BitBtn_Next->setText(UtilitiesStrings::FinishedButton());
         BitBtn_Cancel->setEnabled(false);
-        page2->wwDBRichEdit_Heading->setText(
-            UtilitiesStrings::ProcessCompleted()
-            + (m_errorText.isEmpty() ? UtilitiesStrings::Successfully()
-                                     : UtilitiesStrings::InErrorState() + QStringLiteral("\n\r") + m_errorText));
+        QString heading = UtilitiesStrings::ProcessCompleted()
+                        + (m_errorText.isEmpty() ? UtilitiesStrings::Successfully()
+                                                 : UtilitiesStrings::InErrorState() + QLatin1Char('\n') + m_errorText);
+        if (!m_process->KeptDataFolder().isEmpty())
+            heading += QLatin1Char('\n')
+                     + UtilitiesStrings::PreviousDataKept().arg(QDir::toNativeSeparators(m_process->KeptDataFolder()));
+        page2->wwDBRichEdit_Heading->setText(heading);
     }
     m_currentFrameName = instanceName;
     m_currentFrame = frame;
@@ -195,6 +204,7 @@ void TForm_BackupAndRestore::BitBtn_NextClick()
             Prompt::Error(UtilitiesStrings::BackupNotFound());
             return;
         }
+        m_archiveTime = QFileInfo(TDataModule_BackupAndRestore::ArchivePath(page0->DriveText())).lastModified();
     }
     ++m_pageIndex;
     if (m_pageIndex == 3) {
@@ -221,8 +231,14 @@ void TForm_BackupAndRestore::BeginProcess()
     }
     m_process->IB_connect();
     m_errorText = error;
-    if (m_operation == 0 && m_errorText.isEmpty() && canRecordLastDate())
-        APPSTARTACTIVITY::UpdateLastDate();
+    if (m_errorText.isEmpty() && canRecordLastDate()) {
+        // The restored data are as fresh as the archive they came from, not
+        // as the backup record they carry (made before that archive).
+        if (m_operation == 0)
+            APPSTARTACTIVITY::UpdateLastDate();
+        else
+            APPSTARTACTIVITY::UpdateLastDate(m_archiveTime);
+    }
     BitBtn_NextClick();
 }
 

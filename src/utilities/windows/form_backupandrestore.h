@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 
@@ -55,6 +56,7 @@ private:
 
     std::unique_ptr<TDataModule_BackupAndRestore> m_process;
     int m_operation = 0;
+    QDateTime m_archiveTime;   // the time of the archive a restore reads
     int m_pageIndex = 0;
     QString m_currentFrameName;
     QStringList m_frameList;

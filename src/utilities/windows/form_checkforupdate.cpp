@@ -3,6 +3,7 @@
 #include "app/global/applicationglobal.h"
 #include "app/global/frameclassregistry.h"
 #include "data/installationsettings.h"
+#include "data/windows/entityform.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "utilities/updatecheck.h"
@@ -20,6 +21,8 @@
 using namespace ApplicationGlobal;
 
 namespace {
+
+constexpr int HelpContextUpdate = 1210;
 
 struct PageClass {
     const char *name;
@@ -114,6 +117,8 @@ TForm_CheckForUpdate::TForm_CheckForUpdate(QWidget *parent)
 
     connect(oxButton_Next, &QPushButton::clicked, this, &TForm_CheckForUpdate::oxButton_NextClick);
     connect(oxButton_Cancel, &QPushButton::clicked, this, &TForm_CheckForUpdate::oxButton_CancelClick);
+    setProperty("HelpContext", HelpContextUpdate);
+    connect(oxButton_Help, &QPushButton::clicked, this, [] { TEntityForm::OpenHelp(HelpContextUpdate); });
     connect(m_check, &TUpdateCheck::Progress, this, [this](qint64 total, qint64 read) {
         if ((m_pageIndex == 1 || m_pageIndex == 3) && m_currentFrame && m_currentFrame->oxGauge_Lookup) {
             QProgressBar *gauge = m_currentFrame->oxGauge_Lookup;
