@@ -30,6 +30,7 @@
 #include "support/activewindow.h"
 #include "support/gridinput.h"
 #include "support/scriptedprompt.h"
+#include "support/visiblecontent.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -145,6 +146,7 @@ private slots:
     void seedBatchWithTwoStepsSurvivesReopening_data();
     void seedBatchWithTwoStepsSurvivesReopening();
     void checkBoxesEnableTheirControls();
+    void stepsAndPropertiesCanBeRead();
     void graduateButton();
 
 private:
@@ -355,6 +357,43 @@ void BatchWindowTest::checkBoxesEnableTheirControls()
         QCOMPARE(rows.state(), dataset::dsEdit);
         ClickNavigator(w, DBNavigator::Cancel);
         QVERIFY(!cut->wwDBEdit_PerDay->isEnabled());
+    });
+    QCOMPARE(prompt.texts(), QStringList{});
+}
+
+// At the window's design size the ten steps show whole beside readable
+// property labels; where a window has less room the rest are reached by
+// a scroll bar.
+void BatchWindowTest::stepsAndPropertiesCanBeRead()
+{
+    m_fixture.prepare(false, EveryKind());
+    ScriptedPrompt prompt;
+    WithBatchWindow(7, [&](TForm_PlantSourceDetail &w) {
+        auto *seed = qobject_cast<TFrame_PlantSourceDetailSeed *>(w.Frame());
+        QVERIFY(seed);
+        widgets::DBGrid *steps = seed->wwDBGrid_Stratification;
+        ClickNavigator(w, DBNavigator::Insert);
+        QCOMPARE(steps->model()->rowCount(), 10);
+        // The window widens for its frame on its own.
+        for (const int height : {590, 700}) {
+            w.resize(w.width(), height);
+            QCoreApplication::processEvents();
+            if (!qEnvironmentVariableIsEmpty("VERDANTA_TEST_GRAB"))
+                w.grab().save(qEnvironmentVariable("VERDANTA_TEST_GRAB") + QString("-%1.png").arg(height));
+            int whole = 0;
+            for (int row = 0; row < 10; ++row)
+                if (steps->viewport()->rect().contains(steps->visualRect(steps->model()->index(row, 0))))
+                    ++whole;
+            QVERIFY2(whole == 10, qPrintable(QString("%1 of the ten steps show at %2x%3")
+                                                 .arg(whole)
+                                                 .arg(w.width())
+                                                 .arg(w.height())));
+            for (QLabel *label : seed->GroupBox_Properties->findChildren<QLabel *>())
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(label->text() + " is cut"));
+            QCOMPARE(testsupport::HiddenContent(w), QStringList());
+        }
+        ClickNavigator(w, DBNavigator::Cancel);
     });
     QCOMPARE(prompt.texts(), QStringList{});
 }

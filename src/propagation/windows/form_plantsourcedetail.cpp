@@ -334,7 +334,7 @@ void TForm_PlantSourceDetail::FormPositioning()
     AlterGridWidth(*wwDBGrid_PlantSourceDetailUserFields, false, 0);
     // The Container box fits the list with its margins, the user fields
     // take its width, the frames the room to its right (the window widens
-    // for them), and the notes span the window.
+    // for them); the notes are placed with the frames.
     const int boxWidth = wwDBGrid->width() + 2 * GridMargin;
     const int needed = BoxMargin + boxWidth + FrameContainerWidth + BoxMargin;
     if (needed > width())
@@ -342,9 +342,7 @@ void TForm_PlantSourceDetail::FormPositioning()
     wwDBGrid->move(GridMargin, wwDBGrid->y());
     SetWidth(GroupBox_List, boxWidth);
     SetWidth(GroupBox_UserDefinedFields, boxWidth);
-    SetWidth(GroupBox_Notes, width() - 2 * BoxMargin);
-    for (QGroupBox *box : {GroupBox_UserDefinedFields, GroupBox_Notes})
-        LayoutBox(box);
+    LayoutBox(GroupBox_UserDefinedFields);
     PlaceFrameContainer();
 }
 
@@ -352,7 +350,13 @@ void TForm_PlantSourceDetail::PlaceFrameContainer()
 {
     const QRect container = GroupBox_List->geometry();
     const int left = container.left() + container.width();
-    const int bottom = GroupBox_UserDefinedFields->geometry().bottom() - FrameContainerTop;
+    // A frame's properties and the seed's ten steps need more height than
+    // the boxes beside them give: a frame reaches down beside the notes,
+    // which then keep the list's width.
+    SetWidth(GroupBox_Notes, m_frame ? container.width() : width() - 2 * BoxMargin);
+    LayoutBox(GroupBox_Notes);
+    const QGroupBox *beside = m_frame ? GroupBox_Notes : GroupBox_UserDefinedFields;
+    const int bottom = beside->geometry().bottom() - FrameContainerTop;
     Panel_FrameContainer->setGeometry(left, FrameContainerTop, std::max(0, width() - left - BoxMargin),
                                       std::max(0, bottom - FrameContainerTop));
 }
@@ -413,11 +417,9 @@ void TForm_PlantSourceDetail::BindEditFields()
 void TForm_PlantSourceDetail::FormResize()
 {
     // A third of the extra height (halves to even) to each box, stacked
-    // eight pixels apart; the notes span the window and the frames reach
-    // down beside the user fields.
+    // eight pixels apart, with the frames beside them.
     if (!StackByThirds({GroupBox_List, GroupBox_UserDefinedFields, GroupBox_Notes}))
         return;
-    SetWidth(GroupBox_Notes, width() - 2 * BoxMargin);
     PlaceFrameContainer();
 }
 
@@ -452,6 +454,7 @@ void TForm_PlantSourceDetail::ShowFrame(const QString &frameName)
     }
     m_frameName = frameName;
     m_frame = frame;
+    PlaceFrameContainer();
     frame->setVisible(true);
     frame->raise();
 }
