@@ -3,7 +3,8 @@
 // not posted, whose closing asks "Close without posting?". The program's
 // own signal handling ends it, with a one-second bound on the way down.
 //
-// It prints "ready" once up, "question" when the question shows, "armed"
+// It prints "ready" once up, "signal" when a termination signal reaches the
+// event loop, "question" when the question shows, "armed"
 // when the bound starts and "state <front window shown> <edit text>" when
 // it reads "state" on its standard input; "ok" and "cancel" there press
 // that button of the question on screen. It ends with 0 once its main
@@ -79,6 +80,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     core::TerminationSignals termination;
+    // Ahead of the program's own handler, whose question holds the slot
+    // until it is answered.
+    QObject::connect(&termination, &core::TerminationSignals::Requested, [] { say("signal"); });
     SignalExit signalExit(termination, [] {
         say("armed");
         core::ArmExitWatchdog(std::chrono::seconds(1), 1);

@@ -260,6 +260,8 @@ void ProgramExitTest::signalHonoursTheAnswerToItsQuestion()
     QCOMPARE(::kill(probe.processId(), SIGTERM), 0);
     QVERIFY2(waitForLine(probe, "question", &seen), "no question");
     QCOMPARE(::kill(probe.processId(), SIGTERM), 0);
+    // The answer must come after the signal, or the signal meets no question.
+    QVERIFY2(waitForLine(probe, "signal", &seen), "the second signal was not seen");
     probe.write("cancel\n");
     // The probe's bound is one second.
     QTest::qWait(2500);
