@@ -9,7 +9,7 @@
 // Both use quick deflate. Rounds alternate the two; the summary prints the
 // median of the rounds' ratios against the limit of 1.3 (and the best time
 // of each); the exit code is 2 when the ratio is over it.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "platform/dataset/firebirdservice.h"
 #include "support/tempappfolder.h"

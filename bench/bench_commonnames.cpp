@@ -12,7 +12,7 @@
 #include "besttimereporter.h"
 #include "modulebench.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "plants/datamodule_plant.h"
 #include "plants/datamodule_plantalias.h"

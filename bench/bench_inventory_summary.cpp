@@ -6,7 +6,7 @@
 //    four class texts and count), nothing else.
 // The summary may take at most 3 times the pass: no other plant's row is
 // looked at, and classes are found by hash, not by a search per row.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "platform/dataset/clientdataset.h"

@@ -14,7 +14,7 @@
 #include "besttimereporter.h"
 #include "modulebench.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "orders/datamodule_customerorder.h"

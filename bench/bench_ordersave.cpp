@@ -13,7 +13,7 @@
 #include "besttimereporter.h"
 #include "modulebench.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "orders/datamodule_customerorder.h"

@@ -10,7 +10,7 @@
 #include "besttimereporter.h"
 #include "modulebench.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "parties/datamodule_customer.h"
 #include "parties/datamodule_customeraddress.h"

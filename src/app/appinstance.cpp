@@ -1,6 +1,6 @@
 #include "app/appinstance.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QDir>
 #include <QLocalServer>

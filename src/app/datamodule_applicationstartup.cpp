@@ -1,7 +1,7 @@
 #include "app/datamodule_applicationstartup.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/dataset/displayformat.h"
 #include "platform/dataset/field.h"

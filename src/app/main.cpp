@@ -2,7 +2,7 @@
 // the message loop, and the way down in reverse.
 #include "app/appinstance.h"
 #include "app/appstrings.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/modulecreationlist.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/applicationmodules.h"

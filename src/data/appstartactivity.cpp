@@ -1,7 +1,7 @@
 #include "data/appstartactivity.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "data/datamodule_sysuse.h"
 #include "data/prompt.h"
 #include "data/tablestrings.h"

@@ -1,6 +1,6 @@
 #include "data/datamodule_briefcasecontainer.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datamodule_database.h"
 #include "data/prompt.h"

@@ -1,6 +1,6 @@
 #include "data/datamodule_database.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datastrings.h"
 #include "data/ifieldfocus.h"
 #include "data/installationsettings.h"

@@ -3,7 +3,7 @@
 // datasets and the reports.
 #include "data/datamodule_database.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/tablestrings.h"
 #include "data/traceline.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"

@@ -1,6 +1,6 @@
 #include "inventory/datamodule_plantcountremain.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/traceline.h"
 #include "data/workscopes.h"

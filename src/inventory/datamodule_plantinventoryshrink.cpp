@@ -1,6 +1,6 @@
 #include "inventory/datamodule_plantinventoryshrink.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/ientitywindow.h"
 #include "data/prompt.h"

@@ -1,6 +1,6 @@
 #include "orders/datamodule_customerorder.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"

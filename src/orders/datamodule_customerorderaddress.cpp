@@ -1,6 +1,6 @@
 #include "orders/datamodule_customerorderaddress.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 
 TDataModule_CUSTOMERORDERADDRESS *DataModule_CUSTOMERORDERADDRESS = nullptr;

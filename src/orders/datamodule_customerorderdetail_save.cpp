@@ -2,7 +2,7 @@
 // module saves the copy back with the order (one unit of work).
 #include "orders/datamodule_customerorderdetail.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"
 #include "data/workscopes.h"

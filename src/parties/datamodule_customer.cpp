@@ -1,6 +1,6 @@
 #include "parties/datamodule_customer.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/tablerows.h"
 #include "data/workscopes.h"

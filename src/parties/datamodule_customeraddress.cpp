@@ -1,6 +1,6 @@
 #include "parties/datamodule_customeraddress.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/workscopes.h"
 #include "diagnostics/traceroutine.h"

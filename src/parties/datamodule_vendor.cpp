@@ -1,6 +1,6 @@
 #include "parties/datamodule_vendor.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "parties/partiesstrings.h"
 #include "settings/datamodule_vendoruser.h"

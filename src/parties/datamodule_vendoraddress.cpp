@@ -1,6 +1,6 @@
 #include "parties/datamodule_vendoraddress.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_VENDORADDRESS *DataModule_VENDORADDRESS = nullptr;
 

@@ -1,6 +1,6 @@
 #include "parties/partyaddressmodule.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"

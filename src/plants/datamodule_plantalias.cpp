@@ -1,6 +1,6 @@
 #include "plants/datamodule_plantalias.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datamodule_database.h"
 #include "data/ientitywindow.h"

@@ -1,6 +1,6 @@
 #include "pricing/datamodule_plantprice.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"

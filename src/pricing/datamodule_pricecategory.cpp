@@ -1,6 +1,6 @@
 #include "pricing/datamodule_pricecategory.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/ientitywindow.h"
 #include "data/prompt.h"
 #include "data/traceline.h"

@@ -1,6 +1,6 @@
 #include "pricing/datamodule_pricecategorylevel.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/ientitywindow.h"
 #include "data/tableregistry.h"
 #include "data/traceline.h"

@@ -1,6 +1,6 @@
 #include "propagation/datamodule_plantsource.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/ientitywindow.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"

@@ -1,6 +1,6 @@
 #include "reports/datamodule_reportplantinglist.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/traceline.h"
 #include "data/workscopes.h"
 #include "diagnostics/traceroutine.h"

@@ -1,6 +1,6 @@
 #include "reports/reportmodule_application.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"
 #include "reports/reportsstrings.h"

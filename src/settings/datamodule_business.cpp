@@ -1,6 +1,6 @@
 #include "settings/datamodule_business.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/ientitywindow.h"
 #include "data/traceline.h"

@@ -1,6 +1,6 @@
 #include "settings/datamodule_customerorderaddressuser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_CUSTOMERORDERADDRESSUSER *DataModule_CUSTOMERORDERADDRESSUSER = nullptr;
 

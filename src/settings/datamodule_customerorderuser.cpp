@@ -1,6 +1,6 @@
 #include "settings/datamodule_customerorderuser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/traceline.h"
 #include "settings/settingsstrings.h"
 

@@ -1,6 +1,6 @@
 #include "settings/datamodule_customeruser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "settings/settingsstrings.h"
 

@@ -1,6 +1,6 @@
 #include "settings/datamodule_plantproperties.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_PLANTPROPERTIES *DataModule_PLANTPROPERTIES = nullptr;
 

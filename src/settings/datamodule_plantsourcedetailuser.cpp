@@ -1,6 +1,6 @@
 #include "settings/datamodule_plantsourcedetailuser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_PLANTSOURCEDETAILUSER *DataModule_PLANTSOURCEDETAILUSER = nullptr;
 

@@ -1,6 +1,6 @@
 #include "settings/datamodule_plantsourceuser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_PLANTSOURCEUSER *DataModule_PLANTSOURCEUSER = nullptr;
 

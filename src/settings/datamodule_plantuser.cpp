@@ -1,6 +1,6 @@
 #include "settings/datamodule_plantuser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_PLANTUSER *DataModule_PLANTUSER = nullptr;
 

@@ -1,6 +1,6 @@
 #include "settings/datamodule_productcategory.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/ientitywindow.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"

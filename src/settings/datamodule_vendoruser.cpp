@@ -1,6 +1,6 @@
 #include "settings/datamodule_vendoruser.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 TDataModule_VENDORUSER *DataModule_VENDORUSER = nullptr;
 

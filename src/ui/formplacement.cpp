@@ -1,6 +1,6 @@
 #include "ui/formplacement.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/ini/inifile.h"
 #include "ui/uistrings.h"
 

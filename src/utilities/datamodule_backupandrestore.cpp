@@ -1,6 +1,6 @@
 #include "utilities/datamodule_backupandrestore.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
 #include "data/prompt.h"

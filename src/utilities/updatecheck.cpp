@@ -1,6 +1,6 @@
 #include "utilities/updatecheck.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/traceline.h"
 #include "platform/crypto/signature.h"
 #include "ui/textnumberhelpers.h"

@@ -1,6 +1,6 @@
 #include "apptests.h"
 
-#include "app/global/localeformats.h"
+#include "global/localeformats.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "picturebytes.h"
 #include "recordingview.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/splashdlg.h"
 #include "data/installationsettings.h"
 #include "data/rawresources.h"

@@ -2,9 +2,9 @@
 #include "recordingview.h"
 
 #include "app/datamodule_applicationstartup.h"
-#include "app/global/applicationglobal.h"
-#include "app/global/frameclassregistry.h"
-#include "app/global/screencodescope.h"
+#include "global/applicationglobal.h"
+#include "global/frameclassregistry.h"
+#include "global/screencodescope.h"
 #include "app/modulecreationlist.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/applicationmodules.h"

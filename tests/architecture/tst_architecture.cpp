@@ -79,6 +79,7 @@ void ArchitectureTest::includes_data()
     QTest::addColumn<QString>("rule");
     QTest::newRow("platform reaches only platform") << "platform";
     QTest::newRow("lower layers never reach the entity folders") << "lower";
+    QTest::newRow("nothing but app reaches app") << "app";
     QTest::newRow("modules never include windows") << "modules";
     QTest::newRow("widgets only in window libraries") << "widgets";
 }
@@ -102,8 +103,12 @@ void ArchitectureTest::includes()
                 offences << where;
         } else if (rule == QLatin1String("lower")) {
             const bool lower = startsWithAny(inc.file, {QStringLiteral("platform/"), QStringLiteral("diagnostics/"),
-                                                        QStringLiteral("data/"), QStringLiteral("app/global/")});
+                                                        QStringLiteral("data/"), QStringLiteral("global/")});
             if (lower && startsWithAny(inc.target, entityFolders))
+                offences << where;
+        } else if (rule == QLatin1String("app")) {
+            // app/ composes every window; whatever includes it is on top of it.
+            if (!inc.file.startsWith(QStringLiteral("app/")) && inc.target.startsWith(QStringLiteral("app/")))
                 offences << where;
         } else if (rule == QLatin1String("modules")) {
             if (!isUiFile(inc.file) && inc.target.contains(QStringLiteral("/windows/"))

@@ -8,8 +8,8 @@
 #include "batchestests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "app/windows/form_mainservices.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbcheckbox.h"

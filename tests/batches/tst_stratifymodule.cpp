@@ -8,7 +8,7 @@
 #include "fakedetailwindow.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/dataset/clientdataset.h"
 #include "plants/datamodule_plant.h"
 #include "propagation/datamodule_plantsource.h"

@@ -3,7 +3,7 @@
 // as saved; the status says so in red; the next action or the Reconnect
 // button connects again and the change is saved; closing with changes
 // still pending asks first.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/form_main.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"

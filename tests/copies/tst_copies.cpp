@@ -2,7 +2,7 @@
 // from its stored values and the section's configured names. Reporting
 // copies: structure taken from the source, rows copied, source position
 // kept, dropped with their rows.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datamodule_database.h"
 #include "dataset/support_literaltable.h"

@@ -1,4 +1,4 @@
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
 #include "data/ifieldfocus.h"

@@ -7,7 +7,7 @@
 // every grid title and value of its display width, every tab and every
 // status text readable.
 #include "app/datamodule_applicationnotes.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/modulecreationlist.h"
 #include "app/windows/applicationmodules.h"
 #include "app/windows/form_main.h"

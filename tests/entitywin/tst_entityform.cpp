@@ -1,6 +1,6 @@
 #include "itemwindow.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/tablestrings.h"
 #include "diagnostics/datamodule_debug.h"

@@ -9,7 +9,7 @@
 #include "plants/plantsfixture.h"
 #include "tablemodules/fakewindow.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/tableregistry.h"
 #include "inventory/datamodule_plantinventory.h"

@@ -10,8 +10,8 @@
 #include "graduationtests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "data/tableregistry.h"
 #include "data/tablemodule.h"
 #include "inventory/datamodule_plantinventory.h"

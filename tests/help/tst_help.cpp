@@ -2,7 +2,7 @@
 // HELP/VERDANTA. The help contexts are read from the program's sources, so a
 // window given a new context without a page fails here.
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/form_applicationcalendar.h"
 #include "app/windows/form_mainservices.h"
 #include "data/windows/entityform.h"

@@ -6,7 +6,7 @@
 #include "inventorytests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "inventory/datamodule_plantinventory.h"
 #include "inventory/windows/form_plantinventory.h"
 #include "inventory/windows/frame_plantinventorycommonstatus.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/form_mainservices.h"
 #include "platform/core/exception.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/recordingview.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/callstack.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/windows/form_connectionmalfunction.h"

@@ -3,7 +3,7 @@
 #include "app/recordingview.h"
 #include "mainwin/fakemainservices.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/form_main.h"
 #include "data/rawresources.h"

@@ -1,6 +1,6 @@
 #include "mainwintests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/lockkeys.h"
 #include "diagnostics/memorystatus.h"
 #include "diagnostics/windows/qdxstatus.h"

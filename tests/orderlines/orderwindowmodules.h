@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "parties/datamodule_customer.h"
 #include "plants/datamodule_plant.h"

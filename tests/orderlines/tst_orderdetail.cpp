@@ -5,7 +5,7 @@
 #include "orderwindowmodules.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "orders/datamodule_customerorderdetail.h"
 #include "orders/iorderlines.h"

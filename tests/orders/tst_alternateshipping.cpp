@@ -6,7 +6,7 @@
 #include "plants/plantsfixture.h"
 #include "tablemodules/fakewindow.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "orders/windows/form_orderalternateshipping.h"
 #include "parties/datamodule_customer.h"

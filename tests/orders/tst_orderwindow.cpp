@@ -8,7 +8,7 @@
 #include "orderstests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "orders/salesorderprint.h"
 #include "orders/datamodule_customerorderdetail.h"

@@ -7,7 +7,7 @@
 #include "partiestests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "parties/datamodule_customer.h"
 #include "parties/datamodule_customeraddress.h"
 #include "parties/datamodule_vendor.h"

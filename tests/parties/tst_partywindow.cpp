@@ -6,7 +6,7 @@
 #include "partiestests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "parties/datamodule_customer.h"
 #include "parties/datamodule_customeraddress.h"
 #include "parties/windows/form_customer.h"

@@ -6,7 +6,7 @@
 #include "plantsfixture.h"
 #include "plantstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "plants/datamodule_plant.h"
 #include "plants/datamodule_plantalias.h"
 #include "plants/plantdependants.h"

@@ -5,7 +5,7 @@
 #include "plantsfixture.h"
 #include "plantstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/dataset/clientdataset.h"
 #include "plants/datamodule_plant.h"
 #include "pricing/datamodule_plantprice.h"

@@ -4,7 +4,7 @@
 #include "plantsfixture.h"
 #include "plantstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"

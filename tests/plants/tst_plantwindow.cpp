@@ -5,7 +5,7 @@
 #include "plantsfixture.h"
 #include "plantstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbcombobox.h"
 #include "platform/widgets/dbgrid.h"

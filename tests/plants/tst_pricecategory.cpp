@@ -6,7 +6,7 @@
 #include "tablemodules/fakewindow.h"
 #include "plantstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/core/exception.h"
 #include "pricing/datamodule_pricecategory.h"
 #include "pricing/datamodule_pricecategorybreak.h"

@@ -5,7 +5,7 @@
 #include "prefstests.h"
 #include "tablemodules/fakewindow.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"
 #include "settings/datamodule_business.h"

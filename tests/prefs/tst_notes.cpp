@@ -6,7 +6,7 @@
 #include "prefstests.h"
 
 #include "app/datamodule_applicationnotes.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/form_applicationcalendar.h"
 #include "app/windows/form_applicationnotes.h"
 #include "platform/dataset/clientdataset.h"

@@ -6,7 +6,7 @@
 #include "plantsfixture.h"
 #include "prefstests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/windows/entityform.h"
 #include "platform/dataset/clientdataset.h"

@@ -12,8 +12,8 @@
 #include "promotiontests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "inventory/datamodule_plantcountremain.h"
 #include "inventory/windows/form_ordercountinformation.h"
 #include "platform/dataset/clientdataset.h"

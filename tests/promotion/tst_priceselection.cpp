@@ -6,7 +6,7 @@
 #include "promotiontests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "pricing/windows/form_orderpriceselection.h"
 #include "support/modalwindow.h"
 

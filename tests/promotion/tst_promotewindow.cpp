@@ -12,8 +12,8 @@
 #include "promotiontests.h"
 #include "plants/plantsfixture.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "inventory/datamodule_plantinventorypromote.h"
 #include "inventory/windows/form_plantinventory.h"
 #include "inventory/windows/form_plantinventorypromote.h"

@@ -6,7 +6,7 @@
 #include "plants/plantsfixture.h"
 #include "propagationtests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
 #include "plants/datamodule_plant.h"

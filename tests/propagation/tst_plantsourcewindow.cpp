@@ -6,8 +6,8 @@
 #include "plants/plantsfixture.h"
 #include "propagationtests.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/localeformats.h"
+#include "global/applicationglobal.h"
+#include "global/localeformats.h"
 #include "app/windows/form_mainservices.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"

@@ -20,7 +20,7 @@
 #include "settings/datamodule_customeruser.h"
 #include "support/pdftext.h"
 #include "support/scriptedprompt.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbsearchedit.h"
 #include "reports/windows/form_reportplantsummary.h"

@@ -22,7 +22,7 @@
 #include "tablemodules/allmodules.h"
 #include "tablemodules/fakewindow.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QtTest>
 

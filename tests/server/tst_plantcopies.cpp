@@ -22,7 +22,7 @@
 #include "support_program.h"
 #include "tablemodules/allmodules.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"

@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "tablemodulestests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/appstartactivity.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datamodule_database.h"

@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "tablemodulestests.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/tablemodule.h"

@@ -8,7 +8,7 @@
 #include "tablemodulestests.h"
 
 #include "app/datamodule_applicationnotes.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"

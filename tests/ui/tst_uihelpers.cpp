@@ -1,6 +1,6 @@
 // The widget-free helpers: text and number helpers, window placement in the
 // INI file and the grid-width arithmetic.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/core/exception.h"
 #include "platform/ini/inifile.h"
 #include "ui/formplacement.h"

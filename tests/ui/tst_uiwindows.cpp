@@ -1,8 +1,8 @@
 // The helpers and frames that act on widgets: window placement, grid
 // sizing, search clearing, pop-up openers, grid selection, the status-bar
 // and address frames, the navigator and status adapter, field focus.
-#include "app/global/applicationglobal.h"
-#include "app/global/frameclassregistry.h"
+#include "global/applicationglobal.h"
+#include "global/frameclassregistry.h"
 #include "data/datamodule_database.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"

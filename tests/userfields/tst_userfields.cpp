@@ -7,7 +7,7 @@
 #include "tablemodules/allmodules.h"
 #include "tablemodules/fixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/ireconcileerrordialog.h"

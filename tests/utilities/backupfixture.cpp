@@ -1,6 +1,6 @@
 #include "utilities/backupfixture.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/installationsettings.h"
 #include "support/firebirdserver.h"

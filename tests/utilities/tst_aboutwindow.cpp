@@ -1,4 +1,4 @@
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "utilities/utilitiesstrings.h"

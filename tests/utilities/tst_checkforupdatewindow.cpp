@@ -1,7 +1,7 @@
 #include "utilities/localhttpserver.h"
 #include "utilities/testkey.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/installationsettings.h"
 #include "utilities/updatecheck.h"
 #include "utilities/utilitiesstrings.h"

@@ -9,7 +9,7 @@
 // in SYS_USE; it is removed again before the files are written, so that the
 // demonstration's first start records its own date rather than warning about
 // an overdue backup. Exit code 0 when every file was written.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/datamodule_applicationnotes.h"
 #include "app/modulecreationlist.h"
 #include "app/windows/applicationmodules.h"

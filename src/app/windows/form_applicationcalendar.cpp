@@ -1,6 +1,6 @@
 #include "app/windows/form_applicationcalendar.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"

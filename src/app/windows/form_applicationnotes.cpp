@@ -1,7 +1,7 @@
 #include "app/windows/form_applicationnotes.h"
 
 #include "app/datamodule_applicationnotes.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/windows/entitylayout.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"

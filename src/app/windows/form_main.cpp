@@ -1,7 +1,7 @@
 #include "app/windows/form_main.h"
 
 #include "app/appstrings.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/applicationexceptions.h"
 #include "app/windows/splashdlg.h"
 #include "data/datastrings.h"

@@ -1,7 +1,7 @@
 #include "app/windows/form_mainservices.h"
 
 #include "app/appstrings.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "app/windows/form_applicationcalendar.h"
 #include "app/windows/form_applicationnotes.h"
 #include "data/applicationmaintenance.h"

@@ -1,7 +1,7 @@
 #include "app/windows/splashdlg.h"
 
 #include "app/appstrings.h"
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/resretrieve.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"

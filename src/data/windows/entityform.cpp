@@ -1,6 +1,6 @@
 #include "data/windows/entityform.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
 #include "data/pendingchanges.h"

@@ -1,6 +1,6 @@
 #include "data/windows/messageboxprompt.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/widgets/busycursor.h"
 
 #include <QApplication>

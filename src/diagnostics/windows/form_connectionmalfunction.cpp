@@ -1,6 +1,6 @@
 #include "diagnostics/windows/form_connectionmalfunction.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/diagnosticsstrings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/global/screencodescope.h"
+#include "global/screencodescope.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "diagnostics/windows/qdxstatus.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QEvent>
 #include <QFontMetrics>

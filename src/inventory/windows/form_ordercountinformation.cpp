@@ -1,6 +1,6 @@
 #include "inventory/windows/form_ordercountinformation.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/traceline.h"
 #include "data/windows/entityform.h"
 #include "data/windows/entitylayout.h"

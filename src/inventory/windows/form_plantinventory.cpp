@@ -1,6 +1,6 @@
 #include "inventory/windows/form_plantinventory.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datastrings.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"

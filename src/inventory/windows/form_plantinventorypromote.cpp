@@ -1,6 +1,6 @@
 #include "inventory/windows/form_plantinventorypromote.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"

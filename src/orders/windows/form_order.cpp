@@ -1,6 +1,6 @@
 #include "orders/windows/form_order.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"
 #include "data/tableregistry.h"

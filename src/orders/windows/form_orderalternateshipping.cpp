@@ -1,6 +1,6 @@
 #include "orders/windows/form_orderalternateshipping.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/windows/entityform.h"
 #include "diagnostics/datamodule_debug.h"

@@ -1,6 +1,6 @@
 #include "parties/windows/form_customer.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/traceline.h"
 #include "diagnostics/datamodule_debug.h"

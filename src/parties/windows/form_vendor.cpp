@@ -1,6 +1,6 @@
 #include "parties/windows/form_vendor.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "parties/datamodule_vendor.h"

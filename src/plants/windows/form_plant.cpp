@@ -1,6 +1,6 @@
 #include "plants/windows/form_plant.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/tableregistry.h"
 #include "data/windows/entitylayout.h"

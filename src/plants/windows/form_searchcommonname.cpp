@@ -1,6 +1,6 @@
 #include "plants/windows/form_searchcommonname.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"

@@ -1,6 +1,6 @@
 #include "pricing/windows/form_orderpriceselection.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/tableregistry.h"
 #include "data/tablemodule.h"
 #include "data/windows/entityform.h"

@@ -1,6 +1,6 @@
 #include "pricing/windows/form_plantprice.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/windows/entitylayout.h"
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/traceroutine.h"

@@ -1,6 +1,6 @@
 #include "propagation/windows/form_plantsource.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/prompt.h"
 #include "data/windows/entitylayout.h"

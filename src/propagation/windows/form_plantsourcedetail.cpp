@@ -1,7 +1,7 @@
 #include "propagation/windows/form_plantsourcedetail.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/frameclassregistry.h"
+#include "global/applicationglobal.h"
+#include "global/frameclassregistry.h"
 #include "data/prompt.h"
 #include "data/traceline.h"
 #include "data/windows/entitylayout.h"

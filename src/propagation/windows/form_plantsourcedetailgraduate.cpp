@@ -1,6 +1,6 @@
 #include "propagation/windows/form_plantsourcedetailgraduate.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/datastrings.h"
 #include "data/prompt.h"

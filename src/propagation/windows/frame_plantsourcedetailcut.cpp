@@ -1,6 +1,6 @@
 #include "propagation/windows/frame_plantsourcedetailcut.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/widgets/dbcheckbox.h"
 #include "platform/widgets/dbcombobox.h"
 #include "platform/widgets/dbdateedit.h"

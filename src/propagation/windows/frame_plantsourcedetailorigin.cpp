@@ -1,6 +1,6 @@
 #include "propagation/windows/frame_plantsourcedetailorigin.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_applicationfields.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"

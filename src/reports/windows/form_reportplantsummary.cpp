@@ -1,6 +1,6 @@
 #include "reports/windows/form_reportplantsummary.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/widgets/dbnavigator.h"
 #include "reports/reportmodule_plant.h"

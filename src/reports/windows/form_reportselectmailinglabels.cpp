@@ -1,6 +1,6 @@
 #include "reports/windows/form_reportselectmailinglabels.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/field.h"

@@ -1,6 +1,6 @@
 #include "reports/windows/form_reportselectplantinglist.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"

@@ -1,6 +1,6 @@
 #include "reports/windows/ravepreviewformmodified.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/report/previewview.h"

@@ -1,6 +1,6 @@
 #include "settings/windows/form_preferences.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/prompt.h"
 #include "data/tablemodule.h"
 #include "data/tablestrings.h"
@@ -9,7 +9,7 @@
 #include "diagnostics/datamodule_debug.h"
 #include "diagnostics/debugbox.h"
 #include "diagnostics/traceroutine.h"
-#include "app/global/frameclassregistry.h"
+#include "global/frameclassregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/statusbar.h"

@@ -1,6 +1,6 @@
 #include "settings/windows/frame_controlbusiness.h"
 
-#include "app/global/frameclassregistry.h"
+#include "global/frameclassregistry.h"
 #include "data/traceline.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"

@@ -1,6 +1,6 @@
 #include "settings/windows/preferencespage.h"
 
-#include "app/global/frameclassregistry.h"
+#include "global/frameclassregistry.h"
 #include "data/datamodule_applicationfields.h"
 #include "data/tablemodule.h"
 #include "diagnostics/traceroutine.h"

@@ -1,6 +1,6 @@
 #include "tapecalc/windows/maintapecalculatorform.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "platform/core/exception.h"
 #include "platform/ini/inifile.h"
 #include "tapecalc/convertlist.h"

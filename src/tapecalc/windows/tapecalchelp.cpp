@@ -1,6 +1,6 @@
 #include "tapecalc/windows/tapecalchelp.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ui/windows/frame_applicationaddress.h"
 
-#include "app/global/frameclassregistry.h"
+#include "global/frameclassregistry.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/widgets/dbedit.h"
 #include "ui/uistrings.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/frame_applicationstatusbar.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "diagnostics/traceroutine.h"
 #include "platform/widgets/statusbar.h"
 #include "ui/uistrings.h"

@@ -1,7 +1,7 @@
 #include "utilities/windows/form_backupandrestore.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/frameclassregistry.h"
+#include "global/applicationglobal.h"
+#include "global/frameclassregistry.h"
 #include "data/appstartactivity.h"
 #include "data/windows/entityform.h"
 #include "data/datamodule_database.h"

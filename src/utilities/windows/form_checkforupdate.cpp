@@ -1,7 +1,7 @@
 #include "utilities/windows/form_checkforupdate.h"
 
-#include "app/global/applicationglobal.h"
-#include "app/global/frameclassregistry.h"
+#include "global/applicationglobal.h"
+#include "global/frameclassregistry.h"
 #include "data/installationsettings.h"
 #include "data/windows/entityform.h"
 #include "data/traceline.h"

@@ -1,6 +1,6 @@
 #include "utilities/windows/form_demonstration.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/installationsettings.h"
 #include "data/resretrieve.h"
 #include "diagnostics/traceroutine.h"

@@ -1,6 +1,6 @@
-#include "app/global/localeformats.h"
+#include "global/localeformats.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 namespace {
 

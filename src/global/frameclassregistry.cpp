@@ -1,4 +1,4 @@
-#include "app/global/frameclassregistry.h"
+#include "global/frameclassregistry.h"
 
 #include <QHash>
 

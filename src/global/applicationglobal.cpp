@@ -1,4 +1,4 @@
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/global/screencodescope.h"
+#include "global/screencodescope.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 
 ScreenCodeScope::ScreenCodeScope(int code) : m_saved(ApplicationGlobal::ActiveScreenCode)
 {
