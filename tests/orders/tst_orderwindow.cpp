@@ -206,6 +206,11 @@ void AddNonPlantLine(TForm_Order &w, const QStringList &parts, const QString &co
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
     }
     inspector->hide();
+    // Stock and price levels are a plant's: nothing to choose from here.
+    for (const QString &field : {D::CountField(), D::PriceField()}) {
+        QWidget *editor = testsupport::OpenCellEditor(w.wwDBGrid_OrderItems, field);
+        QVERIFY2(editor && !EllipsisOf(editor), qPrintable(field));
+    }
     TypeInCell(w, D::CountField(), count);
     TypeInCell(w, D::PriceField(), price);
 }

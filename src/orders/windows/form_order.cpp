@@ -121,19 +121,21 @@ QIcon EllipsisIcon()
     return QIcon(pixmap);
 }
 
-// The count and price cells: an edit with a "..." button; the button first
-// writes what was typed into the line, then runs the window's choice.
+// The count and price cells: an edit with a "..." button where the line
+// offers a choice (`offered`); the button first writes what was typed into
+// the line, then runs the window's choice.
 class DialogCellDelegate : public widgets::DBGridDelegate {
 public:
-    DialogCellDelegate(std::function<void()> clicked, QObject *parent)
-        : widgets::DBGridDelegate(parent), m_clicked(std::move(clicked))
+    DialogCellDelegate(std::function<void()> clicked, std::function<bool()> offered, QObject *parent)
+        : widgets::DBGridDelegate(parent), m_clicked(std::move(clicked)), m_offered(std::move(offered))
     {
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = widgets::DBGridDelegate::createEditor(parent, option, index);
-        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (edit && m_offered()) {
             QAction *button = edit->addAction(EllipsisIcon(), QLineEdit::TrailingPosition);
             button->setObjectName(QStringLiteral("EllipsisButton"));
             button->setText(QStringLiteral("..."));
@@ -155,6 +157,7 @@ public:
 
 private:
     std::function<void()> m_clicked;
+    std::function<bool()> m_offered;
 };
 
 // Tells the window whenever the lines change state, open or close, or are
@@ -477,10 +480,18 @@ void TForm_Order::WireLineEditors()
     item->setAllowEmpty(true);
     item->setDropDownRows(30);
     grid->setColumnDelegate(D::ItemField(), item);
-    auto *count = new DialogCellDelegate([this] { CountButtonClick(); }, grid);
+    // Stock and price levels belong to plants: a Non-Plant line's count and
+    // price are only typed.
+    const auto plantLine = [] {
+        if (!DataModule_CUSTOMERORDERDETAIL)
+            return false;
+        const dataset::ClientDataSet &copy = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
+        return copy.isActive() && copy.fieldByName(D::CategoryField())->asString() != D::NonPlantCategory();
+    };
+    auto *count = new DialogCellDelegate([this] { CountButtonClick(); }, plantLine, grid);
     count->setPictureMask(D::CountField(), ApplicationGlobal::MaskInteger9);
     grid->setColumnDelegate(D::CountField(), count);
-    auto *price = new DialogCellDelegate([this] { PriceButtonClick(); }, grid);
+    auto *price = new DialogCellDelegate([this] { PriceButtonClick(); }, plantLine, grid);
     price->setPictureMask(D::PriceField(), ApplicationGlobal::MaskDecimal7_4);
     grid->setColumnDelegate(D::PriceField(), price);
     grid->gridModel()->onCalcCellColors = [this](int row, const dataset::Field &field, QColor &fg, QColor &bg) {
