@@ -232,6 +232,10 @@ QString Field::valueText(const QVariant &v, bool display) const
         return QStringLiteral("(BLOB)");
     if (display && m_def.type == FieldType::Date)
         return v.toDate().toString(dateFormat());
+    // A stamp reads as the reports print it: the short date and the time
+    // to the second.
+    if (display && m_def.type == FieldType::DateTime)
+        return v.toDateTime().toString(dateFormat() + QStringLiteral(" HH:mm:ss"));
     return fieldvalue::toText(v, m_def.type);
 }
 
