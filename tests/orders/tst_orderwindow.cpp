@@ -639,23 +639,28 @@ void OrderWindowTest::linesAndUserFieldsCanBeRead()
         QCoreApplication::processEvents();
         QCOMPARE(testsupport::HiddenContent(w), QStringList());
 
-        // The value of a user field scrolled into sight: its name stays.
+        // The value of a user field scrolls whole into sight; its name stays
+        // beside it once the window is wide enough for both.
         widgets::DBGrid *fields = w.wwDBGrid_OrderUserFields;
         QCOMPARE(fields->model()->rowCount(), 1);
-        fields->horizontalScrollBar()->setValue(fields->horizontalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        const QModelIndex value = fields->model()->index(0, 1);
-        QVERIFY(fields->viewport()->rect().contains(fields->visualRect(value).topRight() - QPoint(1, 0)));
         auto *names = fields->findChild<QTableView *>(QStringLiteral("FixedColumns"));
-        QVERIFY(names && names->isVisible());
-        QVERIFY(!names->isColumnHidden(0) && names->isColumnHidden(1));
-        QCOMPARE(names->columnWidth(0), fields->columnWidth(0));
-        QVERIFY(names->geometry().right() < fields->visualRect(value).right() + fields->viewport()->x());
+        QVERIFY(names);
+        const auto valueInSight = [fields, names] {
+            fields->horizontalScrollBar()->setValue(fields->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QRect value = fields->visualRect(fields->model()->index(0, 1));
+            const int left = names->isVisible() ? names->geometry().right() - fields->viewport()->x() : 0;
+            return value.left() >= left && value.right() < fields->viewport()->width();
+        };
+        QVERIFY(valueInSight());
 
         // Widened, the window shows every line column at once.
         w.resize(w.width() + 400, w.height());
         QCoreApplication::processEvents();
         QCOMPARE(testsupport::HiddenContent(w), QStringList());
+        QVERIFY(valueInSight());
+        const QRect name = fields->visualRect(fields->model()->index(0, 0));
+        QVERIFY(names->isVisible() || (name.left() >= 0 && name.right() < fields->viewport()->width()));
         for (const QString &field : {D::CountField(), D::PriceField(), D::CalcExtendedField()}) {
             lines->horizontalScrollBar()->setValue(0);
             const QRect cell = lines->visualRect(lines->model()->index(0, lines->columnOfField(field)));
@@ -768,6 +773,13 @@ void OrderWindowTest::firstOrderOfANewCustomer()
         QVERIFY(!entry.isEmpty());
         QCOMPARE(w.fcLabel_EntryStamp->text(), entry);
         QCOMPARE(w.fcLabel_ModifiedStamp->text(), orders.fieldByName(M::ModifyDateField())->displayText());
+        // In the program's date format, to the second, and whole on screen.
+        QCOMPARE(entry, orders.fieldByName(M::EntryDateField())
+                            ->asDateTime()
+                            .toString(dataset::Field::defaultDateFormat() + QStringLiteral(" HH:mm:ss")));
+        for (const QLabel *stamp : {static_cast<QLabel *>(w.fcLabel_EntryStamp), static_cast<QLabel *>(w.fcLabel_ModifiedStamp)})
+            QVERIFY2(stamp->contentsRect().width() >= stamp->fontMetrics().horizontalAdvance(stamp->text()),
+                     qPrintable(stamp->text()));
 
         // A second order; back on the first, its lines are still by amount.
         ClickNavigator(w, DBNavigator::Insert);

@@ -51,6 +51,9 @@ inline void CheckGrid(QWidget &window, widgets::DBGrid &grid, QStringList &fault
     const QFontMetrics cells(grid.font());
     const int titleMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int cellMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    // The columns that stay in sight while the others scroll, when shown.
+    const auto *fixed = grid.findChild<QWidget *>(QStringLiteral("FixedColumns"));
+    const int fixedWidth = fixed && fixed->isVisibleTo(&window) ? fixed->width() : 0;
     int columnsWidth = 0;
     for (int c = 0; c < grid.model()->columnCount(); ++c) {
         const dataset::Field *field = grid.columnField(c);
@@ -58,6 +61,14 @@ inline void CheckGrid(QWidget &window, widgets::DBGrid &grid, QStringList &fault
             continue;
         const int width = header->sectionSize(c);
         columnsWidth += width;
+        // Beside the columns that stay, another can only be seen whole when
+        // the room there holds it.
+        const int room = grid.viewport()->width() - fixedWidth;
+        if (fixedWidth > 0 && c >= grid.fixedColumns() && width > room)
+            faults << QStringLiteral("%1: column \"%2\" of %3 pixels can never be seen whole in %4")
+                          .arg(name, field->displayLabel())
+                          .arg(width)
+                          .arg(room);
         if (grid.showTitles()) {
             int need = titles.horizontalAdvance(field->displayLabel()) + 2 * titleMargin;
             if (!grid.model()->headerData(c, Qt::Horizontal, Qt::DecorationRole).isNull())

@@ -897,11 +897,13 @@ void DBGridTest::columnsShowTitleAndDeclaredWidth()
 
 // A grid too narrow for its columns: the first column stays at the left
 // while the others scroll; a click on it moves to its row, and the cursor
-// moved into it shows the grid from its start.
+// moved into it shows the grid from its start. Where the room beside it
+// cannot hold another column whole, every column scrolls instead.
 void DBGridTest::fixedColumnsStayInSight()
 {
     GridFixture f;
     f.ds->fieldByName(QStringLiteral("NAME"))->setDisplayWidth(60);
+    f.ds->fieldByName(QStringLiteral("PLANTED"))->setVisible(true);
     f.grid.setEditInPlace(true);
     f.grid.setFixedColumns(1);
     f.grid.resize(200, 200);
@@ -910,6 +912,17 @@ void DBGridTest::fixedColumnsStayInSight()
     auto *fixed = f.grid.findChild<QTableView *>(QStringLiteral("FixedColumns"));
     QVERIFY(fixed);
     QScrollBar *sideways = f.grid.horizontalScrollBar();
+    QVERIFY(sideways->isVisible() && sideways->maximum() > 0);
+    QVERIFY(f.grid.columnWidth(0) + f.grid.columnWidth(1) > f.grid.viewport()->width());
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(!fixed->isVisible());
+    QStringList faults;
+    testsupport::visiblecontent::CheckGrid(f.grid, f.grid, faults);
+    QCOMPARE(faults, QStringList());
+
+    f.grid.resize(f.grid.scrollingWidth() + f.grid.columnWidth(0), 200);
+    QCoreApplication::processEvents();
     QVERIFY(sideways->isVisible() && sideways->maximum() > 0);
 
     sideways->setValue(sideways->maximum());

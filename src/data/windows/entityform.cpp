@@ -11,8 +11,8 @@
 #include "diagnostics/traceroutine.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datalink.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dataset/statelink.h"
 #include "platform/dataset/field.h"
 #include "platform/widgets/busycursor.h"
 #include "platform/widgets/dbgrid.h"
@@ -78,41 +78,6 @@ TEntityForm::HelpOpener &InstalledHelpOpener()
 }
 
 } // namespace
-
-// Tells the window about every state change and every change of the rows'
-// order, which the title marks follow, whether or not the module passes
-// the change on.
-class TEntityForm::StateLink : public dataset::DataLink {
-public:
-    StateLink(TEntityForm &form, dataset::DataSource &source) : m_form(form), m_source(&source)
-    {
-        m_source->addLink(this);
-    }
-    ~StateLink() override
-    {
-        if (m_source)
-            m_source->removeLink(this);
-    }
-    StateLink(const StateLink &) = delete;
-    StateLink &operator=(const StateLink &) = delete;
-
-    void activeChanged() override { m_form.UpdateTitleImages(); }
-    void stateChanged() override
-    {
-        m_form.UpdateTitleImages();
-        m_form.UpdateConnectionStatus();
-    }
-    void dataSetChanged() override
-    {
-        m_form.UpdateTitleImages();
-        m_form.UpdateConnectionStatus();
-    }
-    void dataSourceDestroyed() override { m_source = nullptr; }
-
-private:
-    TEntityForm &m_form;
-    dataset::DataSource *m_source;
-};
 
 QList<QIcon> TEntityForm::ImageList_ForData()
 {
@@ -325,7 +290,14 @@ void TEntityForm::FormCreate()
     m_sortDirection = 1;
     BitBtn_ClearDebugWindow->setVisible(DataModule_Debug && DataModule_Debug->DebugWindowVisible());
     m_ready = true;
-    m_stateLink = std::make_unique<StateLink>(*this, ListDataSource());
+    // The title marks follow every state change and every change of the
+    // rows' order, whether or not the module passes the change on.
+    m_stateLink = std::make_unique<dataset::StateLink>(
+        ListDataSource(), [this] { UpdateTitleImages(); },
+        [this] {
+            UpdateTitleImages();
+            UpdateConnectionStatus();
+        });
     m_module.SetWindow(this);
     m_connectionWatcher = m_module.Database().AddConnectionWatcher([this](bool) { UpdateConnectionStatus(); });
     UpdateConnectionStatus();

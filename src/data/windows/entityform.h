@@ -23,6 +23,7 @@ class TTableModule;
 namespace dataset {
 class ClientDataSet;
 class Field;
+class StateLink;
 } // namespace dataset
 
 namespace widgets {
@@ -276,7 +277,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class StateLink;
 
     void BuildControls();
     void LayoutListBox();
@@ -292,7 +292,7 @@ private:
     EntityFormDeclaration m_declaration;
     QList<TTableModule *> m_details;
     QList<TTableModule *> m_opened;   // datasets this window opened and has not closed
-    std::unique_ptr<StateLink> m_stateLink;
+    std::unique_ptr<dataset::StateLink> m_stateLink;
     QWidget *m_clientArea = nullptr;
     QWidget *m_leftButtons = nullptr;
     QVector<QGroupBox *> m_groupBoxes;

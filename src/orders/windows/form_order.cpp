@@ -28,6 +28,7 @@
 #include "plants/datamodule_plant.h"
 #include "pricing/windows/form_orderpriceselection.h"
 #include "settings/datamodule_customerorderuser.h"
+#include "platform/dataset/statelink.h"
 
 #include <algorithm>
 #include <QAction>
@@ -158,33 +159,6 @@ public:
 private:
     std::function<void()> m_clicked;
     std::function<bool()> m_offered;
-};
-
-// Tells the window whenever the lines change state, open or close, or are
-// sorted, so the sort mark follows.
-class LinesStateLink : public dataset::DataLink {
-public:
-    LinesStateLink(dataset::DataSource &source, std::function<void()> changed)
-        : m_source(&source), m_changed(std::move(changed))
-    {
-        m_source->addLink(this);
-    }
-    ~LinesStateLink() override
-    {
-        if (m_source)
-            m_source->removeLink(this);
-    }
-    LinesStateLink(const LinesStateLink &) = delete;
-    LinesStateLink &operator=(const LinesStateLink &) = delete;
-
-    void activeChanged() override { m_changed(); }
-    void stateChanged() override { m_changed(); }
-    void dataSetChanged() override { m_changed(); }
-    void dataSourceDestroyed() override { m_source = nullptr; }
-
-private:
-    dataset::DataSource *m_source;
-    std::function<void()> m_changed;
 };
 
 // The price cell's grounds: below what the price levels give (pink), above
@@ -368,8 +342,10 @@ void TForm_Order::LayoutControls(int third)
     const int lowerTop = fieldsTop + 2 * EditPitch + BoxMargin;
     const int lowerHeight = MinimumHeight - 41 - 20 - TopHeight - 2 * EditPitch - 4 * BoxMargin + 2 * third;
     constexpr int DesignUserWidth = 250;
-    const int userWants = wwDBGrid_OrderUserFields->fittingWidth() + 2 * GridMargin - DesignUserWidth;
-    const int userWidth = DesignUserWidth + std::clamp(userWants, 0, extraWidth);
+    // Room at least to scroll a whole value into sight; the notes give it.
+    const int userNeeds = std::max(DesignUserWidth, wwDBGrid_OrderUserFields->scrollingWidth() + 2 * GridMargin);
+    const int userWants = wwDBGrid_OrderUserFields->fittingWidth() + 2 * GridMargin - userNeeds;
+    const int userWidth = userNeeds + std::clamp(userWants, 0, extraWidth);
     GroupBox_UserDefined->setGeometry(BoxMargin, lowerTop, userWidth, lowerHeight);
     wwDBGrid_OrderUserFields->setGeometry(GridMargin, BoxTitle, userWidth - 2 * GridMargin,
                                           lowerHeight - BoxTitle - GridMargin);
@@ -420,8 +396,9 @@ void TForm_Order::DataSourceAssignment()
     if (IOrderLines *lines = OrderLines()) {
         wwDBGrid_OrderItems->setDataSource(lines->LinesDataSource());
         if (lines->LinesDataSource())
-            m_linesStateLink = std::make_unique<LinesStateLink>(*lines->LinesDataSource(),
-                                                                [this] { UpdateItemTitleImages(); });
+            // The sort mark follows the lines' state and order.
+            m_linesStateLink = std::make_unique<dataset::StateLink>(
+                *lines->LinesDataSource(), [this] { UpdateItemTitleImages(); }, [this] { UpdateItemTitleImages(); });
     }
     WireLineEditors();
 }

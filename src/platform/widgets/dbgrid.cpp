@@ -439,6 +439,17 @@ int DBGrid::fittingWidth() const
     return width;
 }
 
+int DBGrid::scrollingWidth() const
+{
+    int widest = 0;
+    int all = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        widest = qMax(widest, columnWidth(c));
+        all += columnWidth(c);
+    }
+    return fittingWidth() - all + widest;
+}
+
 void DBGrid::setFixedColumns(int count)
 {
     m_fixedColumns = qMax(0, count);
@@ -467,7 +478,14 @@ void DBGrid::layoutFixedColumns()
     // second drawing of its first ones.
     // Nor over an editor open in one of them.
     const bool editingFixed = state() == QAbstractItemView::EditingState && currentIndex().column() < m_fixedColumns;
-    const bool shown = m_fixedColumns > 0 && width > 0 && horizontalScrollBar()->maximum() > 0 && !editingFixed;
+    // Nor where a column beside them could never be seen whole.
+    int widestBeside = 0;
+    for (int c = m_fixedColumns; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            widestBeside = qMax(widestBeside, columnWidth(c));
+    const bool room = width + widestBeside <= viewport()->width();
+    const bool shown =
+        m_fixedColumns > 0 && width > 0 && horizontalScrollBar()->maximum() > 0 && !editingFixed && room;
     m_fixedView->setVisible(shown);
     if (!shown)
         return;

@@ -84,8 +84,12 @@ public:
     // The width that shows every column without a horizontal scroll bar,
     // with room for the vertical one.
     int fittingWidth() const;
+    // The narrowest width at which each column can be scrolled whole into
+    // sight, with room for the vertical scroll bar.
+    int scrollingWidth() const;
     // The first `count` columns stay in sight while the others scroll
-    // sideways (0: every column scrolls).
+    // sideways (0: every column scrolls), as long as the room beside them
+    // holds the widest of the others; with less room every column scrolls.
     int fixedColumns() const { return m_fixedColumns; }
     void setFixedColumns(int count);
 
