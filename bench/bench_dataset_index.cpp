@@ -71,6 +71,17 @@ void BM_SelectNewIndex(benchmark::State &state)
 }
 BENCHMARK(BM_SelectNewIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// The rows as plain values, so that the baselines sort without the
+// store's packed form in the way.
+std::vector<QVector<QVariant>> plainRows(const RowStore &store)
+{
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(store.rowSlots());
+    for (quint32 id = 0; id < store.rowSlots(); ++id)
+        rows.push_back(store.values(id));
+    return rows;
+}
+
 void BM_StableSortBaseline(benchmark::State &state)
 {
     auto store = RowStore::fromPacket(packet100k(), {});
@@ -78,10 +89,11 @@ void BM_StableSortBaseline(benchmark::State &state)
     key.columns = {1, 2};
     SortIndex comparator(store.get(), key);
     const std::vector<quint32> base = store->defaultIndex()->ids();
+    const std::vector<QVector<QVariant>> rows = plainRows(*store);
     for (auto _ : state) {
         std::vector<quint32> ids = base;
         std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
-            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+            return comparator.compareKeys(rows[a], rows[b]) < 0;
         });
         benchmark::DoNotOptimize(ids.data());
     }
@@ -98,17 +110,18 @@ void BM_StableSortKeyedBaseline(benchmark::State &state)
     SortIndex comparator(store.get(), key);
     const std::vector<quint32> base = store->defaultIndex()->ids();
     const QCollator &coll = store->collator(false);
+    const std::vector<QVector<QVariant>> rows = plainRows(*store);
     for (auto _ : state) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(base.size());
         for (quint32 id : base)
-            keys.push_back(coll.sortKey(store->row(id).values[1].toString()));
+            keys.push_back(coll.sortKey(rows[id][1].toString()));
         std::vector<quint32> ids = base;
         std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
             const int c = keys[a].compare(keys[b]);
             if (c != 0)
                 return c < 0;
-            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+            return comparator.compareKeys(rows[a], rows[b]) < 0;
         });
         benchmark::DoNotOptimize(ids.data());
     }
