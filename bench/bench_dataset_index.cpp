@@ -16,14 +16,16 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRandomGenerator>
-#include "ratioreporter.h"
+#include "besttimereporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 using namespace dataset;
 
@@ -71,6 +73,17 @@ void BM_SelectNewIndex(benchmark::State &state)
 }
 BENCHMARK(BM_SelectNewIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// The rows as plain values, so that the baselines sort without the
+// store's packed form in the way.
+std::vector<QVector<QVariant>> plainRows(const RowStore &store)
+{
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(store.rowSlots());
+    for (quint32 id = 0; id < store.rowSlots(); ++id)
+        rows.push_back(store.values(id));
+    return rows;
+}
+
 void BM_StableSortBaseline(benchmark::State &state)
 {
     auto store = RowStore::fromPacket(packet100k(), {});
@@ -78,10 +91,11 @@ void BM_StableSortBaseline(benchmark::State &state)
     key.columns = {1, 2};
     SortIndex comparator(store.get(), key);
     const std::vector<quint32> base = store->defaultIndex()->ids();
+    const std::vector<QVector<QVariant>> rows = plainRows(*store);
     for (auto _ : state) {
         std::vector<quint32> ids = base;
         std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
-            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+            return comparator.compareKeys(rows[a], rows[b]) < 0;
         });
         benchmark::DoNotOptimize(ids.data());
     }
@@ -98,46 +112,63 @@ void BM_StableSortKeyedBaseline(benchmark::State &state)
     SortIndex comparator(store.get(), key);
     const std::vector<quint32> base = store->defaultIndex()->ids();
     const QCollator &coll = store->collator(false);
+    const std::vector<QVector<QVariant>> rows = plainRows(*store);
     for (auto _ : state) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(base.size());
         for (quint32 id : base)
-            keys.push_back(coll.sortKey(store->row(id).values[1].toString()));
+            keys.push_back(coll.sortKey(rows[id][1].toString()));
         std::vector<quint32> ids = base;
         std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
             const int c = keys[a].compare(keys[b]);
             if (c != 0)
                 return c < 0;
-            return comparator.compareKeys(store->row(a).values, store->row(b).values) < 0;
+            return comparator.compareKeys(rows[a], rows[b]) < 0;
         });
         benchmark::DoNotOptimize(ids.data());
     }
 }
 BENCHMARK(BM_StableSortKeyedBaseline)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-const DataPacket &findPacket(int rows)
+// A dataset of `rows` rows with its ID and NAME orders built, and 4096
+// keys of each that its rows hold, made once for every round. The keys are
+// values of their own, as a searched value is, not the rows' own storage.
+struct FindFixture {
+    ClientDataSet ds;
+    std::vector<QVariantList> keys[2];
+};
+
+std::map<int, std::unique_ptr<FindFixture>> g_findFixtures;   // dropped before the application
+
+FindFixture &findFixture(int rows)
 {
-    static std::map<int, DataPacket> packets;
-    auto it = packets.find(rows);
-    if (it == packets.end())
-        it = packets.emplace(rows, makePacket(rows, 11)).first;
-    return it->second;
+    auto &f = g_findFixtures[rows];
+    if (!f) {
+        f = std::make_unique<FindFixture>();
+        const DataPacket packet = makePacket(rows, 11);
+        f->ds.setData(packet);
+        QRandomGenerator rng(3);
+        for (int i = 0; i < 4096; ++i) {
+            const QVector<QVariant> &row = packet.rows[int(rng.bounded(rows))].values;
+            const QString name = row[1].toString();
+            f->keys[0].push_back({QVariant(row[0].toInt())});
+            f->keys[1].push_back({QVariant(QString(name.constData(), name.size()))});
+        }
+        for (int column : {1, 0})
+            f->ds.setIndexFieldNames(packet.fields[column].name);
+    }
+    return *f;
 }
 
 // FindKey of keys the rows hold, on the ID (integer) or NAME (text) order.
 void findKeys(benchmark::State &state, int rows, int column)
 {
-    const DataPacket &packet = findPacket(rows);
-    ClientDataSet ds;
-    ds.setData(packet);
-    ds.setIndexFieldNames(packet.fields[column].name);
-    QRandomGenerator rng(3);
-    std::vector<QVariantList> keys;
-    for (int i = 0; i < 4096; ++i)
-        keys.push_back({packet.rows[int(rng.bounded(rows))].values[column]});
+    FindFixture &f = findFixture(rows);
+    f.ds.setIndexFieldNames(column == 0 ? QStringLiteral("ID") : QStringLiteral("NAME"));
+    const std::vector<QVariantList> &keys = f.keys[column];
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ds.findKey(keys[i++ & 4095]));
+        benchmark::DoNotOptimize(f.ds.findKey(keys[i++ & 4095]));
     }
 }
 
@@ -145,10 +176,25 @@ void BM_FindKey10k(benchmark::State &state) { findKeys(state, 10000, 0); }
 void BM_FindKey1M(benchmark::State &state) { findKeys(state, 1000000, 0); }
 void BM_FindTextKey10k(benchmark::State &state) { findKeys(state, 10000, 1); }
 void BM_FindTextKey1M(benchmark::State &state) { findKeys(state, 1000000, 1); }
-BENCHMARK(BM_FindKey10k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindKey1M)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindTextKey10k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindTextKey1M)->Unit(benchmark::kMicrosecond);
+
+// The look-ups run in rounds, each round every size once, so that a burst
+// of other work on a shared machine falls on both sizes alike; the summary
+// takes each case's best round.
+void registerFindRounds()
+{
+    const std::pair<const char *, void (*)(benchmark::State &)> cases[] = {
+        {"BM_FindKey10k", BM_FindKey10k},
+        {"BM_FindKey1M", BM_FindKey1M},
+        {"BM_FindTextKey10k", BM_FindTextKey10k},
+        {"BM_FindTextKey1M", BM_FindTextKey1M},
+    };
+    for (int round = 1; round <= 7; ++round)
+        for (const auto &[name, run] : cases)
+            benchmark::RegisterBenchmark((std::string(name) + "/round:" + std::to_string(round)).c_str(), run)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime()
+                ->Iterations(200000);
+}
 
 void BM_PostInto100kThreeIndexes(benchmark::State &state)
 {
@@ -185,11 +231,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    registerFindRounds();
+    BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double select = reporter.get("BM_SelectNewIndex"), sort = reporter.get("BM_StableSortBaseline");
-    const double keyed = reporter.get("BM_StableSortKeyedBaseline");
-    const double post = reporter.get("BM_PostInto100kThreeIndexes");
+    auto get = [&](const char *name) {
+        const auto it = reporter.best.find(name);
+        return it == reporter.best.end() ? 0.0 : it->second;
+    };
+    const double select = get("BM_SelectNewIndex"), sort = get("BM_StableSortBaseline");
+    const double keyed = get("BM_StableSortKeyedBaseline");
+    const double post = get("BM_PostInto100kThreeIndexes");
     bool within = true;
     auto limited = [&](const char *what, double engine, double baseline, double limit) {
         if (engine <= 0 || baseline <= 0)
@@ -200,11 +251,12 @@ int main(int argc, char **argv)
     };
     limited("new index on 100k rows / stable_sort, collator comparator", select, sort, 2);
     limited("new index on 100k rows / stable_sort, collation keys made once", select, keyed, 2);
-    limited("FindKey 1M rows / 10k rows, integer key", reporter.get("BM_FindKey1M"), reporter.get("BM_FindKey10k"), 3);
-    limited("FindKey 1M rows / 10k rows, text key", reporter.get("BM_FindTextKey1M"), reporter.get("BM_FindTextKey10k"), 3);
+    limited("FindKey 1M rows / 10k rows, integer key", get("BM_FindKey1M"), get("BM_FindKey10k"), 3);
+    limited("FindKey 1M rows / 10k rows, text key", get("BM_FindTextKey1M"), get("BM_FindTextKey10k"), 3);
     if (sort > 0 && post > 0)
         std::printf("summary: post+delete into 100k rows, 3 indexes + aggregate / full sort = %.5f (%.1f us vs %.1f ms)\n",
                     post / sort, post * 1e6, sort * 1e3);
+    g_findFixtures.clear();
     benchmark::Shutdown();
     return within ? 0 : 2;
 }

@@ -400,8 +400,11 @@ void ClientDataSet::openWith(std::shared_ptr<RowStore> store, bool fresh)
         bindFields();
         if (fresh && hasInternalCalc()) {
             for (quint32 id = 0; id < m_store->rowSlots(); ++id)
-                if (m_store->isAlive(id))
-                    computeInternalCalc(m_store->loadedValues(id));
+                if (m_store->isAlive(id)) {
+                    QVector<QVariant> values = m_store->values(id);
+                    computeInternalCalc(values);
+                    m_store->setLoadedValues(id, values);
+                }
         }
         registerConstraints();
         applyIndexSelection();
@@ -593,7 +596,7 @@ void ClientDataSet::emptyDataSet()
 
 // ---------------------------------------------------------------- record values
 
-const QVariant &ClientDataSet::recordValue(const Field *field) const
+QVariant ClientDataSet::recordValue(const Field *field) const
 {
     static const QVariant null;
     const int slot = field->m_slot;
@@ -615,7 +618,7 @@ const QVariant &ClientDataSet::recordValue(const Field *field) const
             return null;
         if (calc)
             return calcValuesFor(m_current)[slot];
-        return m_store->row(m_current).values[slot];
+        return m_store->value(m_current, slot);
     }
 }
 
@@ -626,7 +629,7 @@ const QVector<QVariant> &ClientDataSet::calcValuesFor(quint32 row) const
         return it->second;
     if (m_calcCache.size() > 4096)
         m_calcCache.clear();
-    QVector<QVariant> stored = m_store->row(row).values;
+    QVector<QVariant> stored = m_store->values(row);
     QVector<QVariant> calc(m_calcCount);
     const_cast<ClientDataSet *>(this)->runCalc(stored, calc, dsCalcFields);
     return m_calcCache.emplace(row, std::move(calc)).first->second;
@@ -747,12 +750,11 @@ QVariant ClientDataSet::fieldOldValue(const Field *field) const
 {
     if (!m_store || field->m_slot < 0 || field->fieldKind() == FieldKind::Calculated || m_state == dsInsert || m_pos < 0)
         return QVariant();
-    const RowStore::Row &r = m_store->row(m_current);
-    switch (r.log) {
+    switch (m_store->logKind(m_current)) {
     case RowStore::Inserted: return QVariant();
     case RowStore::Modified:
-    case RowStore::Deleted: return r.original.value(field->m_slot);
-    case RowStore::NotLogged: return r.values.value(field->m_slot);
+    case RowStore::Deleted: return m_store->original(m_current).value(field->m_slot);
+    case RowStore::NotLogged: return m_store->value(m_current, field->m_slot);
     }
     return QVariant();
 }
@@ -842,7 +844,7 @@ void ClientDataSet::edit()
     fire(beforeEdit);
     if (!m_store->isAlive(m_current))
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-    m_buffer = m_store->row(m_current).values;
+    m_buffer = m_store->values(m_current);
     m_bufferCalc = m_calcCount > 0 ? calcValuesFor(m_current) : QVector<QVariant>();
     setState(dsEdit);
     notify(int(Event::Record));
@@ -908,7 +910,7 @@ void ClientDataSet::internalPost()
     } else {
         if (!m_store->isAlive(m_current))
             throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-        const QVector<QVariant> &stored = m_store->row(m_current).values;
+        const QVector<QVariant> stored = m_store->values(m_current);
         bool changed = false;
         for (int c = 0; c < stored.size() && !changed; ++c)
             changed = fieldvalue::compare(stored[c], m_buffer[c], m_store->columns()[c].type) != 0;
@@ -920,8 +922,7 @@ void ClientDataSet::internalPost()
     m_calcCache.erase(m_current);
     int p = viewPosOf(m_current);
     if (p < 0) {
-        const RowStore::Row &r = m_store->row(m_current);
-        p = viewPlaceOf(r.values, r.order, m_current);
+        p = viewPlaceOf(m_store->values(m_current), m_store->order(m_current), m_current);
     }
     setCurrent(p);
 }

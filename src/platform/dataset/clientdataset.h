@@ -372,7 +372,7 @@ private:
     int columnOf(const QString &fieldName) const;
     QVector<int> columnsOf(const QString &fieldNames) const;
 
-    const QVariant &recordValue(const Field *field) const;
+    QVariant recordValue(const Field *field) const;
     void setFieldValue(Field *field, const QVariant &value);
     QVariant fieldOldValue(const Field *field) const;
     const QVector<QVariant> &calcValuesFor(quint32 row) const;

@@ -116,7 +116,7 @@ void ClientDataSet::rebuildView()
     if (!m_sliceView && m_index) {
         for (int p = m_lo; p < m_hi; ++p) {
             const quint32 id = m_index->at(p);
-            if (rowVisible(m_store->row(id).values))
+            if (rowVisible(m_store->values(id)))
                 m_view.push_back(id);
         }
     }
@@ -152,8 +152,7 @@ int ClientDataSet::viewPosOf(quint32 row) const
 {
     if (!m_store || !m_store->isAlive(row))
         return -1;
-    const RowStore::Row &r = m_store->row(row);
-    const int p = viewPlaceOf(r.values, r.order, row);
+    const int p = viewPlaceOf(m_store->values(row), m_store->order(row), row);
     return p < viewCount() && viewAt(p) == row ? p : -1;
 }
 
@@ -186,7 +185,7 @@ void ClientDataSet::fixPosition(quint32 changedRow, const QVector<QVariant> *pla
     }
     int p = viewPosOf(m_current);
     if (p < 0 && m_current == changedRow && placeValues)
-        p = viewPlaceOf(*placeValues, m_store->row(m_current).order, m_current);
+        p = viewPlaceOf(*placeValues, m_store->order(m_current), m_current);
     if (p < 0)
         p = m_pos;
     setCurrent(p);
@@ -199,15 +198,15 @@ void ClientDataSet::rowInserted(quint32 row, bool self)
     if (!m_store || !m_index)
         return;
     m_calcCache.clear();
-    const RowStore::Row &r = m_store->row(row);
-    const bool visible = rowVisible(r.values);
+    const QVector<QVariant> values = m_store->values(row);
+    const bool visible = rowVisible(values);
     if (m_sliceView) {
         updateBounds();
     } else if (visible) {
-        m_view.insert(m_view.begin() + viewPlaceOf(r.values, r.order, row), row);
+        m_view.insert(m_view.begin() + viewPlaceOf(values, m_store->order(row), row), row);
     }
     if (visible)
-        aggregateRow(r.values, true);
+        aggregateRow(values, true);
     if (m_state == dsInsert && self)
         return;   // the post positions the cursor
     fixPosition(row, nullptr);
@@ -220,27 +219,28 @@ void ClientDataSet::rowUpdated(quint32 row, const QVector<QVariant> &oldValues, 
     if (!m_store || !m_index)
         return;
     m_calcCache.clear();
-    const RowStore::Row &r = m_store->row(row);
+    const QVector<QVariant> values = m_store->values(row);
+    const qint64 order = m_store->order(row);
     const bool was = rowVisible(oldValues);
-    const bool now = rowVisible(r.values);
+    const bool now = rowVisible(values);
     if (m_sliceView) {
         updateBounds();
     } else {
         if (was) {
             auto it = std::lower_bound(m_view.begin(), m_view.end(), row, [&](quint32 element, quint32) {
-                return m_index->compareEntry(oldValues, r.order, row, element) > 0;
+                return m_index->compareEntry(oldValues, order, row, element) > 0;
             });
             if (it != m_view.end() && *it == row)
                 m_view.erase(it);
         }
         if (now)
-            m_view.insert(m_view.begin() + viewPlaceOf(r.values, r.order, row), row);
+            m_view.insert(m_view.begin() + viewPlaceOf(values, order, row), row);
     }
     if (was)
         aggregateRow(oldValues, false);
     if (now)
-        aggregateRow(r.values, true);
-    fixPosition(row, &r.values);
+        aggregateRow(values, true);
+    fixPosition(row, &values);
     if (!self)
         notify(int(Event::DataSet));
 }
@@ -250,7 +250,7 @@ void ClientDataSet::rowRemoved(quint32 row, const QVector<QVariant> &oldValues, 
     if (!m_store || !m_index)
         return;
     m_calcCache.clear();
-    const qint64 order = m_store->row(row).order;
+    const qint64 order = m_store->order(row);
     const bool was = rowVisible(oldValues);
     int place = -1;
     if (m_sliceView) {
@@ -474,7 +474,7 @@ QVariant ClientDataSet::viewValue(int row, int fieldIndex) const
             return QVariant();
         }
     }
-    return m_store->row(id).values[f->m_slot];
+    return m_store->value(id, f->m_slot);
 }
 
 QString ClientDataSet::viewText(int row, int fieldIndex) const
@@ -487,7 +487,7 @@ QString ClientDataSet::viewText(int row, int fieldIndex) const
     if (row < 0 || row >= viewCount())
         return QString();
     const quint32 id = viewAt(row);
-    QVector<QVariant> stored = m_store->row(id).values;
+    QVector<QVariant> stored = m_store->values(id);
     QVector<QVariant> calc;
     try {
         calc = m_calcCount > 0 ? calcValuesFor(id) : QVector<QVariant>();
@@ -557,7 +557,7 @@ int ClientDataSet::matchInView(const QVector<int> &columns, const QVector<QVaria
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const int n = viewCount();
     for (int pos = 0; pos < n; ++pos) {
-        const QVector<QVariant> &vals = m_store->row(viewAt(pos)).values;
+        const QVector<QVariant> vals = m_store->values(viewAt(pos));
         bool ok = true;
         for (int i = 0; i < columns.size() && ok; ++i) {
             const QVariant &v = vals[columns[i]];
@@ -617,7 +617,7 @@ QVariant ClientDataSet::lookup(const QString &keyFields, const QVariantList &key
     const quint32 id = viewAt(p);
     QVariantList out;
     for (Field *f : std::as_const(results))
-        out.append(f->fieldKind() == FieldKind::Calculated ? calcValuesFor(id)[f->m_slot] : m_store->row(id).values[f->m_slot]);
+        out.append(f->fieldKind() == FieldKind::Calculated ? calcValuesFor(id)[f->m_slot] : m_store->value(id, f->m_slot));
     return out.size() == 1 ? out.first() : QVariant(out);
 }
 
@@ -636,7 +636,7 @@ int ClientDataSet::findKeyPosition(const QVariantList &values, bool nearest) con
     } else {
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (m_index->comparePrefix(m_store->row(viewAt(mid)).values, key) < 0)
+            if (m_index->comparePrefix(viewAt(mid), key) < 0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -648,7 +648,7 @@ int ClientDataSet::findKeyPosition(const QVariantList &values, bool nearest) con
         return -1;
     if (m_sliceView && key.size() == 1 && m_index->digestsExact())   // no need to read the row
         return m_index->digestAt(m_lo + lo) == m_index->digestOf(key[0]) ? lo : -1;
-    return m_index->comparePrefix(m_store->row(viewAt(lo)).values, key) == 0 ? lo : -1;
+    return m_index->comparePrefix(viewAt(lo), key) == 0 ? lo : -1;
 }
 
 bool ClientDataSet::findKey(const QVariantList &values)
@@ -980,7 +980,7 @@ void ClientDataSet::bindAggregate(Aggregate &a)
     a.reset();
     const int n = viewCount();
     for (int p = 0; p < n; ++p)
-        a.add(a.m_column < 0 ? QVariant() : m_store->row(viewAt(p)).values[a.m_column]);
+        a.add(a.m_column < 0 ? QVariant() : m_store->value(viewAt(p), a.m_column));
     a.m_valid = true;
 }
 
@@ -999,7 +999,7 @@ void ClientDataSet::recomputeAggregates()
             continue;   // not bound to this store yet: the open binds it
         a->reset();
         for (int p = 0; p < n; ++p)
-            a->add(a->m_column < 0 ? QVariant() : m_store->row(viewAt(p)).values[a->m_column]);
+            a->add(a->m_column < 0 ? QVariant() : m_store->value(viewAt(p), a->m_column));
         a->m_valid = true;
     }
 }
@@ -1026,7 +1026,7 @@ void ClientDataSet::rescanAggregate(Aggregate &a)
     const FieldType type = FieldType(a.m_type);
     const int n = viewCount();
     for (int p = 0; p < n; ++p) {
-        const QVariant &v = m_store->row(viewAt(p)).values[a.m_column];
+        const QVariant v = m_store->value(viewAt(p), a.m_column);
         if (!v.isValid())
             continue;
         const int c = a.m_extreme.isValid() ? fieldvalue::compare(v, a.m_extreme, type) : 0;

@@ -64,7 +64,7 @@ UpdateStatus ClientDataSet::updateStatus() const
         return UpdateStatus::Inserted;
     if (!m_store || m_pos < 0)
         return UpdateStatus::Unmodified;
-    switch (m_store->row(m_current).log) {
+    switch (m_store->logKind(m_current)) {
     case RowStore::Inserted: return UpdateStatus::Inserted;
     case RowStore::Modified: return UpdateStatus::Modified;
     case RowStore::Deleted: return UpdateStatus::Deleted;
@@ -215,7 +215,6 @@ int ClientDataSet::applyUpdates(int maxErrors)
 void ClientDataSet::reconcileAction(ReconcileError &error, quint32 row, ReconcileAction action)
 {
     const int dataCols = m_store->dataColumnCount();
-    const RowStore::Row &r = m_store->row(row);
     const Change &change = error.change();
     auto full = [&](const QVector<QVariant> &data) {
         QVector<QVariant> v = data;
@@ -234,7 +233,7 @@ void ClientDataSet::reconcileAction(ReconcileError &error, quint32 row, Reconcil
         if (change.kind == UpdateKind::Delete)
             return;
         QVector<QVariant> values = full(change.newValues);
-        m_store->replaceRow(row, values, true, r.log, r.original, this);
+        m_store->replaceRow(row, values, true, m_store->logKind(row), m_store->original(row), this);
         return;
     }
     case ReconcileAction::Refresh:

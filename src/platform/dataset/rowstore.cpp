@@ -40,8 +40,16 @@ bool keyHasNull(const IndexKey &key, const QVector<QVariant> &values)
 
 } // namespace
 
+bool RowStore::holdsNullKey(quint32 id, const IndexKey &key) const
+{
+    for (int col : key.columns)
+        if (!value(id, col).isValid())
+            return true;
+    return false;
+}
+
 RowStore::RowStore(QVector<FieldDef> columns, int dataColumns)
-    : m_serial(nextSerial.fetch_add(1)), m_columns(std::move(columns)), m_dataColumns(dataColumns),
+    : m_serial(nextSerial.fetch_add(1)), m_columns(std::move(columns)), m_dataColumns(dataColumns), m_layout(m_columns),
       m_collatorCS(QLocale()), m_collatorCI(QLocale())
 {
     m_collatorCS.setCaseSensitivity(Qt::CaseSensitive);
@@ -127,8 +135,8 @@ std::optional<std::pair<quint32, quint32>> RowStore::firstDuplicate(const IndexK
     // order first.
     const SortIndex *ix = index(key);
     for (int pos = 1; pos < ix->size(); ++pos) {
-        const QVector<QVariant> &a = m_rows[ix->at(pos - 1)].values;
-        if (ix->compareKeys(a, m_rows[ix->at(pos)].values) == 0 && !(nullsDistinct && keyHasNull(key, a)))
+        const quint32 a = ix->at(pos - 1);
+        if (ix->compareRows(a, ix->at(pos)) == 0 && !(nullsDistinct && holdsNullKey(a, key)))
             return std::pair{ix->at(pos - 1), ix->at(pos)};
     }
     return std::nullopt;
@@ -138,7 +146,7 @@ QString RowStore::keyText(const IndexKey &key, quint32 id) const
 {
     QStringList parts;
     for (int col : key.columns) {
-        const QVariant &v = m_rows[id].values[col];
+        const QVariant v = value(id, col);
         const FieldType type = m_columns[col].type;
         QString text = !v.isValid() ? QStringLiteral("NULL") : fieldvalue::toText(v, type);
         if (v.isValid() && fieldvalue::isText(type))
@@ -154,7 +162,7 @@ int RowStore::loadedOrdinal(quint32 id) const
     // row's original and new values (two packet rows) share one.
     int ordinal = 0;
     for (quint32 i = 0; i <= id; ++i)
-        ordinal += m_rows[i].log == Modified ? 2 : 1;
+        ordinal += logKind(i) == Modified ? 2 : 1;
     return ordinal;
 }
 
@@ -178,23 +186,28 @@ void RowStore::checkConstraints(const QVector<QVariant> &values, quint32 self, b
     }
 }
 
+QVector<QVariant> RowStore::original(quint32 id) const
+{
+    const auto it = m_originals.find(id);
+    return it == m_originals.end() ? QVector<QVariant>() : it->second.values(m_layout);
+}
+
 quint32 RowStore::appendLoaded(QVector<QVariant> values)
 {
-    const quint32 id = quint32(m_rows.size());
-    Row r;
-    r.values = std::move(values);
-    r.order = m_nextOrder;
+    const quint32 id = quint32(m_state.size());
+    m_values.emplace_back(m_layout, values);
+    m_order.push_back(m_nextOrder);
+    m_state.push_back(AliveBit | NotLogged);
     m_nextOrder += OrderStep;
-    m_rows.push_back(std::move(r));
     return id;
 }
 
 void RowStore::finishLoad()
 {
     std::vector<quint32> ids;
-    ids.reserve(m_rows.size());
-    for (quint32 id = 0; id < m_rows.size(); ++id)
-        if (m_rows[id].alive)
+    ids.reserve(m_state.size());
+    for (quint32 id = 0; id < m_state.size(); ++id)
+        if (isAlive(id))
             ids.push_back(id);
     m_defaultIndex->build(ids);
     for (auto &ix : m_indexes)
@@ -210,7 +223,7 @@ void RowStore::indexInsert(quint32 id)
 
 void RowStore::indexRemove(quint32 id, const QVector<QVariant> &values)
 {
-    const qint64 order = m_rows[id].order;
+    const qint64 order = m_order[id];
     auto removeFrom = [&](SortIndex &ix) {
         const int pos = ix.find(values, order, id);
         Q_ASSERT(pos >= 0);
@@ -222,30 +235,32 @@ void RowStore::indexRemove(quint32 id, const QVector<QVariant> &values)
         removeFrom(*ix);
 }
 
-void RowStore::setLogged(Row &r, LogKind kind)
+void RowStore::setLogged(quint32 id, LogKind kind)
 {
-    if (r.logSeq == 0) {
-        r.logSeq = m_nextSeq++;
-        m_log.emplace(r.logSeq, quint32(&r - m_rows.data()));
+    if (m_logSeq.find(id) == m_logSeq.end()) {
+        const quint64 seq = m_nextSeq++;
+        m_logSeq.emplace(id, seq);
+        m_log.emplace(seq, id);
     }
-    r.log = kind;
+    setLogKind(id, kind);
 }
 
-void RowStore::unlog(Row &r)
+void RowStore::unlog(quint32 id)
 {
-    if (r.logSeq != 0)
-        m_log.erase(r.logSeq);
-    r.logSeq = 0;
-    r.log = NotLogged;
-    r.original.clear();
+    if (const auto it = m_logSeq.find(id); it != m_logSeq.end()) {
+        m_log.erase(it->second);
+        m_logSeq.erase(it);
+    }
+    setLogKind(id, NotLogged);
+    m_originals.erase(id);
 }
 
 qint64 RowStore::orderBefore(quint32 next)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int pos = m_defaultIndex->find(next);
-        const qint64 nextOrder = m_rows[next].order;
-        const qint64 prevOrder = pos > 0 ? m_rows[m_defaultIndex->at(pos - 1)].order : nextOrder - 2 * OrderStep;
+        const qint64 nextOrder = m_order[next];
+        const qint64 prevOrder = pos > 0 ? m_order[m_defaultIndex->at(pos - 1)] : nextOrder - 2 * OrderStep;
         if (nextOrder - prevOrder >= 2)
             return prevOrder + (nextOrder - prevOrder) / 2;
         renumber();
@@ -257,13 +272,13 @@ void RowStore::renumber()
 {
     // Keeps the relative order, so every index stays sorted.
     std::vector<quint32> all;
-    all.reserve(m_rows.size());
-    for (quint32 id = 0; id < m_rows.size(); ++id)
+    all.reserve(m_order.size());
+    for (quint32 id = 0; id < m_order.size(); ++id)
         all.push_back(id);
-    std::stable_sort(all.begin(), all.end(), [this](quint32 a, quint32 b) { return m_rows[a].order < m_rows[b].order; });
+    std::stable_sort(all.begin(), all.end(), [this](quint32 a, quint32 b) { return m_order[a] < m_order[b]; });
     qint64 order = 0;
     for (quint32 id : all) {
-        m_rows[id].order = order;
+        m_order[id] = order;
         order += OrderStep;
     }
     m_nextOrder = order;
@@ -271,17 +286,18 @@ void RowStore::renumber()
 
 quint32 RowStore::insertRow(QVector<QVariant> values, const quint32 *before, ClientDataSet *source)
 {
-    Row r;
-    r.values = std::move(values);
+    qint64 order;
     if (before && isAlive(*before)) {
-        r.order = orderBefore(*before);
+        order = orderBefore(*before);
     } else {
-        r.order = m_nextOrder;
+        order = m_nextOrder;
         m_nextOrder += OrderStep;
     }
-    const quint32 id = quint32(m_rows.size());
-    m_rows.push_back(std::move(r));
-    setLogged(m_rows[id], Inserted);
+    const quint32 id = quint32(m_state.size());
+    m_values.emplace_back(m_layout, values);
+    m_order.push_back(order);
+    m_state.push_back(AliveBit | NotLogged);
+    setLogged(id, Inserted);
     indexInsert(id);
     announceInserted(id, source);
     return id;
@@ -289,45 +305,43 @@ quint32 RowStore::insertRow(QVector<QVariant> values, const quint32 *before, Cli
 
 void RowStore::modifyRow(quint32 id, QVector<QVariant> values, ClientDataSet *source)
 {
-    Row &r = m_rows[id];
-    QVector<QVariant> old = r.values;
+    QVector<QVariant> old = this->values(id);
     // Only indexes whose key changed move; the others keep the row where it is.
     std::vector<SortIndex *> moved;
     for (auto &ix : m_indexes)
         if (ix->compareKeys(old, values) != 0)
             moved.push_back(ix.get());
     for (SortIndex *ix : moved) {
-        const int pos = ix->find(old, r.order, id);
+        const int pos = ix->find(old, m_order[id], id);
         if (pos >= 0)
             ix->removeAt(pos);
     }
-    r.values = std::move(values);
+    m_values[id] = PackedRow(m_layout, values);
     for (SortIndex *ix : moved)
         ix->insert(id);
-    if (r.log == NotLogged) {
-        r.original = old;
-        setLogged(r, Modified);
+    if (logKind(id) == NotLogged) {
+        setOriginal(id, old);
+        setLogged(id, Modified);
     }
     announceUpdated(id, old, source);
 }
 
 void RowStore::deleteRow(quint32 id, ClientDataSet *source)
 {
-    Row &r = m_rows[id];
-    const QVector<QVariant> old = r.values;
+    const QVector<QVariant> old = values(id);
     indexRemove(id, old);
-    r.alive = false;
-    switch (r.log) {
+    setAlive(id, false);
+    switch (logKind(id)) {
     case Inserted:
-        unlog(r);
-        r.values.clear();
+        unlog(id);
+        m_values[id] = PackedRow();
         break;
     case Modified:
-        r.log = Deleted;
+        setLogKind(id, Deleted);
         break;
     case NotLogged:
-        r.original = old;
-        setLogged(r, Deleted);
+        setOriginal(id, old);
+        setLogged(id, Deleted);
         break;
     case Deleted:
         break;
@@ -338,13 +352,12 @@ void RowStore::deleteRow(quint32 id, ClientDataSet *source)
 void RowStore::clearRows(ClientDataSet *source)
 {
     // Row ids are not reused, so old bookmarks stay invalid.
-    for (Row &r : m_rows) {
-        r.alive = false;
-        r.values.clear();
-        r.original.clear();
-        r.log = NotLogged;
-        r.logSeq = 0;
+    for (quint32 id = 0; id < m_state.size(); ++id) {
+        m_values[id] = PackedRow();
+        m_state[id] = NotLogged;
     }
+    m_originals.clear();
+    m_logSeq.clear();
     m_log.clear();
     m_defaultIndex->clear();
     for (auto &ix : m_indexes)
@@ -363,22 +376,22 @@ std::vector<quint32> RowStore::logOrder() const
 
 Change RowStore::changeFor(quint32 id) const
 {
-    const Row &r = m_rows[id];
+    const LogKind log = logKind(id);
     Change c;
-    switch (r.log) {
+    switch (log) {
     case Inserted:
         c.kind = UpdateKind::Insert;
-        c.newValues = dataPart(r.values, m_dataColumns);
+        c.newValues = dataPart(values(id), m_dataColumns);
         break;
     case Deleted:
         c.kind = UpdateKind::Delete;
-        c.oldValues = dataPart(r.original, m_dataColumns);
+        c.oldValues = dataPart(original(id), m_dataColumns);
         break;
     case Modified:
     case NotLogged:
         c.kind = UpdateKind::Modify;
-        c.oldValues = dataPart(r.log == Modified ? r.original : r.values, m_dataColumns);
-        c.newValues = dataPart(r.values, m_dataColumns);
+        c.newValues = dataPart(values(id), m_dataColumns);
+        c.oldValues = log == Modified ? dataPart(original(id), m_dataColumns) : c.newValues;
         c.changed.resize(m_dataColumns);
         for (int i = 0; i < m_dataColumns; ++i)
             c.changed[i] = fieldvalue::compare(c.oldValues[i], c.newValues[i], m_columns[i].type) != 0;
@@ -390,18 +403,17 @@ Change RowStore::changeFor(quint32 id) const
 void RowStore::replaceRow(quint32 id, QVector<QVariant> values, bool alive, LogKind log, QVector<QVariant> original,
                           ClientDataSet *source)
 {
-    Row &r = m_rows[id];
-    const bool wasAlive = r.alive;
-    const QVector<QVariant> old = r.values;
+    const bool wasAlive = isAlive(id);
+    const QVector<QVariant> old = this->values(id);
     if (wasAlive)
         indexRemove(id, old);
-    r.values = std::move(values);
-    r.alive = alive;
+    m_values[id] = PackedRow(m_layout, values);
+    setAlive(id, alive);
     if (log == NotLogged) {
-        unlog(r);
+        unlog(id);
     } else {
-        setLogged(r, log);
-        r.original = std::move(original);
+        setLogged(id, log);
+        setOriginal(id, original);
     }
     if (alive)
         indexInsert(id);
@@ -415,8 +427,7 @@ void RowStore::replaceRow(quint32 id, QVector<QVariant> values, bool alive, LogK
 
 void RowStore::revertRow(quint32 id, ClientDataSet *source)
 {
-    Row &r = m_rows[id];
-    switch (r.log) {
+    switch (logKind(id)) {
     case NotLogged:
         return;
     case Inserted:
@@ -424,8 +435,7 @@ void RowStore::revertRow(quint32 id, ClientDataSet *source)
         return;
     case Modified:
     case Deleted: {
-        QVector<QVariant> original = r.original;
-        replaceRow(id, std::move(original), true, NotLogged, {}, source);
+        replaceRow(id, original(id), true, NotLogged, {}, source);
         return;
     }
     }
@@ -441,10 +451,9 @@ void RowStore::cancelAll(ClientDataSet *source)
 void RowStore::mergeAll()
 {
     for (quint32 id : logOrder()) {
-        Row &r = m_rows[id];
-        unlog(r);
-        if (!r.alive)
-            r.values.clear();
+        unlog(id);
+        if (!isAlive(id))
+            m_values[id] = PackedRow();
     }
     m_changedSinceLoad = true;
 }
@@ -452,10 +461,9 @@ void RowStore::mergeAll()
 void RowStore::acceptApplied(const std::vector<quint32> &ids)
 {
     for (quint32 id : ids) {
-        Row &r = m_rows[id];
-        unlog(r);
-        if (!r.alive)
-            r.values.clear();
+        unlog(id);
+        if (!isAlive(id))
+            m_values[id] = PackedRow();
     }
 }
 
@@ -534,7 +542,9 @@ std::shared_ptr<RowStore> RowStore::fromPacket(const DataPacket &packet, const Q
                 : fieldvalue::convert(v[i], defs[i].type, 0, defs[i].name);
         return out;
     };
-    store->m_rows.reserve(size_t(packet.rows.size()));
+    store->m_values.reserve(size_t(packet.rows.size()));
+    store->m_order.reserve(size_t(packet.rows.size()));
+    store->m_state.reserve(size_t(packet.rows.size()));
 
     std::vector<qint64> ordinalToId(size_t(packet.rows.size()) + 1, -1);
     std::vector<quint32> logged;
@@ -553,35 +563,31 @@ std::shared_ptr<RowStore> RowStore::fromPacket(const DataPacket &packet, const Q
                     current[c] = changes[c];
             }
             const quint32 id = store->appendLoaded(std::move(current));
-            Row &r = store->m_rows[id];
-            r.original = std::move(original);
-            r.log = Modified;
+            store->setOriginal(id, original);
+            store->setLogKind(id, Modified);
             ordinalToId[size_t(i) + 1] = id;
             ordinalToId[size_t(i) + 2] = id;
             logged.push_back(id);
             ++i;
             continue;
         }
-        const quint32 id = store->appendLoaded(canonical(pr.values));
-        Row &r = store->m_rows[id];
+        const QVector<QVariant> values = canonical(pr.values);
+        const quint32 id = store->appendLoaded(values);
         ordinalToId[size_t(i) + 1] = id;
         if (state & rsDeleted) {
-            r.alive = false;
-            r.original = r.values;
-            r.log = Deleted;
+            store->setAlive(id, false);
+            store->setOriginal(id, values);
+            store->setLogKind(id, Deleted);
             logged.push_back(id);
         } else if (state & rsInserted) {
-            r.log = Inserted;
+            store->setLogKind(id, Inserted);
             logged.push_back(id);
         }
     }
     // The log order of the packet first, then any logged row it left out.
     auto sequence = [&](quint32 id) {
-        Row &r = store->m_rows[id];
-        if (r.log != NotLogged && r.logSeq == 0) {
-            r.logSeq = store->m_nextSeq++;
-            store->m_log.emplace(r.logSeq, id);
-        }
+        if (store->logKind(id) != NotLogged && store->m_logSeq.find(id) == store->m_logSeq.end())
+            store->setLogged(id, store->logKind(id));
     };
     for (const DataPacket::LogEntry &e : packet.changeLog)
         if (e.row > 0 && e.row <= n && ordinalToId[size_t(e.row)] >= 0)
@@ -601,32 +607,32 @@ DataPacket RowStore::toPacket() const
     p.lcid = lcid;
 
     std::vector<quint32> ids;
-    ids.reserve(m_rows.size());
-    for (quint32 id = 0; id < m_rows.size(); ++id)
-        if (m_rows[id].alive || m_rows[id].log == Deleted)
+    ids.reserve(m_state.size());
+    for (quint32 id = 0; id < m_state.size(); ++id)
+        if (isAlive(id) || logKind(id) == Deleted)
             ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), [this](quint32 a, quint32 b) { return m_rows[a].order < m_rows[b].order; });
+    std::sort(ids.begin(), ids.end(), [this](quint32 a, quint32 b) { return m_order[a] < m_order[b]; });
 
-    std::vector<int> rowOrdinal(m_rows.size(), 0), originalOrdinal(m_rows.size(), 0);
+    std::vector<int> rowOrdinal(m_state.size(), 0), originalOrdinal(m_state.size(), 0);
     p.rows.reserve(qsizetype(ids.size()));
     for (quint32 id : ids) {
-        const Row &r = m_rows[id];
         PacketRow pr;
-        switch (r.log) {
+        switch (logKind(id)) {
         case NotLogged:
-            pr.values = dataPart(r.values, m_dataColumns);
+            pr.values = dataPart(values(id), m_dataColumns);
             break;
         case Inserted:
-            pr.values = dataPart(r.values, m_dataColumns);
+            pr.values = dataPart(values(id), m_dataColumns);
             pr.rowState = rsInserted;
             break;
         case Deleted:
-            pr.values = dataPart(r.original, m_dataColumns);
+            pr.values = dataPart(original(id), m_dataColumns);
             pr.rowState = rsDeleted;
             break;
         case Modified: {
+            const QVector<QVariant> current = values(id), before = original(id);
             PacketRow orig;
-            orig.values = dataPart(r.original, m_dataColumns);
+            orig.values = dataPart(before, m_dataColumns);
             orig.rowState = rsOriginal;
             p.rows.append(orig);
             originalOrdinal[id] = int(p.rows.size());
@@ -634,10 +640,10 @@ DataPacket RowStore::toPacket() const
             pr.values.resize(m_dataColumns);
             pr.changed.resize(m_dataColumns);
             for (int c = 0; c < m_dataColumns; ++c) {
-                const bool changed = fieldvalue::compare(r.original[c], r.values[c], m_columns[c].type) != 0;
+                const bool changed = fieldvalue::compare(before[c], current[c], m_columns[c].type) != 0;
                 pr.changed[c] = changed;
                 if (changed)
-                    pr.values[c] = r.values[c];
+                    pr.values[c] = current[c];
             }
             break;
         }
@@ -647,11 +653,11 @@ DataPacket RowStore::toPacket() const
     }
     for (const auto &entry : m_log) {
         const quint32 id = entry.second;
-        const Row &r = m_rows[id];
+        const LogKind log = logKind(id);
         DataPacket::LogEntry e;
         e.row = rowOrdinal[id];
-        e.original = r.log == Modified ? originalOrdinal[id] : 0;
-        e.state = r.log == Inserted ? rsInserted : r.log == Deleted ? rsDeleted : rsModified;
+        e.original = log == Modified ? originalOrdinal[id] : 0;
+        e.state = log == Inserted ? rsInserted : log == Deleted ? rsDeleted : rsModified;
         p.changeLog.append(e);
     }
     return p;

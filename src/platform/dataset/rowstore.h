@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/datapacket.h"
+#include "platform/dataset/packedrow.h"
 #include "platform/dataset/sortindex.h"
 
 #include <QCollator>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,15 +27,6 @@ class CollationKeys;
 class RowStore {
 public:
     enum LogKind : quint8 { NotLogged = 0, Inserted = 1, Modified = 2, Deleted = 3 };
-
-    struct Row {
-        QVector<QVariant> values;     // every column, canonical values
-        QVector<QVariant> original;   // Modified/Deleted: as loaded or last merged
-        qint64 order = 0;             // default order
-        quint64 logSeq = 0;           // position in the change log, 0 when not logged
-        LogKind log = NotLogged;
-        bool alive = true;
-    };
 
     // A unique rule over the rows. Its index is built when the first
     // check needs it, so opening a table costs no sorting.
@@ -55,9 +48,16 @@ public:
     int dataColumnCount() const { return m_dataColumns; }
     int columnOf(const QString &name) const;                  // case-insensitive, -1 when absent
 
-    const Row &row(quint32 id) const { return m_rows[id]; }
-    bool isAlive(quint32 id) const { return id < m_rows.size() && m_rows[id].alive; }
-    quint32 rowSlots() const { return quint32(m_rows.size()); }
+    // A row's values, made from its packed form on each call; a row that
+    // holds none (an inserted row deleted again) reads as empty/NULL.
+    QVariant value(quint32 id, int col) const { return m_values[id].value(m_layout, col); }
+    QVector<QVariant> values(quint32 id) const { return m_values[id].values(m_layout); }
+    // Modified/Deleted: the values as loaded or last merged; else empty.
+    QVector<QVariant> original(quint32 id) const;
+    qint64 order(quint32 id) const { return m_order[id]; }   // default order
+    LogKind logKind(quint32 id) const { return LogKind(m_state[id] & LogMask); }
+    bool isAlive(quint32 id) const { return id < m_state.size() && (m_state[id] & AliveBit); }
+    quint32 rowSlots() const { return quint32(m_state.size()); }
     int liveCount() const { return m_defaultIndex->size(); }
 
     const QCollator &collator(bool caseInsensitive) const { return caseInsensitive ? m_collatorCI : m_collatorCS; }
@@ -111,14 +111,14 @@ public:
     void setChangedSinceLoad(bool on) { m_changedSinceLoad = on; }
 
     // Packets: the whole table with its log; loading restores the log.
-    // Rows whose values already have their columns' types are shared with
-    // the packet, not copied.
+    // Values that already have their columns' types are packed as they
+    // are, with no conversion.
     static std::shared_ptr<RowStore> fromPacket(const DataPacket &packet, const QVector<FieldDef> &extraColumns);
     DataPacket toPacket() const;
 
-    // Load-time access (internal calculation of freshly loaded rows; the
+    // Load-time change (internal calculation of freshly loaded rows; the
     // rows are not indexed beyond the default order yet).
-    QVector<QVariant> &loadedValues(quint32 id) { return m_rows[id].values; }
+    void setLoadedValues(quint32 id, const QVector<QVariant> &values) { m_values[id] = PackedRow(m_layout, values); }
     // The 1-based packet row that holds a row's values, until the first
     // change after fromPacket.
     int loadedOrdinal(quint32 id) const;
@@ -136,10 +136,14 @@ public:
     void detach(ClientDataSet *cursor);
 
 private:
+    bool holdsNullKey(quint32 id, const IndexKey &key) const;
     void indexInsert(quint32 id);
     void indexRemove(quint32 id, const QVector<QVariant> &values);
-    void setLogged(Row &r, LogKind kind);
-    void unlog(Row &r);
+    void setLogged(quint32 id, LogKind kind);
+    void setLogKind(quint32 id, LogKind kind) { m_state[id] = quint8((m_state[id] & ~LogMask) | kind); }
+    void setAlive(quint32 id, bool alive) { m_state[id] = quint8(alive ? m_state[id] | AliveBit : m_state[id] & ~AliveBit); }
+    void unlog(quint32 id);
+    void setOriginal(quint32 id, const QVector<QVariant> &values) { m_originals[id] = PackedRow(m_layout, values); }
     qint64 orderBefore(quint32 next);
     void renumber();
     void announceInserted(quint32 id, ClientDataSet *source);
@@ -150,7 +154,15 @@ private:
     quint64 m_serial;
     QVector<FieldDef> m_columns;
     int m_dataColumns;
-    std::vector<Row> m_rows;
+    // Per row: values, default order, log kind and liveness; the originals
+    // and log positions only for the rows that have them.
+    static constexpr quint8 LogMask = 3, AliveBit = 4;
+    RowLayout m_layout;
+    std::vector<PackedRow> m_values;
+    std::vector<qint64> m_order;
+    std::vector<quint8> m_state;
+    std::unordered_map<quint32, PackedRow> m_originals;
+    std::unordered_map<quint32, quint64> m_logSeq;
     std::unique_ptr<SortIndex> m_defaultIndex;
     std::vector<std::unique_ptr<SortIndex>> m_indexes;
     QVector<Constraint> m_constraints;

@@ -16,6 +16,25 @@
 
 namespace dataset {
 
+namespace {
+
+// Row accessors for SortIndex::compareWith.
+struct Given {   // a whole row's values
+    const QVector<QVariant> &values;
+    const QVariant &operator()(int, int col) const { return values[col]; }
+};
+struct InKeyOrder {   // a key prefix
+    const QVector<QVariant> &values;
+    const QVariant &operator()(int i, int) const { return values[i]; }
+};
+struct Stored {   // a row of the store
+    const RowStore *store;
+    quint32 id;
+    QVariant operator()(int, int col) const { return store->value(id, col); }
+};
+
+} // namespace
+
 SortIndex::SortIndex(const RowStore *store, IndexKey key) : m_store(store), m_key(std::move(key))
 {
     if (!m_key.columns.isEmpty()) {
@@ -88,14 +107,14 @@ int SortIndex::search(quint64 digest, bool upper, Below below) const
     return lo;
 }
 
-int SortIndex::compareKeys(const QVector<QVariant> &a, const QVector<QVariant> &b, int n) const
+template <typename A, typename B>
+int SortIndex::compareWith(const A &a, const B &b, int count) const
 {
-    const int count = n < 0 ? int(m_key.columns.size()) : std::min(n, int(m_key.columns.size()));
     const QCollator &coll = m_store->collator(m_key.caseInsensitive);
     for (int i = 0; i < count; ++i) {
         const int col = m_key.columns[i];
         const FieldType type = m_store->columns()[col].type;
-        const int c = fieldvalue::compare(a[col], b[col], type, fieldvalue::isText(type) ? &coll : nullptr,
+        const int c = fieldvalue::compare(a(i, col), b(i, col), type, fieldvalue::isText(type) ? &coll : nullptr,
                                           m_key.caseInsensitive);
         if (c != 0)
             return m_key.descending ? -c : c;
@@ -103,19 +122,25 @@ int SortIndex::compareKeys(const QVector<QVariant> &a, const QVector<QVariant> &
     return 0;
 }
 
+int SortIndex::compareKeys(const QVector<QVariant> &a, const QVector<QVariant> &b, int n) const
+{
+    const int count = n < 0 ? int(m_key.columns.size()) : std::min(n, int(m_key.columns.size()));
+    return compareWith(Given{a}, Given{b}, count);
+}
+
+int SortIndex::compareRows(quint32 a, quint32 b) const
+{
+    return compareWith(Stored{m_store, a}, Stored{m_store, b}, int(m_key.columns.size()));
+}
+
 int SortIndex::comparePrefix(const QVector<QVariant> &row, const QVector<QVariant> &prefix) const
 {
-    const int count = std::min(int(prefix.size()), int(m_key.columns.size()));
-    const QCollator &coll = m_store->collator(m_key.caseInsensitive);
-    for (int i = 0; i < count; ++i) {
-        const int col = m_key.columns[i];
-        const FieldType type = m_store->columns()[col].type;
-        const int c = fieldvalue::compare(row[col], prefix[i], type, fieldvalue::isText(type) ? &coll : nullptr,
-                                          m_key.caseInsensitive);
-        if (c != 0)
-            return m_key.descending ? -c : c;
-    }
-    return 0;
+    return compareWith(Given{row}, InKeyOrder{prefix}, std::min(int(prefix.size()), int(m_key.columns.size())));
+}
+
+int SortIndex::comparePrefix(quint32 id, const QVector<QVariant> &prefix) const
+{
+    return compareWith(Stored{m_store, id}, InKeyOrder{prefix}, std::min(int(prefix.size()), int(m_key.columns.size())));
 }
 
 int SortIndex::compareEntry(const QVector<QVariant> &values, qint64 order, quint32 id, quint32 other) const
@@ -124,19 +149,24 @@ int SortIndex::compareEntry(const QVector<QVariant> &values, qint64 order, quint
     // a row's old place after its values changed.
     if (id == other)
         return 0;
-    const RowStore::Row &r = m_store->row(other);
-    const int c = compareKeys(values, r.values);
+    const int c = compareWith(Given{values}, Stored{m_store, other}, int(m_key.columns.size()));
     if (c != 0)
         return c;
-    if (order != r.order)
-        return order < r.order ? -1 : 1;
+    const qint64 otherOrder = m_store->order(other);
+    if (order != otherOrder)
+        return order < otherOrder ? -1 : 1;
     return id < other ? -1 : 1;
 }
 
 bool SortIndex::less(quint32 a, quint32 b) const
 {
-    const RowStore::Row &r = m_store->row(a);
-    return compareEntry(r.values, r.order, a, b) < 0;
+    if (a == b)
+        return false;
+    const int c = compareRows(a, b);
+    if (c != 0)
+        return c < 0;
+    const qint64 oa = m_store->order(a), ob = m_store->order(b);
+    return oa != ob ? oa < ob : a < b;
 }
 
 void SortIndex::build(const std::vector<quint32> &defaultOrder)
@@ -153,7 +183,7 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
         std::vector<QByteArray> keys(m_store->rowSlots());
         QByteArray buffer;
         for (quint32 id : m_ids) {
-            const QVariant &v = m_store->row(id).values[first];
+            const QVariant v = m_store->value(id, first);
             if (v.isValid()) {
                 m_textKeys->key(*static_cast<const QString *>(v.constData()), buffer);
                 QByteArray &k = keys[id];
@@ -166,7 +196,7 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
             const int c = keys[a].compare(keys[b]);
             if (c != 0)
                 return m_key.descending ? c > 0 : c < 0;
-            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+            return compareRows(a, b) < 0;
         });
         m_digest.reserve(m_ids.size());
         for (quint32 id : m_ids) {
@@ -180,7 +210,7 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
         const QCollator &coll = m_store->collator(m_key.caseInsensitive);
         std::vector<std::optional<QCollatorSortKey>> keys(m_store->rowSlots());
         for (quint32 id : m_ids) {
-            const QVariant &v = m_store->row(id).values[first];
+            const QVariant v = m_store->value(id, first);
             if (v.isValid())
                 keys[id].emplace(coll.sortKey(*static_cast<const QString *>(v.constData())));
         }
@@ -189,26 +219,26 @@ void SortIndex::build(const std::vector<quint32> &defaultOrder)
             int c = ka.has_value() == kb.has_value() ? (ka ? ka->compare(*kb) : 0) : (ka ? 1 : -1);
             if (c != 0)
                 return m_key.descending ? c > 0 : c < 0;
-            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+            return compareRows(a, b) < 0;
         });
     } else if (m_digests) {
         // The digests decide most comparisons without reading the rows; for
         // one exact column they decide all of them.
         std::vector<quint64> digests(m_store->rowSlots());
         for (quint32 id : m_ids)
-            digests[id] = digestOf(m_store->row(id).values[first]);
+            digests[id] = digestOf(m_store->value(id, first));
         const bool decisive = m_exact && m_key.columns.size() == 1;
         std::stable_sort(m_ids.begin(), m_ids.end(), [&](quint32 a, quint32 b) {
             if (digests[a] != digests[b])
                 return digests[a] < digests[b];
-            return !decisive && compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+            return !decisive && compareRows(a, b) < 0;
         });
         m_digest.reserve(m_ids.size());
         for (quint32 id : m_ids)
             m_digest.push_back(digests[id]);
     } else {
         std::stable_sort(m_ids.begin(), m_ids.end(), [this](quint32 a, quint32 b) {
-            return compareKeys(m_store->row(a).values, m_store->row(b).values) < 0;
+            return compareRows(a, b) < 0;
         });
     }
 }
@@ -227,17 +257,16 @@ int SortIndex::find(const QVector<QVariant> &values, qint64 order, quint32 id) c
 
 int SortIndex::find(quint32 id) const
 {
-    const RowStore::Row &r = m_store->row(id);
-    return find(r.values, r.order, id);
+    return find(m_store->values(id), m_store->order(id), id);
 }
 
 int SortIndex::insert(quint32 id)
 {
-    const RowStore::Row &r = m_store->row(id);
-    const int pos = insertionPoint(r.values, r.order, id);
+    const QVector<QVariant> values = m_store->values(id);
+    const int pos = insertionPoint(values, m_store->order(id), id);
     m_ids.insert(m_ids.begin() + pos, id);
     if (m_digests)
-        m_digest.insert(m_digest.begin() + pos, digestOf(r.values[m_key.columns[0]]));
+        m_digest.insert(m_digest.begin() + pos, digestOf(values[m_key.columns[0]]));
     return pos;
 }
 
@@ -249,7 +278,7 @@ int SortIndex::lowerBound(const QVector<QVariant> &prefix) const
         return 0;
     if (m_exact && prefix.size() == 1)   // equal digests are equal keys: no row is read
         return search(digest, false, [](quint32, bool) { return false; });
-    return search(digest, false, [&](quint32 element, bool) { return comparePrefix(m_store->row(element).values, prefix) < 0; });
+    return search(digest, false, [&](quint32 element, bool) { return comparePrefix(element, prefix) < 0; });
 }
 
 int SortIndex::upperBound(const QVector<QVariant> &prefix) const
@@ -259,7 +288,7 @@ int SortIndex::upperBound(const QVector<QVariant> &prefix) const
     const quint64 digest = m_digests ? digestOf(prefix[0]) : 0;
     if (m_exact && prefix.size() == 1)
         return search(digest, true, [](quint32, bool) { return true; });
-    return search(digest, true, [&](quint32 element, bool) { return comparePrefix(m_store->row(element).values, prefix) <= 0; });
+    return search(digest, true, [&](quint32 element, bool) { return comparePrefix(element, prefix) <= 0; });
 }
 
 qint64 SortIndex::findDuplicate(const QVector<QVariant> &values, quint32 self, bool hasSelf) const
@@ -270,7 +299,7 @@ qint64 SortIndex::findDuplicate(const QVector<QVariant> &values, quint32 self, b
         prefix.append(values[col]);
     for (int pos = lowerBound(prefix); pos < size(); ++pos) {
         const quint32 id = m_ids[size_t(pos)];
-        if (comparePrefix(m_store->row(id).values, prefix) != 0)
+        if (comparePrefix(id, prefix) != 0)
             break;
         if (!hasSelf || id != self)
             return id;

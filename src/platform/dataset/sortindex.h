@@ -52,8 +52,12 @@ public:
     // Key comparison of two value rows over the first n key columns
     // (n < 0: all), direction and case rule applied.
     int compareKeys(const QVector<QVariant> &a, const QVector<QVariant> &b, int n = -1) const;
-    // Key comparison of a row's values with a key prefix (values in key order).
+    // The same for two rows of the store, reading only their key columns.
+    int compareRows(quint32 a, quint32 b) const;
+    // Key comparison of a row's values, or a stored row, with a key prefix
+    // (values in key order).
     int comparePrefix(const QVector<QVariant> &row, const QVector<QVariant> &prefix) const;
+    int comparePrefix(quint32 id, const QVector<QVariant> &prefix) const;
     // Full order: key, default order, row id. `values`/`order` describe a
     // row that may differ from what the store holds now (its old values).
     int compareEntry(const QVector<QVariant> &values, qint64 order, quint32 id, quint32 other) const;
@@ -81,6 +85,11 @@ public:
     qint64 findDuplicate(const QVector<QVariant> &values, quint32 self, bool hasSelf) const;
 
 private:
+    // Key comparison over the first `count` key columns of two rows given
+    // as accessors: a(i, col) is the value of key column i (store column col).
+    template <typename A, typename B>
+    int compareWith(const A &a, const B &b, int count) const;
+
     // Monotonic in the index order of the first key column: a < b implies
     // digest(a) <= digest(b). Equal digests say nothing; the values decide.
     // First position whose entry is not below the probe; `below` tells
