@@ -5,9 +5,9 @@
 //          replaces the stored lines and requests as one unit of work;
 //   bare:  the same line and request rows deleted and inserted by prepared
 //          statements on the program's connection, one transaction.
-// The save may take at most 2 times the bare loop. Both run once in each of
-// 21 rounds, after a round that is not counted (the first save reads the
-// tables' metadata); the summary prints the median of the rounds' save /
+// The save may take at most 2 times the bare loop. Both run three times in
+// each of 21 rounds, after a round that is not counted (the first save reads
+// the tables' metadata); the summary prints the median of the rounds' save /
 // bare ratios (a burst of other work on the machine falls on one round, and
 // on both cases of it alike) and the ratio of the best times; the exit code
 // is 2 when the median is over the limit.
