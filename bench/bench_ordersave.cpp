@@ -5,11 +5,12 @@
 //          replaces the stored lines and requests as one unit of work;
 //   bare:  the same line and request rows deleted and inserted by prepared
 //          statements on the program's connection, one transaction.
-// The save may take at most 2 times the bare loop. Both run once in each of
-// many rounds; the summary prints the median of the rounds' save / bare
-// ratios (a burst of other work on the machine falls on one round, and on
-// both cases of it alike) and the ratio of the best times; the exit code is
-// 2 when the median is over the limit.
+// The save may take at most 2 times the bare loop. Both run three times in
+// each of 21 rounds, after a round that is not counted (the first save reads
+// the tables' metadata); the summary prints the median of the rounds' save /
+// bare ratios (a burst of other work on the machine falls on one round, and
+// on both cases of it alike) and the ratio of the best times; the exit code
+// is 2 when the median is over the limit.
 #include "besttimereporter.h"
 #include "modulebench.h"
 
@@ -143,18 +144,31 @@ void BM_Bare(benchmark::State &state)
     }
 }
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
+// Runs of each case in a round, averaged: a short burst of other work then
+// moves one round's ratio less.
+constexpr int kRunsPerRound = 3;
+
+void RegisterRound(const std::string &bare, const std::string &save, bool saveFirst)
+{
+    const auto add = [](const std::string &name, void (*run)(benchmark::State &)) {
+        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->Iterations(kRunsPerRound);
+    };
+    if (saveFirst)
+        add(save, BM_Save);
+    add(bare, BM_Bare);
+    if (!saveFirst)
+        add(save, BM_Save);
+}
 
 void RegisterRounds()
 {
-    // Alternating rounds, so that a burst of other work on a shared machine
-    // falls on both cases alike.
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark(("bare/" + std::to_string(round)).c_str(), BM_Bare)
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("save/" + std::to_string(round)).c_str(), BM_Save)
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
+    RegisterRound("warmup/bare", "warmup/save", false);
+    // Both cases in every round, so that a burst of other work on a shared
+    // machine falls on both alike; which runs first alternates, so that
+    // neither always finds the other's pages in the cache.
+    for (int round = 0; round < kRounds; ++round)
+        RegisterRound("bare/" + std::to_string(round), "save/" + std::to_string(round), round % 2 == 1);
 }
 
 } // namespace

@@ -13,3 +13,13 @@ function(verdanta_add_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VERDANTA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
+
+# verdanta_add_test_fixture(<name> SOURCES <files...> LIBS <targets...>)
+# A fixture that several test programs share, compiled once as a static
+# library that those programs link. It sees the same test-support
+# definitions (template database, source and data folders) as the tests.
+function(verdanta_add_test_fixture name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} verdanta_test_support Qt6::Test)
+endfunction()

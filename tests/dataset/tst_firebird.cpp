@@ -71,6 +71,7 @@ private slots:
     void fetchWithParameters();
     void applyInsertUpdateDelete();
     void updateWritesOnlyChangedFields();
+    void oneApplyMixesStatementShapes();
     void emptyTextIsNeverNull();
     void duplicateRefused_data();
     void duplicateRefused();
@@ -426,6 +427,58 @@ void TestFirebird::updateWritesOnlyChangedFields()
     const DataPacket after = provider.fetch();
     QCOMPARE(after.rows[0].values[fieldAt(after, "NAME")], QVariant(QString("uno")));
     QCOMPARE(after.rows[0].values[fieldAt(after, "SMALL_N")], QVariant(99));
+}
+
+// One apply reuses each statement it prepared: changes that write or
+// compare other fields (a NULL left out of an INSERT, an UPDATE of another
+// field, a DELETE between them) each get their own, and every row takes
+// its own values.
+void TestFirebird::oneApplyMixesStatementShapes()
+{
+    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    const QVector<FieldDef> &fields = m_kindsFields;
+    int smallN = -1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == QLatin1String("SMALL_N"))
+            smallN = i;
+    QVERIFY(smallN >= 0);
+    // Row `id` as inserted: no NAME on even ids, a SMALL_N on every third.
+    const auto inserted = [&](int id) {
+        QVector<QVariant> row = kindsRow(id, QStringLiteral("c%1").arg(id), QStringLiteral("n%1").arg(id));
+        if (id % 2 == 0)
+            row[2] = QVariant();
+        if (id % 3 == 0)
+            row[smallN] = id * 10;
+        return row;
+    };
+    const auto change = [&](UpdateKind kind, int id, int field = -1, const QVariant &to = {}) {
+        Change c;
+        c.kind = kind;
+        (kind == UpdateKind::Insert ? c.newValues : c.oldValues) = inserted(id);
+        if (kind == UpdateKind::Modify) {
+            c.newValues = c.oldValues;
+            c.newValues[field] = to;
+        }
+        provider.applyChange(c, fields, {"ID"});
+    };
+    provider.beginApply();
+    for (int id = 1; id <= 6; ++id)
+        change(UpdateKind::Insert, id);
+    change(UpdateKind::Modify, 1, 2, QStringLiteral("first"));
+    change(UpdateKind::Modify, 3, smallN, 33);
+    change(UpdateKind::Modify, 5, 2, QStringLiteral("fifth"));
+    change(UpdateKind::Delete, 4);
+    change(UpdateKind::Modify, 6, smallN, QVariant());
+    provider.commitApply();
+
+    QMap<int, QString> rows;
+    const auto text = [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString(); };
+    for (const PacketRow &row : provider.fetch().rows)
+        rows.insert(row.values[0].toInt(),
+                    text(row.values[1]) + ' ' + text(row.values[2]) + ' ' + text(row.values[smallN]));
+    const QMap<int, QString> expected{
+        {1, "c1 first -"}, {2, "c2 - -"}, {3, "c3 n3 33"}, {5, "c5 fifth -"}, {6, "c6 - -"}};
+    QCOMPARE(rows, expected);
 }
 
 void TestFirebird::duplicateRefused_data()

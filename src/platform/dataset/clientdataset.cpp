@@ -180,8 +180,10 @@ void ClientDataSet::enableControls()
 
 Field *ClientDataSet::findField(const QString &name) const
 {
+    // Folding the case keeps the length, and most names differ in it:
+    // checked first, as modules look fields up by name for every row.
     for (const auto &f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->fieldName().size() == name.size() && f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }

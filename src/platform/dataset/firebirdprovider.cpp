@@ -93,14 +93,6 @@ QSqlQuery FirebirdProvider::prepareStatement(const QString &sql) const
     return q;
 }
 
-QSqlQuery &FirebirdProvider::statement(const QString &sql)
-{
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.insert(sql, prepareStatement(sql));
-    return it.value();
-}
-
 QVector<int> FirebirdProvider::tableColumns(const QVector<FieldDef> &fields)
 {
     const FirebirdTable &t = table();
@@ -203,77 +195,106 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
     if ((needsOld && change.oldValues.size() != fields.size()) || (needsNew && change.newValues.size() != fields.size()))
         throw ProviderError(QStringLiteral("Table %1: the change does not match the fields").arg(t.name));
 
-    QString sql;
-    QVariantList values;
+    // The fields the statement writes and those its WHERE compares, by
+    // position; with the kind they make the statement's shape.
+    QVector<int> written, compared;
     switch (change.kind) {
-    case UpdateKind::Insert: {
-        QStringList names, markers;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (columns[i] < 0 || change.newValues[i].isNull())
-                continue;
-            const FirebirdColumn &column = t.columns[columns[i]];
-            if (column.computed)
-                continue;
-            names << quoteIdentifier(column.name);
-            markers << column.parameterMarker();
-            values << bindValue(change.newValues[i], column);
-        }
-        sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(t.name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteIdentifier(t.name), names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    case UpdateKind::Insert:
+        for (int i = 0; i < fields.size(); ++i)
+            if (columns[i] >= 0 && !change.newValues[i].isNull() && !t.columns[columns[i]].computed)
+                written << i;
         break;
-    }
     // Another desk may have changed the row since it was read: the UPDATE
     // also requires every field it writes, the DELETE every comparable
     // field, to hold its original value still, so such a row is refused
     // rather than overwritten. Changes to other fields of the row stay.
     case UpdateKind::Modify: {
-        QStringList assignments;
-        QVector<int> unchanged = keyPositions(columns, fields, keyFields);
+        compared = keyPositions(columns, fields, keyFields);
         for (int i = 0; i < fields.size(); ++i) {
             if (columns[i] < 0)
                 continue;
             const bool changed = change.changed.size() == fields.size()
                 ? change.changed[i]
                 : change.oldValues[i] != change.newValues[i] || change.oldValues[i].isNull() != change.newValues[i].isNull();
-            const FirebirdColumn &column = t.columns[columns[i]];
-            if (!changed || column.computed)
+            if (!changed || t.columns[columns[i]].computed)
                 continue;
-            assignments << quoteIdentifier(column.name) + QStringLiteral(" = ") + column.parameterMarker();
-            values << bindValue(change.newValues[i], column);
-            if (!unchanged.contains(i))
-                unchanged << i;
+            written << i;
+            if (!compared.contains(i))
+                compared << i;
         }
-        if (assignments.isEmpty())
+        if (written.isEmpty())
             return;
-        const Where where = whereClause(unchanged, columns, change.oldValues);
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(t.name), assignments.join(QStringLiteral(", "))) + where.sql;
-        values += where.values;
         break;
     }
     case UpdateKind::Delete: {
-        QVector<int> unchanged = keyPositions(columns, fields, keyFields);
+        compared = keyPositions(columns, fields, keyFields);
         for (int i : comparablePositions(columns))
-            if (!unchanged.contains(i))
-                unchanged << i;
-        const Where where = whereClause(unchanged, columns, change.oldValues);
-        sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)) + where.sql;
-        values = where.values;
+            if (!compared.contains(i))
+                compared << i;
         break;
     }
     }
 
-    // Inside an apply the prepared statement is kept for the next change
-    // of the same shape; outside one each statement commits on its own.
+    // A statement of each shape is prepared once per apply and run again
+    // for every further change of that shape: building and preparing it
+    // for every row of a large apply costs more than running it.
     QSqlQuery single;
-    QSqlQuery &q = m_applyDepth > 0 ? statement(sql) : (single = prepareStatement(sql));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw m_connection.error(q.lastError());
-    if (q.numRowsAffected() < 1)
+    QSqlQuery *q;
+    if (m_applyDepth > 0) {
+        QVector<int> shape{int(change.kind)};
+        for (int i : std::as_const(written))
+            shape << columns[i];
+        shape << -1;
+        for (int i : std::as_const(compared))
+            shape << columns[i];
+        auto it = m_statements.find(shape);
+        if (it == m_statements.end())
+            it = m_statements.insert(shape, prepareStatement(statementText(change, written, compared, columns)));
+        q = &it.value();
+    } else {
+        single = prepareStatement(statementText(change, written, compared, columns));
+        q = &single;
+    }
+    int parameter = 0;
+    for (int i : std::as_const(written))
+        q->bindValue(parameter++, bindValue(change.newValues[i], t.columns[columns[i]]));
+    for (int i : std::as_const(compared))
+        q->bindValue(parameter++, bindValue(change.oldValues[i], t.columns[columns[i]]));
+    if (!q->exec())
+        throw m_connection.error(q->lastError());
+    if (q->numRowsAffected() < 1)
         throw ProviderError(QStringLiteral("Record not found or changed by another user"));
+}
+
+QString FirebirdProvider::statementText(const Change &change, const QVector<int> &written, const QVector<int> &compared,
+                                        const QVector<int> &columns)
+{
+    const FirebirdTable &t = table();
+    const QString table = quoteIdentifier(t.name);
+    switch (change.kind) {
+    case UpdateKind::Insert: {
+        if (written.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        QStringList names, markers;
+        for (int i : written) {
+            names << quoteIdentifier(t.columns[columns[i]].name);
+            markers << t.columns[columns[i]].parameterMarker();
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    }
+    case UpdateKind::Modify: {
+        QStringList assignments;
+        for (int i : written)
+            assignments << quoteIdentifier(t.columns[columns[i]].name) + QStringLiteral(" = ")
+                    + t.columns[columns[i]].parameterMarker();
+        return QStringLiteral("UPDATE %1 SET %2").arg(table, assignments.join(QStringLiteral(", ")))
+            + whereClause(compared, columns, change.oldValues).sql;
+    }
+    case UpdateKind::Delete:
+        return QStringLiteral("DELETE FROM %1").arg(table) + whereClause(compared, columns, change.oldValues).sql;
+    }
+    return {};
 }
 
 std::optional<QVector<QVariant>> FirebirdProvider::currentRow(const Change &change, const QVector<FieldDef> &fields,

@@ -81,7 +81,10 @@ private:
     Where whereClause(const QVector<int> &positions, const QVector<int> &columns, const QVector<QVariant> &values);
     QVariant bindValue(const QVariant &value, const FirebirdColumn &column) const;
     QSqlQuery prepareStatement(const QString &sql) const;
-    QSqlQuery &statement(const QString &sql);
+    // The INSERT, UPDATE or DELETE that writes the fields at `written` and
+    // compares those at `compared` with their originals.
+    QString statementText(const Change &change, const QVector<int> &written, const QVector<int> &compared,
+                          const QVector<int> &columns);
     void endApply();
 
     FirebirdConnection &m_connection;
@@ -91,9 +94,10 @@ private:
     std::unique_ptr<FirebirdTable> m_table;
     quint64 m_tableGeneration = 0;
     int m_applyDepth = 0;
-    // Prepared statements of the current apply, by their text; they belong
-    // to its transaction and are dropped when it ends.
-    QHash<QString, QSqlQuery> m_statements;
+    // Prepared statements of the current apply, by their shape (the kind,
+    // the table columns written, -1, the columns compared); they belong to
+    // its transaction and are dropped when it ends.
+    QHash<QVector<int>, QSqlQuery> m_statements;
 };
 
 } // namespace dataset
