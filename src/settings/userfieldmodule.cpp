@@ -46,7 +46,8 @@ void Keeping(std::exception_ptr &failure, Step step)
 } // namespace
 
 TUserFieldModule::TUserFieldModule(UserFieldRules rules, TDataModule_Database *database)
-    : TTableModule(TableRules(rules), database), m_userRules(std::move(rules))
+    : TTableModule(TableRules(rules), database), m_userRules(std::move(rules)),
+      m_writeBack(*this, m_proxy, {FieldIdName()})
 {
     dataset::ClientDataSet &table = ClientDataSet();
     if (!m_userRules.primaryIndexName.isEmpty()) {
@@ -213,6 +214,41 @@ void TUserFieldModule::PopulateProxy()
     try {
         Database().CommonPopulateProxy(m_proxy, ClientDataSet(), m_userRules.nameColumn, m_userRules.valueColumn,
                                        m_userRules.section);
+        m_writeBack.Read();
+    } catch (...) {
+        m_populating = false;
+        throw;
+    }
+    m_populating = false;
+}
+
+void TUserFieldModule::RefillKeepingEdits()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
+    if (!m_proxy.isActive())
+        return;
+    if (Pending(m_proxy))
+        m_proxy.post();
+    RefillWith(m_writeBack.Edits());
+}
+
+void TUserFieldModule::WritePendingCopies()
+{
+    m_writeBack.WritePending([this](const CopyBaseline::Edits &edits) { RefillWith(edits); },
+                             [this] { UpdatePhysicalFromProxy(); });
+}
+
+void TUserFieldModule::RefillWith(const CopyBaseline::Edits &edits)
+{
+    // Without the server the copy stays as the user left it.
+    if (!m_proxy.isActive() || Database().ConnectionLost())
+        return;
+    CloseTable();
+    OpenTableOnly();
+    PopulateProxy();
+    m_populating = true;
+    try {
+        m_writeBack.Reapply(edits);
     } catch (...) {
         m_populating = false;
         throw;
@@ -287,7 +323,10 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
         if (!wasOpen)
             OpenTableOnly();
         std::exception_ptr writeFailure;
-        Keeping(writeFailure, [&] { ReplaceStoredRows(table); });
+        Keeping(writeFailure, [&] {
+            ReplaceStoredRows(table);
+            m_writeBack.Read();
+        });
         if (!wasOpen)
             Keeping(writeFailure, [&] { CloseTable(); });
         if (writeFailure)
@@ -295,20 +334,29 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     });
     Keeping(failure, [&] { m_proxy.first(); });
     m_proxy.enableControls();
-    if (!failure)
+    if (!failure) {
+        if (m_writeBack.Pending() && m_writeBack.PendingMaster() == MasterKeyValues())
+            m_writeBack.ClearPending();
         return;
+    }
     try {
         std::rethrow_exception(failure);
     } catch (const core::EAbort &) {
         throw;
     } catch (const core::Exception &error) {
+        m_writeBack.KeepPendingIfLost();
         throw core::Exception(SettingsStrings::UserFieldsNotSaved().arg(error.message()));
     }
 }
 
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
+    // Inside a larger unit (an order's save) that unit checks its own rows.
+    const bool ownUnit = !WritingUnit();
     WriteRowsAsOneUnit([&] {
+        // Another desk may have changed the rows since the copy was filled.
+        if (ownUnit)
+            m_writeBack.Verify();
         // A field nobody ever filled has no row: writing an empty one for
         // every field at every post only makes two desks clash over rows
         // neither of them touched.
@@ -341,6 +389,14 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 
 void TUserFieldModule::ReloadAfterRefusedUnit()
 {
+    // The copy shows what the server holds now, and the user's edits;
+    // without the server it stays as the user left it.
+    if (Database().ConnectionLost())
+        return;
+    if (m_proxy.isActive() && MasterHasRecord()) {
+        RefillKeepingEdits();
+        return;
+    }
     CloseTable();
     OpenTableOnly();
 }

@@ -225,9 +225,10 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
         break;
     }
     // Another desk may have changed the row since it was read: the UPDATE
-    // also requires every field it writes, the DELETE every comparable
-    // field, to hold its original value still, so such a row is refused
-    // rather than overwritten. Changes to other fields of the row stay.
+    // also requires every field it writes, the DELETE every stored field
+    // (notes and other blobs too), to hold its original value still, so
+    // such a row is refused rather than overwritten or removed. Changes to
+    // other fields of the row stay.
     case UpdateKind::Modify: {
         QStringList assignments;
         QVector<int> unchanged = keyPositions(columns, fields, keyFields);
@@ -254,8 +255,8 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
     }
     case UpdateKind::Delete: {
         QVector<int> unchanged = keyPositions(columns, fields, keyFields);
-        for (int i : comparablePositions(columns))
-            if (!unchanged.contains(i))
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i] >= 0 && !t.columns[columns[i]].computed && !unchanged.contains(i))
                 unchanged << i;
         const Where where = whereClause(unchanged, columns, change.oldValues);
         sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)) + where.sql;
