@@ -7,6 +7,8 @@
 #include "data/datamodule_database.h"
 #include "data/pendingchanges.h"
 #include "data/tableregistry.h"
+#include "orders/datamodule_customerorder.h"
+#include "orders/datamodule_customerorderdetail.h"
 #include "parties/datamodule_customer.h"
 #include "parties/datamodule_customeraddress.h"
 #include "platform/core/exception.h"
@@ -66,6 +68,19 @@ const QStringList OneCustomer = {
     "insert into customer_address (cstmr_key, cstmr_address_id_key, cstmr_address_1, cstmr_address_city, "
     "cstmr_address_use) values (1, 0, 'PO Box 77', 'Salem', 0)",
     "insert into auto_increment values ('CUSTOMER', 2)",
+};
+
+// Order 5 of customer 1: ten Acer rubrum at 2.50 and their plant request.
+const QStringList OneOrder = {
+    "insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acme Gardens')",
+    "insert into plant (plant_key, plant_latin_name) values (1, 'Acer rubrum')",
+    "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_total_amt, cstmr_ord_terms) "
+    "values (1, 5, 25, 'Net 30')",
+    "insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, cstmr_ord_det_item, "
+    "cstmr_ord_det_item_category, cstmr_ord_det_price, cstmr_ord_det_count, cstmr_ord_det_plant_name) "
+    "values (1, 5, 0, 'ACER00001', 'Plant', 2.5, 10, 'Acer rubrum')",
+    "insert into plant_request (plant_key, cstmr_ord_key, cstmr_ord_det_item, plant_req_count) "
+    "values (1, 5, 'ACER00001', 10)",
 };
 
 QStringList proxyColumn(dataset::ClientDataSet &proxy, const QString &field)
@@ -129,6 +144,8 @@ private slots:
     void deleteOfAPlantWhoseNoteChanged();
     void copyEditedWhileTheServerIsDown_data();
     void copyEditedWhileTheServerIsDown();
+    void orderLinesWrittenOverAnotherDesk_data();
+    void orderLinesWrittenOverAnotherDesk();
 
 private:
     void other(const QString &sql);
@@ -452,6 +469,57 @@ void DesksTest::copyEditedWhileTheServerIsDown()
     else
         QCOMPARE(stored(QStringLiteral("select plant_user_value_key from plant_user")), QStringList{"4-8"});
     QVERIFY(m_desk->dialog.messages.isEmpty());
+}
+
+void DesksTest::orderLinesWrittenOverAnotherDesk_data()
+{
+    QTest::addColumn<bool>("headerRefused");
+    QTest::newRow("order refused too") << true;
+    QTest::newRow("lines only") << false;
+}
+
+// The other desk raises the order's count to 20 (and its request); the
+// program, which read 10, changes the terms. Neither the refused save nor
+// the retry after it writes 10 back.
+void DesksTest::orderLinesWrittenOverAnotherDesk()
+{
+    QFETCH(bool, headerRefused);
+    for (const QString &sql : OneOrder)
+        other(sql);
+    m_desk = std::make_unique<ProgramDesk>(m_server);
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
+    DataModule_PLANT->DataSetOpen();
+    DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDER->DataSetOpen();
+    dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
+    QVERIFY(orders.locate(QStringLiteral("cstmr_ord_key"), 5));
+    QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
+    DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
+    dataset::ClientDataSet &lines = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
+    QCOMPARE(proxyColumn(lines, QStringLiteral("proxy_count")), QStringList{"10"});
+
+    other(QStringLiteral("update customer_order_detail set cstmr_ord_det_count = 20"));
+    other(QStringLiteral("update plant_request set plant_req_count = 20"));
+    if (headerRefused)
+        other(QStringLiteral("update customer_order set cstmr_ord_total_amt = 50, "
+                             "cstmr_ord_date_modify = '2026-12-01 10:00'"));
+    orders.edit();
+    orders.fieldByName(QStringLiteral("cstmr_ord_terms"))->setAsString(QStringLiteral("Net 10"));
+    const QString error = errorOf([&] { orders.post(); });
+    QVERIFY2((error + m_desk->dialog.messages.join(QLatin1Char(' '))).contains(Refused), qPrintable(error));
+    QCOMPARE(stored(QStringLiteral("select cstmr_ord_det_count from customer_order_detail")), QStringList{"20"});
+    QCOMPARE(stored(QStringLiteral("select plant_req_count from plant_request")), QStringList{"20"});
+    QCOMPARE(stored(QStringLiteral("select cstmr_ord_terms from customer_order")), QStringList{"Net 30"});
+    // The lines shown are the server's again.
+    QCOMPARE(proxyColumn(lines, QStringLiteral("proxy_count")), QStringList{"20"});
+
+    if (orders.state() != dataset::dsEdit)
+        orders.edit();
+    orders.fieldByName(QStringLiteral("cstmr_ord_terms"))->setAsString(QStringLiteral("Net 10"));
+    orders.post();
+    QCOMPARE(stored(QStringLiteral("select cstmr_ord_terms from customer_order")), QStringList{"Net 10"});
+    QCOMPARE(stored(QStringLiteral("select cstmr_ord_det_count from customer_order_detail")), QStringList{"20"});
+    QCOMPARE(stored(QStringLiteral("select plant_req_count from plant_request")), QStringList{"20"});
 }
 
 QTEST_GUILESS_MAIN(DesksTest)
