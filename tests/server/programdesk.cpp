@@ -1,6 +1,6 @@
 #include "programdesk.h"
 
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_briefcasecontainer.h"
 #include "data/datamodule_database.h"
 #include "data/tablemodule.h"

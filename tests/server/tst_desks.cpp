@@ -3,7 +3,7 @@
 // user fields, addresses) never write over what the other desk saved, a
 // refusal refills them from the server keeping the user's own edits, and
 // the retry after it saves exactly those edits.
-#include "app/global/applicationglobal.h"
+#include "global/applicationglobal.h"
 #include "data/datamodule_database.h"
 #include "data/pendingchanges.h"
 #include "data/tableregistry.h"
