@@ -58,6 +58,7 @@ void StoredRows::Clear()
 {
     m_taken = false;
     m_fields.clear();
+    m_values.clear();
     m_rows.clear();
 }
 
@@ -84,13 +85,40 @@ void StoredRows::Take(dataset::ClientDataSet &rows)
         for (const dataset::Field *field : fields)
             values << Canonical(field->value());
         m_rows << RowText(values);
+        m_values << values;
     }
     std::sort(m_rows.begin(), m_rows.end());
     m_taken = true;
 }
 
+namespace {
+
+// Where each of `names` is in `fields` (case-insensitive), -1 when absent.
+QVector<int> PositionsOf(const QStringList &names, const QStringList &fields)
+{
+    QVector<int> positions;
+    for (const QString &name : names) {
+        int at = -1;
+        for (int i = 0; i < fields.size() && at < 0; ++i)
+            if (fields[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                at = i;
+        positions << at;
+    }
+    return positions;
+}
+
+QString KeyText(const QVector<int> &positions, const std::function<QVariant(int)> &valueAt)
+{
+    QStringList values;
+    for (int at : positions)
+        values << StoredRows::Canonical(at < 0 ? QVariant() : valueAt(at));
+    return RowText(values);
+}
+
+} // namespace
+
 void StoredRows::Verify(dataset::FirebirdConnection &connection, const QString &table, const QStringList &columns,
-                        const QVariantList &values) const
+                        const QVariantList &values, const dataset::ClientDataSet *replacing) const
 {
     if (!m_taken)
         return;
@@ -113,16 +141,50 @@ void StoredRows::Verify(dataset::FirebirdConnection &connection, const QString &
     QVector<int> positions;
     for (const QString &field : m_fields)
         positions << packet.fieldIndex(field);
-    QStringList now;
-    for (const dataset::PacketRow &row : packet.rows) {
+    const auto rowText = [&positions](const dataset::PacketRow &row) {
         QStringList texts;
         for (int at : positions)
             texts << (at < 0 ? Canonical(QVariant()) : Canonical(row.values.value(at)));
-        now << RowText(texts);
+        return texts;
+    };
+
+    QStringList key = replacing ? replacing->primaryKey() : QStringList();
+    if (key.isEmpty())
+        key = stored.primaryKey;
+    const QVector<int> takenKey = PositionsOf(key, m_fields);
+    const bool keyed = replacing && !key.isEmpty()
+                       && (m_rows.isEmpty() || !takenKey.contains(-1));
+    if (!keyed) {
+        QStringList now;
+        for (const dataset::PacketRow &row : packet.rows)
+            now << RowText(rowText(row));
+        std::sort(now.begin(), now.end());
+        if (now != m_rows)
+            throw core::Exception(DataStrings::ChangedByAnotherUser());
+        return;
     }
-    std::sort(now.begin(), now.end());
-    if (now != m_rows)
-        throw core::Exception(DataStrings::ChangedByAnotherUser());
+
+    // The keys the log touches.
+    QSet<QString> touched;
+    const QVector<int> changeKey = PositionsOf(key, replacing->deltaFieldNames());
+    for (const dataset::Change &change : replacing->delta()) {
+        if (!change.oldValues.isEmpty())
+            touched.insert(KeyText(changeKey, [&change](int at) { return change.oldValues.value(at); }));
+        if (!change.newValues.isEmpty())
+            touched.insert(KeyText(changeKey, [&change](int at) { return change.newValues.value(at); }));
+    }
+    QHash<QString, QString> taken;
+    for (const QStringList &row : m_values)
+        taken.insert(KeyText(takenKey, [&row](int at) { return row.value(at); }), RowText(row));
+    QHash<QString, QString> now;
+    QVector<int> serverKey;
+    for (const QString &name : key)
+        serverKey << packet.fieldIndex(name.trimmed());
+    for (const dataset::PacketRow &row : packet.rows)
+        now.insert(KeyText(serverKey, [&row](int at) { return row.values.value(at); }), RowText(rowText(row)));
+    for (const QString &at : touched)
+        if (taken.value(at) != now.value(at))
+            throw core::Exception(DataStrings::ChangedByAnotherUser());
 }
 
 // ---------------------------------------------------------------- CopyBaseline
@@ -233,13 +295,15 @@ void CopyBaseline::Reapply(dataset::ClientDataSet &copy, const Edits &edits) con
 
 // ---------------------------------------------------------------- CopyWriteBack
 
-CopyWriteBack::CopyWriteBack(TTableModule &module, dataset::ClientDataSet &copy, QStringList keyFields)
-    : m_module(module), m_copyDataSet(copy), m_copy(std::move(keyFields))
+CopyWriteBack::CopyWriteBack(TTableModule &module, dataset::ClientDataSet &copy, QStringList keyFields,
+                             bool everyRowStored)
+    : m_module(module), m_copyDataSet(copy), m_copy(std::move(keyFields)), m_everyRowStored(everyRowStored)
 {
 }
 
 void CopyWriteBack::Read()
 {
+    m_readMaster = m_module.MasterKeyValues();
     dataset::ClientDataSet &rows = m_module.ClientDataSet();
     // Read with the rows the copy was filled from; a module whose rows are
     // closed has nothing to compare against.
@@ -252,6 +316,7 @@ void CopyWriteBack::Read()
 
 void CopyWriteBack::ReadNoStoredRows()
 {
+    m_readMaster = m_module.MasterKeyValues();
     m_stored.TakeNone();
     m_copy.Take(m_copyDataSet);
 }
@@ -262,6 +327,40 @@ void CopyWriteBack::Verify()
         return;
     m_stored.Verify(m_module.Database().Connection(), m_module.TableName(), m_module.MasterFieldNames(),
                     m_module.MasterKeyValues());
+}
+
+void CopyWriteBack::VerifyRowsReplaced()
+{
+    if (!m_module.Connected())
+        return;
+    m_stored.Verify(m_module.Database().Connection(), m_module.TableName(), m_module.MasterFieldNames(),
+                    m_module.MasterKeyValues(), &m_module.ClientDataSet());
+}
+
+bool CopyWriteBack::Unchanged() const
+{
+    if (!m_stored.Taken() || m_stored.IsEmpty() || m_readMaster.isEmpty()
+        || m_readMaster != m_module.MasterKeyValues())
+        return false;
+    if (m_everyRowStored && m_copyDataSet.recordCount() != m_stored.Count())
+        return false;
+    return Edits().isEmpty();
+}
+
+bool CopyWriteBack::SkipUnchanged()
+{
+    if (!Unchanged())
+        return false;
+    if (m_pending && m_pendingMaster == m_module.MasterKeyValues())
+        ClearPending();
+    return true;
+}
+
+void CopyWriteBack::Written()
+{
+    Read();
+    if (m_pending && m_pendingMaster == m_module.MasterKeyValues())
+        ClearPending();
 }
 
 void CopyWriteBack::KeepPending()

@@ -32,20 +32,28 @@ public:
     void Clear();
     bool Taken() const { return m_taken; }
 
-    // Server mode, inside the write-back's unit of work, before any row is
-    // replaced: raises core::Exception with the refusal text unless the
-    // rows of `table` whose `columns` hold `values` are exactly the rows
-    // taken, field for field. Does nothing when nothing was taken.
+    // Server mode, inside the write-back's unit of work: raises
+    // core::Exception with the refusal text unless the rows of `table`
+    // whose `columns` hold `values` are still the rows taken, field for
+    // field. Without `replacing`, every such row counts (a write-back that
+    // replaces them all, before it has touched any); with it, only the rows
+    // whose key `replacing`'s change log (not yet applied) deletes, updates
+    // or inserts: each must be on the server as taken, or absent where none
+    // was taken, while rows it leaves alone may have changed. Does nothing
+    // when nothing was taken.
     void Verify(dataset::FirebirdConnection &connection, const QString &table, const QStringList &columns,
-                const QVariantList &values) const;
+                const QVariantList &values, const dataset::ClientDataSet *replacing = nullptr) const;
+    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int Count() const { return int(m_rows.size()); }
 
     // Two rows of a dataset or a packet compare by these texts.
     static QString Canonical(const QVariant &value);
 
 private:
     bool m_taken = false;
-    QStringList m_fields;   // upper case, in the dataset's order
-    QStringList m_rows;     // each row's canonical values, sorted
+    QStringList m_fields;           // upper case, in the dataset's order
+    QList<QStringList> m_values;    // each row's canonical values, in m_fields' order
+    QStringList m_rows;             // each row's values joined, sorted
 };
 
 // An in-memory copy as it was filled, rows matched by their key fields, and
@@ -93,8 +101,12 @@ class CopyWriteBack {
 public:
     // `module`'s dataset holds the stored rows (linked to its master's
     // current record); `copy` is the copy the window shows, its rows
-    // matched by `keyFields`.
-    CopyWriteBack(TTableModule &module, dataset::ClientDataSet &copy, QStringList keyFields);
+    // matched by `keyFields`. `everyRowStored`: the write-back stores every
+    // row of the copy, so a copy showing rows that have none stored (or
+    // fewer than stored) has something to write even when the user changed
+    // nothing.
+    CopyWriteBack(TTableModule &module, dataset::ClientDataSet &copy, QStringList keyFields,
+                  bool everyRowStored = false);
 
     // The copy was just filled from the module's rows, or written back:
     // both count as read.
@@ -105,7 +117,26 @@ public:
     // Inside the write-back's unit of work, before a row is replaced
     // (server mode only): raises core::Exception with the refusal text
     // unless the server still holds the rows read for the master's record.
+    // For a write-back that replaces all of them at once.
     void Verify();
+    // Inside the write-back's unit of work, once the module's dataset logs
+    // the rows it replaces and before the log is applied (server mode
+    // only): raises like Verify, looking only at the rows the log deletes,
+    // updates or inserts. Rows another desk changed that this write-back
+    // leaves alone do not count.
+    void VerifyRowsReplaced();
+    // The copy shows, for the master record it was read for, exactly what
+    // was read: the user changed nothing, and writing it back would only
+    // replace stored rows by themselves (and clash with another desk that
+    // changed them meanwhile). False for a copy read without stored rows,
+    // whose write-back may have rows to create.
+    bool Unchanged() const;
+    // Unchanged, and so nothing to write: edits kept pending for this
+    // master record are done too.
+    bool SkipUnchanged();
+    // The copy was just written back: it counts as read, and edits kept
+    // pending for this master record are done.
+    void Written();
     // The user's edits since the copy was read.
     CopyBaseline::Edits Edits() const { return m_copy.EditsIn(m_copyDataSet); }
     // Puts the edits on the copy, which was filled anew meanwhile.
@@ -137,6 +168,8 @@ private:
     dataset::ClientDataSet &m_copyDataSet;
     CopyBaseline m_copy;
     StoredRows m_stored;
+    QVariantList m_readMaster;   // the master record the copy was read for
+    bool m_everyRowStored = false;
     bool m_pending = false;
     QVariantList m_pendingMaster;
     CopyBaseline::Edits m_pendingEdits;

@@ -592,10 +592,26 @@ void TTableModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
             KeepDependentCopiesPending(dataSet);
         throw;
     }
-    if (m_lastApplyErrors == 0)
-        WriteDependentCopies(dataSet);
-    else if (Connected())
+    if (m_lastApplyErrors == 0) {
+        try {
+            WriteDependentCopies(dataSet);
+        } catch (const core::EAbort &) {
+            throw;
+        } catch (const core::Exception &) {
+            // One copy was refused: every copy the window shows takes what
+            // the server holds, with the user's own edits on top, so the
+            // retry writes nothing stale.
+            if (Connected() && !Database().ConnectionLost()) {
+                try {
+                    RefreshDependentCopies(dataSet);
+                } catch (const core::Exception &) {
+                }
+            }
+            throw;
+        }
+    } else if (Connected()) {
         RefreshDependentCopies(dataSet);
+    }
     if (m_window) {
         if (!m_rules.framework)
             m_window->FocusGrid();

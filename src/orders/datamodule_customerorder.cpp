@@ -349,7 +349,7 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     // edited order only the fields the user changed, so that a retry
     // writes no stale value over another desk's.
     const bool inserting = m_postingInsert;
-    QVariantMap values;
+    QVariantMap values = m_savePending ? m_valuesOfLostUnit : QVariantMap();
     for (const auto &field : dataSet.fields())
         if (inserting || StoredRows::Canonical(field->value()) != StoredRows::Canonical(field->oldValue()))
             values.insert(field->fieldName(), field->value());
@@ -386,6 +386,8 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
         refusal = OrdersStrings::OrderNotSaved().arg(e.message());
         lost = dataset::isConnectionLost(e) || Database().ConnectionLost();
     }
+    if (userFields && refusal.isEmpty())
+        DataModule_CUSTOMERORDERUSER->CopyWritten();
     IOrderLines *lines = OrderLines();
     if (lines) {
         // The lines as the server holds them now, the user's own line edits
@@ -409,6 +411,7 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     } catch (...) {
     }
     m_savePending = lost;
+    m_valuesOfLostUnit = lost ? values : QVariantMap();
     if (refusal.isEmpty())
         return;
     TraceLine(refusal);
@@ -582,6 +585,7 @@ void TDataModule_CUSTOMERORDER::CancelDependentCopies(dataset::ClientDataSet &)
         return;
     // Cancelled by the user: nothing of it waits for the server any more.
     m_savePending = false;
+    m_valuesOfLostUnit.clear();
     if (IOrderLines *lines = OrderLines())
         lines->CancelProxyEdit();
     if (DataModule_CUSTOMERORDERUSER)

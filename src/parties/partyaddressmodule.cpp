@@ -57,7 +57,7 @@ QVector<ProxyText> ProxyTexts()
 
 TPartyAddressModule::TPartyAddressModule(PartyAddressRules rules)
     : TTableModule(TableRules(rules)), m_address(std::move(rules)), m_proxy(m_address.proxyName),
-      m_proxySource(&m_proxy), m_writeBack(*this, m_proxy, {ProxyKindField()})
+      m_proxySource(&m_proxy), m_writeBack(*this, m_proxy, {ProxyKindField()}, true)
 {
     ClientDataSet().setRefuseLongTexts(true);
     m_proxy.setRefuseLongTexts(true);
@@ -383,13 +383,18 @@ void TPartyAddressModule::UpdatePhysicalFromProxy()
     EvaluateProxyState();
     try {
         ControlsDisabledScope disabled(m_proxy);
+        if (m_writeBack.SkipUnchanged()) {
+            m_proxy.first();
+            SyncronizeFormAddressTab();
+            return;
+        }
         try {
             WriteRowsAsOneUnit([this] {
-                // Another desk may have changed the rows since the copy was filled.
-                m_writeBack.Verify();
                 ReplaceStoredRows();
+                // Another desk may have changed the rows since the copy was filled.
+                m_writeBack.VerifyRowsReplaced();
             });
-            m_writeBack.Read();
+            m_writeBack.Written();
         } catch (...) {
             m_proxy.first();
             throw;
@@ -403,7 +408,5 @@ void TPartyAddressModule::UpdatePhysicalFromProxy()
         m_writeBack.KeepPendingIfLost();
         throw core::Exception(PartiesStrings::AddressesNotSaved().arg(error.message()));
     }
-    if (m_writeBack.Pending() && m_writeBack.PendingMaster() == MasterKeyValues())
-        m_writeBack.ClearPending();
     SyncronizeFormAddressTab();
 }

@@ -328,7 +328,6 @@ void TDataModule_PLANTALIAS::ReplaceStoredNames()
 void TDataModule_PLANTALIAS::RefillKeepingEdits()
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
-    dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
     dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
     if (!m_filled || !proxy.isActive())
         return;
@@ -386,12 +385,18 @@ void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
     // The copy as the user left it, before its cursor moves.
     proxy.updateRecord();
     ControlsDisabledScope disabled(proxy);
+    if (m_writeBack.SkipUnchanged()) {
+        proxy.first();
+        return;
+    }
     try {
         WriteRowsAsOneUnit([this] {
+            {
+                FlagScope writing(m_writingBack);
+                ReplaceStoredNames();
+            }
             // Another desk may have changed the names since the copy was filled.
-            m_writeBack.Verify();
-            FlagScope writing(m_writingBack);
-            ReplaceStoredNames();
+            m_writeBack.VerifyRowsReplaced();
         });
     } catch (const core::EAbort &) {
         proxy.first();
@@ -401,9 +406,7 @@ void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
         m_writeBack.KeepPendingIfLost();
         throw core::Exception(PlantsStrings::WriteBackFailed().arg(error.message()));
     }
-    m_writeBack.Read();
-    if (m_writeBack.Pending() && m_writeBack.PendingMaster() == MasterKeyValues())
-        m_writeBack.ClearPending();
+    m_writeBack.Written();
     proxy.first();
 }
 

@@ -314,8 +314,13 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     // The copy as the user left it, before its cursor moves.
     m_proxy.updateRecord();
     m_proxy.disableControls();
+    // Inside a larger unit (an order's save) the rows count as written
+    // only once that unit is committed (CopyWritten).
+    const bool ownUnit = !WritingUnit();
     std::exception_ptr failure;
     Keeping(failure, [&] {
+        if (m_writeBack.SkipUnchanged())
+            return;
         // Settled before anything is deleted: a row the copy refuses (no
         // name) stops the write-back while the stored rows are untouched.
         m_proxy.first();
@@ -325,7 +330,8 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
         std::exception_ptr writeFailure;
         Keeping(writeFailure, [&] {
             ReplaceStoredRows(table);
-            m_writeBack.Read();
+            if (ownUnit)
+                m_writeBack.Written();
         });
         if (!wasOpen)
             Keeping(writeFailure, [&] { CloseTable(); });
@@ -334,11 +340,8 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     });
     Keeping(failure, [&] { m_proxy.first(); });
     m_proxy.enableControls();
-    if (!failure) {
-        if (m_writeBack.Pending() && m_writeBack.PendingMaster() == MasterKeyValues())
-            m_writeBack.ClearPending();
+    if (!failure)
         return;
-    }
     try {
         std::rethrow_exception(failure);
     } catch (const core::EAbort &) {
@@ -349,14 +352,15 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     }
 }
 
+void TUserFieldModule::CopyWritten()
+{
+    if (m_proxy.isActive() && MasterHasRecord())
+        m_writeBack.Written();
+}
+
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
 {
-    // Inside a larger unit (an order's save) that unit checks its own rows.
-    const bool ownUnit = !WritingUnit();
     WriteRowsAsOneUnit([&] {
-        // Another desk may have changed the rows since the copy was filled.
-        if (ownUnit)
-            m_writeBack.Verify();
         // A field nobody ever filled has no row: writing an empty one for
         // every field at every post only makes two desks clash over rows
         // neither of them touched.
@@ -384,6 +388,8 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
             TraceInsertRow(table);
             table.post();
         }
+        // Another desk may have changed the rows since the copy was filled.
+        m_writeBack.VerifyRowsReplaced();
     });
 }
 
