@@ -20,9 +20,14 @@ dataset::ReconcileAction AnsweringDialog::Execute(dataset::ClientDataSet &, data
 }
 
 ProgramDesk::ProgramDesk(const testsupport::FirebirdServer &server)
+    : ProgramDesk(server.databaseLocation(), server.user(), server.password())
+{
+}
+
+ProgramDesk::ProgramDesk(const QString &location, const QString &user, const QString &password)
 {
     ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
-    writeInstallation(server, m_folder.path());
+    writeInstallation(location, user, password, m_folder.path());
     m_database = std::make_unique<TDataModule_Database>();
     DataModule_Database = m_database.get();
     m_modules = std::make_unique<tablemodules::AllTableModules>();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/ireconcileerrordialog.h"
+#include "plants/iplantwindow.h"
 #include "support/tempappfolder.h"
+#include "tablemodules/fakewindow.h"
 
 #include <QStringList>
 #include <memory>
@@ -16,6 +18,15 @@ class AllTableModules;
 }
 
 namespace servertests {
+
+// The plant window as its modules see it.
+class PlantWindow : public tablemodules::FakeWindow, public IPlantWindow {
+public:
+    using tablemodules::FakeWindow::FakeWindow;
+    void EnablePlantButtons(bool, bool, bool) override {}
+    void ShowPlantCaption(const QString &) override {}
+    void EnableCommonNameDelete(bool) override {}
+};
 
 // Answers the reconcile window with `answer` and records its messages.
 class AnsweringDialog : public IReconcileErrorDialog {
@@ -33,6 +44,8 @@ public:
 class ProgramDesk {
 public:
     explicit ProgramDesk(const testsupport::FirebirdServer &server);
+    // The same for the database at `location`, from another process.
+    ProgramDesk(const QString &location, const QString &user, const QString &password);
     ~ProgramDesk();
     ProgramDesk(const ProgramDesk &) = delete;
     ProgramDesk &operator=(const ProgramDesk &) = delete;

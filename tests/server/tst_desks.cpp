@@ -34,19 +34,12 @@
 #include <algorithm>
 #include <memory>
 
+using servertests::PlantWindow;
 using servertests::ProgramDesk;
 
 namespace {
 
 const QString Refused = QStringLiteral("Record not found or changed by another user");
-
-class PlantWindow : public tablemodules::FakeWindow, public IPlantWindow {
-public:
-    using tablemodules::FakeWindow::FakeWindow;
-    void EnablePlantButtons(bool, bool, bool) override {}
-    void ShowPlantCaption(const QString &) override {}
-    void EnableCommonNameDelete(bool) override {}
-};
 
 class PartyWindow : public tablemodules::FakeWindow, public IPartyWindow {
 public:
