@@ -5,12 +5,23 @@
 #include "data/datamodule_database.h"
 #include "data/tablemodule.h"
 #include "data/tableregistry.h"
+#include "platform/core/exception.h"
 #include "platform/dataset/reconcileerror.h"
 #include "support/firebirdserver.h"
 #include "support_program.h"
 #include "tablemodules/allmodules.h"
 
 namespace servertests {
+
+QString errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const core::Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
 
 dataset::ReconcileAction AnsweringDialog::Execute(dataset::ClientDataSet &, dataset::ReconcileError &error,
                                                   dataset::UpdateKind)

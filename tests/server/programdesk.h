@@ -6,6 +6,7 @@
 #include "tablemodules/fakewindow.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDataModule_Database;
@@ -18,6 +19,9 @@ class AllTableModules;
 }
 
 namespace servertests {
+
+// The message of the core::Exception `step` raises; empty when none.
+QString errorOf(const std::function<void()> &step);
 
 // The plant window as its modules see it.
 class PlantWindow : public tablemodules::FakeWindow, public IPlantWindow {

@@ -36,6 +36,7 @@
 
 using servertests::PlantWindow;
 using servertests::ProgramDesk;
+using servertests::errorOf;
 
 namespace {
 
@@ -96,16 +97,6 @@ QString userValue(const QString &name)
     dataset::ClientDataSet &proxy = DataModule_PLANTUSER->Proxy();
     return proxy.locate(QStringLiteral("fieldid"), name) ? proxy.fieldByName(QStringLiteral("fieldvalue"))->asString()
                                                         : QStringLiteral("<none>");
-}
-
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 } // namespace

@@ -58,16 +58,6 @@ QStringList Rows()
     return rows;
 }
 
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // ---- the desk
 
 struct Edit {
@@ -158,7 +148,7 @@ bool SoakDesk::post()
     const qsizetype shown = m_desk.dialog.messages.size();
     if (plants().state() != dataset::dsEdit)
         plants().edit();
-    const QString error = errorOf([this] { plants().post(); });
+    const QString error = servertests::errorOf([this] { plants().post(); });
     return error.isEmpty() && m_desk.dialog.messages.size() == shown;
 }
 
