@@ -228,6 +228,14 @@ CopyBaseline::Edits CopyBaseline::EditsIn(dataset::ClientDataSet &copy) const
     QSet<QString> seen;
     for (copy.first(); !copy.eof(); copy.next()) {
         const QString key = KeyOf(copy);
+        if (seen.contains(key)) {
+            QVariantMap row;
+            for (const auto &field : copy.fields())
+                if (DataField(*field))
+                    row.insert(field->fieldName(), field->value());
+            edits.repeated << row;
+            continue;
+        }
         seen.insert(key);
         const auto filled = m_rows.constFind(key);
         QVariantMap row;
@@ -288,6 +296,10 @@ void CopyBaseline::Reapply(dataset::ClientDataSet &copy, const Edits &edits) con
             copy.edit();
         else
             copy.append();
+        put(row);
+    }
+    for (const QVariantMap &row : edits.repeated) {
+        copy.append();
         put(row);
     }
     copy.first();

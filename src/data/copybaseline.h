@@ -66,7 +66,10 @@ public:
         // Rows the user added (every field) and the keys of rows removed.
         QList<QVariantMap> added;
         QStringList removed;
-        bool isEmpty() const { return changed.isEmpty() && added.isEmpty() && removed.isEmpty(); }
+        // Rows whose key another row of the copy holds already (every
+        // field): kept as rows of their own, for the store to refuse.
+        QList<QVariantMap> repeated;
+        bool isEmpty() const { return changed.isEmpty() && added.isEmpty() && removed.isEmpty() && repeated.isEmpty(); }
     };
 
     explicit CopyBaseline(QStringList keyFields = {}) : m_keyFields(std::move(keyFields)) {}
