@@ -673,7 +673,8 @@ void TestFirebird::changedMeanwhileRefused()
 // the table never reach the statement.
 void TestFirebird::valuesNeverBecomeSql()
 {
-    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    // In key order: the server may place new rows where deleted ones were.
+    FirebirdProvider provider(m_db, "select * from DS_KINDS order by ID", "DS_KINDS");
     const QString hostile = "x'); delete from DS_KINDS; --";
     const QString quotes = "O'Brien \"quoted\" ?:name";
     insertKind(provider, 1, "c1", "keep me");
