@@ -57,6 +57,9 @@ inline QString DiscardPendingChanges()
     return QStringLiteral("%1 change(s) could not be saved: the connection to the database server is lost.\n"
                           "Close anyway and lose them?");
 }
+// Why a copy written back as a whole was refused: the stored rows it would
+// replace are no longer what this desk read (the provider's own refusal text).
+inline QString ChangedByAnotherUser() { return QStringLiteral("Record not found or changed by another user"); }
 inline QString StillNoConnection() { return QStringLiteral("The database server still cannot be reached."); }
 // The entity window's notice while changes wait for the server.
 // %1 the number of changes.

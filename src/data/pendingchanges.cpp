@@ -11,7 +11,7 @@ int PendingChanges::Count(const QList<TTableModule *> &modules)
     int count = 0;
     for (TTableModule *module : modules) {
         if (module->Connected())
-            count += module->PendingChangeCount();
+            count += module->PendingChangeCount() + module->PendingCopyWrites();
     }
     return count;
 }
@@ -20,8 +20,12 @@ int PendingChanges::CountKeptByOutage(const QList<TTableModule *> &modules)
 {
     int count = 0;
     for (TTableModule *module : modules) {
-        if (module->Connected() && module->KeptByOutage())
+        if (!module->Connected())
+            continue;
+        if (module->KeptByOutage())
             count += module->PendingChangeCount();
+        // A copy write-back is only ever kept because the server could not be reached.
+        count += module->PendingCopyWrites();
     }
     return count;
 }
@@ -30,10 +34,15 @@ int PendingChanges::Apply(const QList<TTableModule *> &modules)
 {
     diagnostics::TraceRoutine t(QStringLiteral("PendingChanges.Apply"));
     for (TTableModule *module : modules) {
-        if (!module->Connected() || module->PendingChangeCount() == 0)
+        if (!module->Connected() || module->PendingChangeCount() + module->PendingCopyWrites() == 0)
             continue;
         try {
-            module->ApplyPendingChanges();
+            // Masters come before their details: a copy kept with its
+            // master's post is written once that post got through.
+            if (module->PendingChangeCount() > 0)
+                module->ApplyPendingChanges();
+            if (module->PendingCopyWrites() > 0)
+                module->WritePendingCopies();
         } catch (const dataset::ProviderError &e) {
             if (!e.connectionLost())
                 throw;

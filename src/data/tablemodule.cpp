@@ -351,6 +351,51 @@ void TTableModule::ApplyPendingChanges()
         Database().ApplyUpdateToDataset(m_clientDataSet);
 }
 
+QStringList TTableModule::MasterFieldNames() const
+{
+    QStringList names;
+    for (const QString &name : m_rules.masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        names << name.trimmed();
+    return names;
+}
+
+QVariantList TTableModule::MasterKeyValues() const
+{
+    QVariantList values;
+    if (m_rules.masterTable.isEmpty())
+        return values;
+    dataset::ClientDataSet &master = TableRegistry::Get(m_rules.masterTable).ClientDataSet();
+    if (!master.isActive() || master.isEmpty())
+        return values;
+    for (const QString &name : MasterFieldNames())
+        values << master.fieldByName(name)->value();
+    return values;
+}
+
+bool TTableModule::RunOnMasterRecord(const QVariantList &masterKey, const std::function<void()> &redo)
+{
+    if (m_rules.masterTable.isEmpty() || masterKey.isEmpty())
+        return false;
+    dataset::ClientDataSet &master = TableRegistry::Get(m_rules.masterTable).ClientDataSet();
+    if (!master.isActive() || Editing(master.state()))
+        return false;
+    const QVariantList before = MasterKeyValues();
+    const QString fields = MasterFieldNames().join(QLatin1Char(';'));
+    if (before != masterKey && !master.locate(fields, masterKey))
+        return false;
+    std::exception_ptr failure;
+    try {
+        redo();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (before != masterKey && !before.isEmpty() && !Editing(master.state()))
+        master.locate(fields, before);
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
 void TTableModule::ReloadAfterRefusedUnit()
 {
     DataSetClose();
@@ -540,9 +585,33 @@ void TTableModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
     diagnostics::TraceRoutine t(HandlerTraceName(QStringLiteral("AfterPost")));
     if (m_writingUnit)
         return;
-    m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
-    if (m_lastApplyErrors == 0)
-        WriteDependentCopies(dataSet);
+    try {
+        m_lastApplyErrors = Database().ApplyUpdateToDataset(dataSet);
+    } catch (const dataset::ProviderError &error) {
+        if (error.connectionLost())
+            KeepDependentCopiesPending(dataSet);
+        throw;
+    }
+    if (m_lastApplyErrors == 0) {
+        try {
+            WriteDependentCopies(dataSet);
+        } catch (const core::EAbort &) {
+            throw;
+        } catch (const core::Exception &) {
+            // One copy was refused: every copy the window shows takes what
+            // the server holds, with the user's own edits on top, so the
+            // retry writes nothing stale.
+            if (Connected() && !Database().ConnectionLost()) {
+                try {
+                    RefreshDependentCopies(dataSet);
+                } catch (const core::Exception &) {
+                }
+            }
+            throw;
+        }
+    } else if (Connected()) {
+        RefreshDependentCopies(dataSet);
+    }
     if (m_window) {
         if (!m_rules.framework)
             m_window->FocusGrid();

@@ -164,6 +164,22 @@ public:
     // server refused them.
     virtual bool KeptByOutage();
 
+    // A detail: its master link fields and their values on the master's
+    // current record (both empty without a master).
+    QStringList MasterFieldNames() const;
+    QVariantList MasterKeyValues() const;
+    // Runs `redo` with the master positioned on the record whose link
+    // values are `masterKey`, then returns the master to the record it was
+    // on. Does nothing while the master is being edited or has no such
+    // record; returns whether `redo` ran.
+    bool RunOnMasterRecord(const QVariantList &masterKey, const std::function<void()> &redo);
+
+    // Copy write-backs kept because the server could not be reached; they
+    // count as changes not saved (PendingChanges), and WritePendingCopies
+    // writes them once it answers again, each on its own master record.
+    virtual int PendingCopyWrites() const { return 0; }
+    virtual void WritePendingCopies() {}
+
     // The window protocol's flags.
     bool Closing = false;                // the next state change is the close's: not shown
     bool NavigatorAction = false;        // the window's navigator is acting
@@ -205,6 +221,13 @@ protected:
     // After cancel and scroll: drop or refill the dependent copies.
     virtual void CancelDependentCopies(dataset::ClientDataSet &) {}
     virtual void RefillDependentCopies(dataset::ClientDataSet &) {}
+    // After a post the server refused (the row now shows what the server
+    // holds): the dependent copies read again from the server, keeping
+    // only the user's own edits, so a later post writes no stale value.
+    virtual void RefreshDependentCopies(dataset::ClientDataSet &) {}
+    // After a post the server could not be reached for: the dependent
+    // copies' edits are kept pending with it.
+    virtual void KeepDependentCopiesPending(dataset::ClientDataSet &) {}
     // The text replacing a duplicate-key refusal.
     virtual QString DuplicateKeyMessage(dataset::ClientDataSet &dataSet) const;
     // True when the entity answered the refusal itself (its own warning).
@@ -248,6 +271,7 @@ protected:
     // Server mode, after a refused unit: the dataset as the server holds it
     // (by default closed and opened again).
     virtual void ReloadAfterRefusedUnit();
+
     bool WritingUnit() const { return m_writingUnit; }
     // A unit cut off by a lost connection could not read the server's rows
     // again: the dataset stays open as it was, and is read again before it

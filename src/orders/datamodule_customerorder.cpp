@@ -1,6 +1,7 @@
 #include "orders/datamodule_customerorder.h"
 
 #include "global/applicationglobal.h"
+#include "data/copybaseline.h"
 #include "data/datamodule_autoincrement.h"
 #include "data/datamodule_database.h"
 #include "data/datastrings.h"
@@ -344,11 +345,14 @@ void TDataModule_CUSTOMERORDER::ClientDataSetAfterPost(dataset::ClientDataSet &d
 void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
 {
     diagnostics::TraceRoutine t(TraceName(QStringLiteral("SaveOrder")));
-    // What the user entered, to put back should the store refuse.
-    QVariantMap values;
-    for (const auto &field : dataSet.fields())
-        values.insert(field->fieldName(), field->value());
+    // What the user entered, to put back should the store refuse: of an
+    // edited order only the fields the user changed, so that a retry
+    // writes no stale value over another desk's.
     const bool inserting = m_postingInsert;
+    QVariantMap values = m_savePending ? m_valuesOfLostUnit : QVariantMap();
+    for (const auto &field : dataSet.fields())
+        if (inserting || StoredRows::Canonical(field->value()) != StoredRows::Canonical(field->oldValue()))
+            values.insert(field->fieldName(), field->value());
     m_keyBeforeUnit = dataSet.fieldByName(KeyField())->value();
 
     TTableModule &detail = TableRegistry::Get(DetailTable());
@@ -382,6 +386,21 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
         refusal = OrdersStrings::OrderNotSaved().arg(e.message());
         lost = dataset::isConnectionLost(e) || Database().ConnectionLost();
     }
+    if (userFields && refusal.isEmpty())
+        DataModule_CUSTOMERORDERUSER->CopyWritten();
+    IOrderLines *lines = OrderLines();
+    if (lines) {
+        // The lines as the server holds them now, the user's own line edits
+        // on top (a new order has no stored lines to be stale).
+        try {
+            if (refusal.isEmpty())
+                lines->LinesWritten();
+            else if (!inserting && !lost && Connected())
+                lines->RefillKeepingEdits();
+        } catch (const core::Exception &e) {
+            TraceLine(e.message());
+        }
+    }
     // Closing them is harmless also without the server: the next save
     // opens them again.
     try {
@@ -392,6 +411,7 @@ void TDataModule_CUSTOMERORDER::SaveOrder(dataset::ClientDataSet &dataSet)
     } catch (...) {
     }
     m_savePending = lost;
+    m_valuesOfLostUnit = lost ? values : QVariantMap();
     if (refusal.isEmpty())
         return;
     TraceLine(refusal);
@@ -412,6 +432,8 @@ void TDataModule_CUSTOMERORDER::WriteLinesAndRequests()
     dataset::ClientDataSet &stored = TableRegistry::Get(DetailTable()).ClientDataSet();
     const QVariant orderKey = ClientDataSet().fieldByName(KeyField())->value();
     if (Connected()) {
+        // Another desk may have changed the lines since the copy was filled.
+        lines->VerifyStoredLines();
         // The server drops the order's old rows with one statement each,
         // inside the unit; the copies in memory follow without a change
         // log (a refused unit reads them again from the server).
@@ -563,6 +585,7 @@ void TDataModule_CUSTOMERORDER::CancelDependentCopies(dataset::ClientDataSet &)
         return;
     // Cancelled by the user: nothing of it waits for the server any more.
     m_savePending = false;
+    m_valuesOfLostUnit.clear();
     if (IOrderLines *lines = OrderLines())
         lines->CancelProxyEdit();
     if (DataModule_CUSTOMERORDERUSER)

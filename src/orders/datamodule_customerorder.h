@@ -108,6 +108,10 @@ private:
     bool m_postingInsert = false;   // the post under way began in insert
     QVariant m_keyBeforeUnit;       // the order to find again after a refused unit
     bool m_savePending = false;     // the last save was cut off by a lost connection
+    // What the user changed in the order whose save a lost connection cut
+    // off: that unit may have settled the row in memory, so the next save
+    // no longer sees these fields as changed.
+    QVariantMap m_valuesOfLostUnit;
     bool m_retryingSave = false;    // the apply of that save: the user agreed to post already
 };
 

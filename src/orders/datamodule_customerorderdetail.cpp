@@ -80,7 +80,8 @@ TDataModule_CUSTOMERORDERDETAIL::TDataModule_CUSTOMERORDERDETAIL()
       ClientDataSet_ItemListLookup(QStringLiteral("ClientDataSet_ItemListLookup")),
       DataSource_ItemListLookup(&ClientDataSet_ItemListLookup),
       kbmMemTable_PlantCount(QStringLiteral("kbmMemTable_PlantCount")),
-      DataSource_PlantCount(&kbmMemTable_PlantCount)
+      DataSource_PlantCount(&kbmMemTable_PlantCount),
+      m_writeBack(*this, ClientDataSet_CustomerOrderDetailProxy, {ItemField()})
 {
     ClientDataSet_CustomerOrderDetail.addIndex(TablePrimaryIndex(), Rules().keyFields,
                                                dataset::ixPrimary | dataset::ixUnique);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/copybaseline.h"
 #include "data/tablemodule.h"
 #include "orders/iorderdetailwindow.h"
 #include "pricing/itempricematrix.h"
@@ -123,6 +124,10 @@ public:
     // line order, with their price rows and count rows; ends on the first
     // line. Nothing while the copy is closed.
     void PopulateProxy();
+    // See IOrderLines.
+    void VerifyStoredLines() { m_writeBack.Verify(); }
+    void RefillKeepingEdits();
+    void LinesWritten();
     // Replaces the current order's stored lines and plant requests by the
     // copy, in the copy's sort order (line keys 0, 1, 2, ...), one request
     // per plant line (plant key 0 when its plant name names no plant), as
@@ -362,6 +367,7 @@ private:
     bool m_allowCategoryChange = false;
     bool m_proxyCreated = false;
     bool m_saving = false;
+    CopyWriteBack m_writeBack;
 };
 
 // The program's one instance, created at start-up.

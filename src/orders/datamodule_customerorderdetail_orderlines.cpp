@@ -14,6 +14,9 @@ public:
     bool ProxyBrowsing() const override { return m_lines.ProxyBrowsing(); }
     void PopulateProxy() override { m_lines.PopulateProxy(); }
     void PriceMatrixEmpty() override { m_lines.PriceMatrixEmpty(); }
+    void VerifyStoredLines() override { m_lines.VerifyStoredLines(); }
+    void RefillKeepingEdits() override { m_lines.RefillKeepingEdits(); }
+    void LinesWritten() override { m_lines.LinesWritten(); }
     dataset::DataSource *LinesDataSource() override { return &m_lines.DataSource_CustomerOrderDetailProxy; }
     void AddLine() override { m_lines.AddLine(); }
     void DeleteLine() override { m_lines.DeleteLine(); }

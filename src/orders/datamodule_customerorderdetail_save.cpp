@@ -89,12 +89,17 @@ void TDataModule_CUSTOMERORDERDETAIL::PopulateProxy()
         proxy.emptyDataSet();
         if (kbmMemTable_PlantCount.isActive())
             kbmMemTable_PlantCount.emptyDataSet();
-        if (stored.isActive() && OrderHasRecord()) {
+        const bool storedLines = stored.isActive() && OrderHasRecord();
+        if (storedLines) {
             for (stored.first(); !stored.eof(); stored.next())
                 LoadLineFromTable();
         }
         proxy.first();
         SetInitialAmounts();
+        if (storedLines)
+            m_writeBack.Read();
+        else
+            m_writeBack.ReadNoStoredRows();
     }
     SetRecordInspectorProperties(true);
     DeleteButtonEnabler();
@@ -127,6 +132,31 @@ void TDataModule_CUSTOMERORDERDETAIL::LoadLineFromTable()
     const int plantKey = PlantOfItem(item);
     if (plantKey > 0 && DataModule_PLANT && DataModule_PLANT->SetCurrentPlantRecordByPlantKey(plantKey))
         PositionForItem(item, plantKey);
+}
+
+void TDataModule_CUSTOMERORDERDETAIL::RefillKeepingEdits()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
+    dataset::ClientDataSet &proxy = ClientDataSet_CustomerOrderDetailProxy;
+    if (!proxy.isActive() || !ClientDataSet_CustomerOrderDetail.isActive() || !OrderHasRecord())
+        return;
+    if (ProxyEditing())
+        proxy.post();
+    const CopyBaseline::Edits edits = m_writeBack.Edits();
+    PopulateProxy();
+    {
+        FlagScope loading(m_loading);
+        ControlsDisabledScope disabled(proxy);
+        m_writeBack.Reapply(edits);
+        SetInitialAmounts();
+    }
+    UpdateGridFooter();
+}
+
+void TDataModule_CUSTOMERORDERDETAIL::LinesWritten()
+{
+    if (ClientDataSet_CustomerOrderDetail.isActive() && OrderHasRecord())
+        m_writeBack.Read();
 }
 
 void TDataModule_CUSTOMERORDERDETAIL::ReloadAfterRefusedUnit()

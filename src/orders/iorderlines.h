@@ -57,6 +57,15 @@ public:
     virtual QVector<OrderLine> LinesInSaveOrder() = 0;
     // A new order starts with no item prices.
     virtual void PriceMatrixEmpty() = 0;
+    // Inside the save's unit of work, before the stored lines are replaced
+    // (server mode): raises core::Exception with the refusal text unless
+    // the server still holds the lines the copy was filled from.
+    virtual void VerifyStoredLines() {}
+    // After a refused save: the copy filled anew from the lines the server
+    // holds, with only the user's own line edits put back on top.
+    virtual void RefillKeepingEdits() {}
+    // After a save the store took: the lines as written count as read.
+    virtual void LinesWritten() {}
 
     // What the order window shows and does with the lines: the copy's data
     // source for its items grid, Add (a pending line posted, a new one

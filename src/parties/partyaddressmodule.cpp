@@ -57,7 +57,7 @@ QVector<ProxyText> ProxyTexts()
 
 TPartyAddressModule::TPartyAddressModule(PartyAddressRules rules)
     : TTableModule(TableRules(rules)), m_address(std::move(rules)), m_proxy(m_address.proxyName),
-      m_proxySource(&m_proxy)
+      m_proxySource(&m_proxy), m_writeBack(*this, m_proxy, {ProxyKindField()}, true)
 {
     ClientDataSet().setRefuseLongTexts(true);
     m_proxy.setRefuseLongTexts(true);
@@ -191,9 +191,49 @@ void TPartyAddressModule::ClientDataSetAfterOpen(dataset::ClientDataSet &dataSet
 
 void TPartyAddressModule::ReloadAfterRefusedUnit()
 {
+    if (Database().ConnectionLost())
+        return;
+    if (m_filled && m_proxy.isActive()) {
+        RefillKeepingEdits();
+        return;
+    }
     FlagScope keep(m_keepProxy);
     TTableModule::DataSetClose();
     TTableModule::DataSetOpen();
+}
+
+void TPartyAddressModule::RefillKeepingEdits()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
+    if (!m_filled || !m_proxy.isActive())
+        return;
+    EvaluateProxyState();
+    RefillWith(m_writeBack.Edits());
+}
+
+void TPartyAddressModule::WritePendingCopies()
+{
+    m_writeBack.WritePending([this](const CopyBaseline::Edits &edits) { RefillWith(edits); },
+                             [this] { UpdatePhysicalFromProxy(); });
+}
+
+void TPartyAddressModule::RefillWith(const CopyBaseline::Edits &edits)
+{
+    // Without the server the copy stays as the user left it.
+    if (!m_filled || !m_proxy.isActive() || Database().ConnectionLost())
+        return;
+    {
+        FlagScope keep(m_keepProxy);
+        TTableModule::DataSetClose();
+        TTableModule::DataSetOpen();
+    }
+    PopulateProxy();
+    {
+        FlagScope populating(m_populating);
+        ControlsDisabledScope disabled(m_proxy);
+        m_writeBack.Reapply(edits);
+    }
+    SyncronizeFormAddressTab();
 }
 
 // ---- the copy
@@ -245,6 +285,7 @@ void TPartyAddressModule::PopulateProxy()
             if (!m_proxy.locate(ProxyKindField(), kind))
                 AppendProxyRow(kind, nullptr);
         m_proxy.first();
+        m_writeBack.Read();
         m_filled = true;
     }
     SyncronizeFormAddressTab();
@@ -342,8 +383,18 @@ void TPartyAddressModule::UpdatePhysicalFromProxy()
     EvaluateProxyState();
     try {
         ControlsDisabledScope disabled(m_proxy);
+        if (m_writeBack.SkipUnchanged()) {
+            m_proxy.first();
+            SyncronizeFormAddressTab();
+            return;
+        }
         try {
-            WriteRowsAsOneUnit([this] { ReplaceStoredRows(); });
+            WriteRowsAsOneUnit([this] {
+                ReplaceStoredRows();
+                // Another desk may have changed the rows since the copy was filled.
+                m_writeBack.VerifyRowsReplaced();
+            });
+            m_writeBack.Written();
         } catch (...) {
             m_proxy.first();
             throw;
@@ -354,6 +405,7 @@ void TPartyAddressModule::UpdatePhysicalFromProxy()
         throw;
     } catch (const core::Exception &error) {
         SyncronizeFormAddressTab();
+        m_writeBack.KeepPendingIfLost();
         throw core::Exception(PartiesStrings::AddressesNotSaved().arg(error.message()));
     }
     SyncronizeFormAddressTab();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/copybaseline.h"
 #include "data/tablemodule.h"
 
 class TPartyModule;
@@ -70,10 +71,20 @@ public:
     // unit of work: either every row reaches the store or none does. A
     // refusal leaves the stored rows as they were (server mode: rolled back
     // and the table read again; briefcase mode: memory untouched), keeps
-    // the user's values in the copy and raises core::Exception. Does
-    // nothing unless the copy was filled since the module was opened, or
-    // while the party has no current record.
+    // the user's values in the copy and raises core::Exception. The server
+    // must still hold the rows the copy was filled from, or nothing is
+    // written ("changed by another user"). Does nothing unless the copy was
+    // filled since the module was opened, or while the party has no
+    // current record.
     void UpdatePhysicalFromProxy();
+    // After a refusal: the rows read again from the server and the copy
+    // filled anew from them, with only the user's own edits put back on top.
+    void RefillKeepingEdits();
+    // The party's post could not reach the server: the copy's edits wait
+    // with it.
+    void KeepPendingIfEdited() { m_writeBack.KeepPendingIfEdited(); }
+    int PendingCopyWrites() const override { return m_writeBack.Pending() ? 1 : 0; }
+    void WritePendingCopies() override;
     // Posts the copy when it is being edited.
     void EvaluateProxyState();
     // Moves the copy to the row of the kind.
@@ -104,6 +115,7 @@ private:
     // use 0).
     void AppendProxyRow(int kind, const dataset::ClientDataSet *source);
     void ReplaceStoredRows();
+    void RefillWith(const CopyBaseline::Edits &edits);
 
     PartyAddressRules m_address;
     dataset::ClientDataSet m_proxy;
@@ -111,4 +123,5 @@ private:
     bool m_populating = false;   // PopulateProxy is filling the copy
     bool m_filled = false;       // the copy was filled since the last open
     bool m_keepProxy = false;    // the table is read again under the rewrite: the copy stays
+    CopyWriteBack m_writeBack;
 };

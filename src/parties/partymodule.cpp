@@ -191,6 +191,24 @@ void TPartyModule::WriteDependentCopies(dataset::ClientDataSet &)
     RunEachRaisingFirstFailure(steps);
 }
 
+void TPartyModule::RefreshDependentCopies(dataset::ClientDataSet &)
+{
+    QList<std::function<void()>> steps;
+    if (TUserFieldModule *userFields = UserFields())
+        steps << [userFields] { userFields->RefillKeepingEdits(); };
+    if (TPartyAddressModule *addresses = Addresses())
+        steps << [addresses] { addresses->RefillKeepingEdits(); };
+    RunEachRaisingFirstFailure(steps);
+}
+
+void TPartyModule::KeepDependentCopiesPending(dataset::ClientDataSet &)
+{
+    if (TUserFieldModule *userFields = UserFields())
+        userFields->KeepPendingIfEdited();
+    if (TPartyAddressModule *addresses = Addresses())
+        addresses->KeepPendingIfEdited();
+}
+
 void TPartyModule::CancelDependentCopies(dataset::ClientDataSet &)
 {
     if (TUserFieldModule *userFields = UserFields())

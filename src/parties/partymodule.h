@@ -80,6 +80,8 @@ protected:
     void WriteDependentCopies(dataset::ClientDataSet &dataSet) override;
     void CancelDependentCopies(dataset::ClientDataSet &dataSet) override;
     void RefillDependentCopies(dataset::ClientDataSet &dataSet) override;
+    void RefreshDependentCopies(dataset::ClientDataSet &dataSet) override;
+    void KeepDependentCopiesPending(dataset::ClientDataSet &dataSet) override;
     bool HandleOwnReconcileError(dataset::ClientDataSet &dataSet, dataset::ReconcileError &error,
                                  dataset::UpdateKind kind, dataset::ReconcileAction &action) override;
 

@@ -300,3 +300,25 @@ void TDataModule_PLANT::RefillDependentCopies(dataset::ClientDataSet &)
     if (DataModule_PLANTPROPERTIES && DataModule_PLANTPROPERTIES->ProxyBrowsing())
         DataModule_PLANTPROPERTIES->PopulateProxy();
 }
+
+void TDataModule_PLANT::RefreshDependentCopies(dataset::ClientDataSet &)
+{
+    QList<std::function<void()>> steps;
+    if (DataModule_PLANTALIAS)
+        steps << [] { DataModule_PLANTALIAS->RefillKeepingEdits(); };
+    if (DataModule_PLANTUSER)
+        steps << [] { DataModule_PLANTUSER->RefillKeepingEdits(); };
+    if (DataModule_PLANTPROPERTIES)
+        steps << [] { DataModule_PLANTPROPERTIES->RefillKeepingEdits(); };
+    RunEachRaisingFirstFailure(steps);
+}
+
+void TDataModule_PLANT::KeepDependentCopiesPending(dataset::ClientDataSet &)
+{
+    if (DataModule_PLANTALIAS)
+        DataModule_PLANTALIAS->KeepPendingIfEdited();
+    if (DataModule_PLANTUSER)
+        DataModule_PLANTUSER->KeepPendingIfEdited();
+    if (DataModule_PLANTPROPERTIES)
+        DataModule_PLANTPROPERTIES->KeepPendingIfEdited();
+}

@@ -69,6 +69,8 @@ protected:
     void WriteDependentCopies(dataset::ClientDataSet &dataSet) override;
     void CancelDependentCopies(dataset::ClientDataSet &dataSet) override;
     void RefillDependentCopies(dataset::ClientDataSet &dataSet) override;
+    void RefreshDependentCopies(dataset::ClientDataSet &dataSet) override;
+    void KeepDependentCopiesPending(dataset::ClientDataSet &dataSet) override;
     QString DuplicateKeyMessage(dataset::ClientDataSet &dataSet) const override;
 
 private:

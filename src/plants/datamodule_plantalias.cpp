@@ -39,7 +39,8 @@ TDataModule_PLANTALIAS::TDataModule_PLANTALIAS()
       ClientDataSet_PlantAlias(ClientDataSet()),
       DataSource_PlantAlias(DataSource()),
       kbmMemTable_PlantAliasProxy(QStringLiteral("kbmMemTable_PlantAliasProxy")),
-      DataSource_PlantAliasProxy(&kbmMemTable_PlantAliasProxy)
+      DataSource_PlantAliasProxy(&kbmMemTable_PlantAliasProxy),
+      m_writeBack(*this, kbmMemTable_PlantAliasProxy, {ProxyField()})
 {
     ClientDataSet_PlantAlias.addIndex(PrimaryIndexName(), KeyField() + QLatin1Char(';') + NameField(),
                                       dataset::ixPrimary | dataset::ixUnique);
@@ -192,6 +193,7 @@ void TDataModule_PLANTALIAS::PopulateProxy()
                 PopulateProxyPropertiesByKey(PlantsStrings::SourceControl(), word, QString());
         }
         proxy.first();
+        m_writeBack.Read();
         m_filled = true;
         m_filledNames.clear();
         m_filledNamesFolded.clear();
@@ -260,7 +262,8 @@ void TDataModule_PLANTALIAS::ProxyAfterInsert(dataset::ClientDataSet &)
 void TDataModule_PLANTALIAS::ProxyAfterEdit(dataset::ClientDataSet &)
 {
     diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterEdit")));
-    EvaluateState();
+    if (!m_populating)
+        EvaluateState();
 }
 
 void TDataModule_PLANTALIAS::ProxyAfterPost(dataset::ClientDataSet &)
@@ -273,9 +276,10 @@ void TDataModule_PLANTALIAS::ProxyAfterPost(dataset::ClientDataSet &)
 void TDataModule_PLANTALIAS::ProxyAfterDelete(dataset::ClientDataSet &)
 {
     diagnostics::TraceRoutine t(ProxyTraceName(QStringLiteral("AfterDelete")));
-    EvaluateState();
-    if (!m_populating)
+    if (!m_populating) {
+        EvaluateState();
         AliasDeleteButtonEnabler();
+    }
 }
 
 void TDataModule_PLANTALIAS::ProxyPostError(dataset::ClientDataSet &proxy, core::Exception &error,
@@ -321,20 +325,50 @@ void TDataModule_PLANTALIAS::ReplaceStoredNames()
     }
 }
 
-void TDataModule_PLANTALIAS::RestoreStoredNames()
+void TDataModule_PLANTALIAS::RefillKeepingEdits()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
+    dataset::ClientDataSet &proxy = kbmMemTable_PlantAliasProxy;
+    if (!m_filled || !proxy.isActive())
+        return;
+    EvaluateProxyState();
+    RefillWith(m_writeBack.Edits());
+}
+
+void TDataModule_PLANTALIAS::WritePendingCopies()
+{
+    m_writeBack.WritePending([this](const CopyBaseline::Edits &edits) { RefillWith(edits); },
+                             [this] { UpdatePhysicalFromProxy(); });
+}
+
+void TDataModule_PLANTALIAS::RefillWith(const CopyBaseline::Edits &edits)
 {
     dataset::ClientDataSet &names = ClientDataSet_PlantAlias;
+    // Without the server the copy stays as the user left it.
+    if (!m_filled || !kbmMemTable_PlantAliasProxy.isActive() || Database().ConnectionLost())
+        return;
     if (Editing(names))
         names.cancel();
-    FlagScope keep(m_keepProxy);
-    // The server holds the truth. In briefcase mode every earlier change
-    // was merged, so the change log holds exactly the write-back's changes.
-    if (Connected()) {
-        names.close();
-        Database().OpenClientDataSet(names, TableName());
-    } else {
-        names.cancelUpdates();
+    {
+        FlagScope keep(m_keepProxy);
+        // The server holds the truth. In briefcase mode every earlier change
+        // was merged, so the change log holds exactly the write-back's.
+        if (Connected()) {
+            Closing = true;
+            names.close();
+            Database().OpenClientDataSet(names, TableName());
+        } else {
+            names.cancelUpdates();
+        }
     }
+    PopulateProxy();
+    FlagScope populating(m_populating);
+    m_writeBack.Reapply(edits);
+}
+
+void TDataModule_PLANTALIAS::ReloadAfterRefusedUnit()
+{
+    RefillKeepingEdits();
 }
 
 void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
@@ -351,25 +385,28 @@ void TDataModule_PLANTALIAS::UpdatePhysicalFromProxy()
     // The copy as the user left it, before its cursor moves.
     proxy.updateRecord();
     ControlsDisabledScope disabled(proxy);
+    if (m_writeBack.SkipUnchanged()) {
+        proxy.first();
+        return;
+    }
     try {
-        {
-            FlagScope writing(m_writingBack);
-            ReplaceStoredNames();
-        }
-        Database().BeginWork();
-        const int errors = Database().ApplyUpdateToDataset(names);
-        if (errors > 0)
-            throw core::Exception(PlantsStrings::WriteBackFailed().arg(PlantsStrings::BoxCommonName()));
-        Database().CommitWork();
-    } catch (...) {
-        try {
-            Database().RollbackWork();
-        } catch (...) {
-        }
-        RestoreStoredNames();
+        WriteRowsAsOneUnit([this] {
+            {
+                FlagScope writing(m_writingBack);
+                ReplaceStoredNames();
+            }
+            // Another desk may have changed the names since the copy was filled.
+            m_writeBack.VerifyRowsReplaced();
+        });
+    } catch (const core::EAbort &) {
         proxy.first();
         throw;
+    } catch (const core::Exception &error) {
+        proxy.first();
+        m_writeBack.KeepPendingIfLost();
+        throw core::Exception(PlantsStrings::WriteBackFailed().arg(error.message()));
     }
+    m_writeBack.Written();
     proxy.first();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/copybaseline.h"
 #include "data/tablemodule.h"
 
 #include <QSet>
@@ -48,12 +49,23 @@ public:
     void EvaluateProxyState();
     // Replaces the current plant's stored names by the copy's names,
     // trimmed, blank ones left out, as one unit: either every change
-    // reaches the store or none does. A refusal leaves the stored names as
-    // they were (the table is re-read from the server, or its rows in
-    // memory are put back), keeps the user's names in the copy and raises
-    // core::Exception. Does nothing unless the copy was filled since the
-    // module was opened.
+    // reaches the store or none does, and only while the server still
+    // holds the names the copy was filled from. A refusal leaves the stored
+    // names as they were (the table is re-read from the server, or its rows
+    // in memory are put back), refills the copy keeping only the user's
+    // edits (RefillKeepingEdits) and raises core::Exception with the
+    // reason. Does nothing unless the copy was filled since the module was
+    // opened.
     void UpdatePhysicalFromProxy();
+    // After a refusal: the names read again from the server and the copy
+    // filled anew from them, with only the names the user added or removed
+    // put back on top.
+    void RefillKeepingEdits();
+    // The plant's post could not reach the server: the names the user
+    // added or removed wait with it.
+    void KeepPendingIfEdited() { m_writeBack.KeepPendingIfEdited(); }
+    int PendingCopyWrites() const override { return m_writeBack.Pending() ? 1 : 0; }
+    void WritePendingCopies() override;
     // Briefcase mode only: deletes the current plant's stored names.
     void NonServerVersionCascadeDelete();
     // A browsing plant record goes into edit, so a change of its names
@@ -93,8 +105,8 @@ private:
     QString ProxyTraceName(const QString &event) const;
     // The deletes and inserts of the write-back, applied together.
     void ReplaceStoredNames();
-    // After a refused write-back: the table as the store holds it.
-    void RestoreStoredNames();
+    void ReloadAfterRefusedUnit() override;
+    void RefillWith(const CopyBaseline::Edits &edits);
 
     bool m_populating = false;   // PopulateProxy is filling the copy
     // While PopulateProxy fills the copy: the names it holds, as stored
@@ -104,6 +116,7 @@ private:
     bool m_filled = false;       // the copy was filled since the last open
     bool m_writingBack = false;  // the write-back applies its rows together at its end
     bool m_keepProxy = false;    // the table is re-read under the write-back: the copy stays
+    CopyWriteBack m_writeBack;
 };
 
 // The program's one instance, created at start-up.

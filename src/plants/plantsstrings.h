@@ -49,10 +49,10 @@ inline QString PassField() { return QStringLiteral("PassField= "); }
 inline QString PassValue() { return QStringLiteral("PassValue= "); }
 inline QString DeleteLine() { return QStringLiteral("Delete = "); }
 inline QString InsertLine() { return QStringLiteral("Insert = "); }
-// %1: the caption the user knows the list by.
+// %1: why, in the words of the refusal.
 inline QString WriteBackFailed()
 {
-    return QStringLiteral("The common names were not saved: the database refused a change in the %1 list.");
+    return QStringLiteral("The common names were not saved: %1");
 }
 
 // The plant window.

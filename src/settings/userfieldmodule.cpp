@@ -46,7 +46,8 @@ void Keeping(std::exception_ptr &failure, Step step)
 } // namespace
 
 TUserFieldModule::TUserFieldModule(UserFieldRules rules, TDataModule_Database *database)
-    : TTableModule(TableRules(rules), database), m_userRules(std::move(rules))
+    : TTableModule(TableRules(rules), database), m_userRules(std::move(rules)),
+      m_writeBack(*this, m_proxy, {FieldIdName()})
 {
     dataset::ClientDataSet &table = ClientDataSet();
     if (!m_userRules.primaryIndexName.isEmpty()) {
@@ -213,6 +214,41 @@ void TUserFieldModule::PopulateProxy()
     try {
         Database().CommonPopulateProxy(m_proxy, ClientDataSet(), m_userRules.nameColumn, m_userRules.valueColumn,
                                        m_userRules.section);
+        m_writeBack.Read();
+    } catch (...) {
+        m_populating = false;
+        throw;
+    }
+    m_populating = false;
+}
+
+void TUserFieldModule::RefillKeepingEdits()
+{
+    diagnostics::TraceRoutine t(TraceName(QStringLiteral("RefillKeepingEdits")));
+    if (!m_proxy.isActive())
+        return;
+    if (Pending(m_proxy))
+        m_proxy.post();
+    RefillWith(m_writeBack.Edits());
+}
+
+void TUserFieldModule::WritePendingCopies()
+{
+    m_writeBack.WritePending([this](const CopyBaseline::Edits &edits) { RefillWith(edits); },
+                             [this] { UpdatePhysicalFromProxy(); });
+}
+
+void TUserFieldModule::RefillWith(const CopyBaseline::Edits &edits)
+{
+    // Without the server the copy stays as the user left it.
+    if (!m_proxy.isActive() || Database().ConnectionLost())
+        return;
+    CloseTable();
+    OpenTableOnly();
+    PopulateProxy();
+    m_populating = true;
+    try {
+        m_writeBack.Reapply(edits);
     } catch (...) {
         m_populating = false;
         throw;
@@ -278,8 +314,13 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     // The copy as the user left it, before its cursor moves.
     m_proxy.updateRecord();
     m_proxy.disableControls();
+    // Inside a larger unit (an order's save) the rows count as written
+    // only once that unit is committed (CopyWritten).
+    const bool ownUnit = !WritingUnit();
     std::exception_ptr failure;
     Keeping(failure, [&] {
+        if (m_writeBack.SkipUnchanged())
+            return;
         // Settled before anything is deleted: a row the copy refuses (no
         // name) stops the write-back while the stored rows are untouched.
         m_proxy.first();
@@ -287,7 +328,11 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
         if (!wasOpen)
             OpenTableOnly();
         std::exception_ptr writeFailure;
-        Keeping(writeFailure, [&] { ReplaceStoredRows(table); });
+        Keeping(writeFailure, [&] {
+            ReplaceStoredRows(table);
+            if (ownUnit)
+                m_writeBack.Written();
+        });
         if (!wasOpen)
             Keeping(writeFailure, [&] { CloseTable(); });
         if (writeFailure)
@@ -302,8 +347,15 @@ void TUserFieldModule::UpdatePhysicalFromProxy()
     } catch (const core::EAbort &) {
         throw;
     } catch (const core::Exception &error) {
+        m_writeBack.KeepPendingIfLost();
         throw core::Exception(SettingsStrings::UserFieldsNotSaved().arg(error.message()));
     }
+}
+
+void TUserFieldModule::CopyWritten()
+{
+    if (m_proxy.isActive() && MasterHasRecord())
+        m_writeBack.Written();
 }
 
 void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
@@ -336,11 +388,21 @@ void TUserFieldModule::ReplaceStoredRows(dataset::ClientDataSet &table)
             TraceInsertRow(table);
             table.post();
         }
+        // Another desk may have changed the rows since the copy was filled.
+        m_writeBack.VerifyRowsReplaced();
     });
 }
 
 void TUserFieldModule::ReloadAfterRefusedUnit()
 {
+    // The copy shows what the server holds now, and the user's edits;
+    // without the server it stays as the user left it.
+    if (Database().ConnectionLost())
+        return;
+    if (m_proxy.isActive() && MasterHasRecord()) {
+        RefillKeepingEdits();
+        return;
+    }
     CloseTable();
     OpenTableOnly();
 }

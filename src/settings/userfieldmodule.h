@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/copybaseline.h"
 #include "data/tablemodule.h"
 
 #include <QString>
@@ -83,10 +84,13 @@ public:
     // Opens the copy when it is closed; a pending copy row is discarded.
     void PopulateProxy();
     // Replaces the stored rows of the master's current record by the copy's
-    // rows, empty values included, as one unit of work: a pending copy row
-    // is settled first (a changed row posted, an unchanged new row
-    // dropped); then every stored row of the record is deleted and every
-    // copy row inserted, and the store takes all of it or none. When a row
+    // rows as one unit of work: a pending copy row is settled first (a
+    // changed row posted, an unchanged new row dropped); a copy the user
+    // left as it was read writes nothing; otherwise every stored row of the
+    // record is deleted and every copy row that holds a value or had a row
+    // inserted, and the store takes all of it or none. The server must
+    // still hold the rows this replaces as the copy was filled from them,
+    // or nothing is written ("changed by another user"). When a row
     // is refused (a duplicate name, a refusal of the server) the stored rows
     // stay as they were (server mode: rolled back and the table re-read;
     // briefcase mode: memory untouched, so the file written at close is the
@@ -95,6 +99,17 @@ public:
     // window is not shown: no answer could save part of the unit). Does
     // nothing while the copy is closed or the master has no current record.
     void UpdatePhysicalFromProxy();
+    // Inside a larger unit, UpdatePhysicalFromProxy leaves the copy's rows
+    // as read until the unit's owner, once the unit is committed, says so.
+    void CopyWritten();
+    // After a refusal: the table read again from the server and the copy
+    // filled anew from it, with only the user's own edits put back on top.
+    void RefillKeepingEdits();
+    // The master's post could not reach the server: the copy's edits wait
+    // with it.
+    void KeepPendingIfEdited() { m_writeBack.KeepPendingIfEdited(); }
+    int PendingCopyWrites() const override { return m_writeBack.Pending() ? 1 : 0; }
+    void WritePendingCopies() override;
     // Cancels a pending row of the copy (the master was cancelled).
     void CancelProxyEdit();
     // The copy is open and holds no pending row.
@@ -153,9 +168,11 @@ private:
     QString ProxyTraceName(const QString &event) const;
     // The deletes and inserts of the write-back, applied as one unit.
     void ReplaceStoredRows(dataset::ClientDataSet &table);
+    void RefillWith(const CopyBaseline::Edits &edits);
 
     UserFieldRules m_userRules;
     dataset::ClientDataSet m_proxy;
+    CopyWriteBack m_writeBack;
     dataset::DataSource m_proxySource;
     std::unique_ptr<dataset::ClientDataSet> m_reportProxy;
     std::unique_ptr<dataset::DataSource> m_reportSource;

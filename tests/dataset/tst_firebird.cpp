@@ -660,37 +660,35 @@ void TestFirebird::changedMeanwhileRefused_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("theirs");   // SQL expression another user stores
     QTest::addColumn<QVariant>("mine");
-    QTest::addColumn<bool>("deleteRefused");
 
-    QTest::newRow("varchar") << "NAME" << "'Zoe'" << QVariant(QStringLiteral("mine")) << true;
-    QTest::newRow("char") << "FIXED_CODE" << "'ac'" << QVariant(QStringLiteral("zz")) << true;
-    QTest::newRow("was NULL") << "SMALL_N" << "1" << QVariant(7) << true;
-    QTest::newRow("bigint") << "BIG_N" << "-9223372036854775806" << QVariant(Q_INT64_C(5)) << true;
-    QTest::newRow("double, next value") << "RATIO" << "0.1000000000000001" << QVariant(1.5) << true;
-    QTest::newRow("float") << "WEIGHT" << "0.2" << QVariant(2.5) << true;
-    QTest::newRow("numeric(18,4), last digit") << "PRICE" << "99999999999999.9998" << money(1) << true;
-    QTest::newRow("numeric(5,2)") << "MEASURE" << "-123.44" << money(10000) << true;
-    QTest::newRow("date") << "BORN" << "'0001-01-02'" << QVariant(QDate(2020, 1, 1)) << true;
-    QTest::newRow("time, a millisecond") << "AT_TIME" << "'23:59:59.9989'" << QVariant(QTime(1, 2, 3)) << true;
+    QTest::newRow("varchar") << "NAME" << "'Zoe'" << QVariant(QStringLiteral("mine"));
+    QTest::newRow("char") << "FIXED_CODE" << "'ac'" << QVariant(QStringLiteral("zz"));
+    QTest::newRow("was NULL") << "SMALL_N" << "1" << QVariant(7);
+    QTest::newRow("bigint") << "BIG_N" << "-9223372036854775806" << QVariant(Q_INT64_C(5));
+    QTest::newRow("double, next value") << "RATIO" << "0.1000000000000001" << QVariant(1.5);
+    QTest::newRow("float") << "WEIGHT" << "0.2" << QVariant(2.5);
+    QTest::newRow("numeric(18,4), last digit") << "PRICE" << "99999999999999.9998" << money(1);
+    QTest::newRow("numeric(5,2)") << "MEASURE" << "-123.44" << money(10000);
+    QTest::newRow("date") << "BORN" << "'0001-01-02'" << QVariant(QDate(2020, 1, 1));
+    QTest::newRow("time, a millisecond") << "AT_TIME" << "'23:59:59.9989'" << QVariant(QTime(1, 2, 3));
     QTest::newRow("timestamp, a millisecond") << "STAMP" << "'2000-02-29 13:14:15.1249'"
-                                              << QVariant(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3))) << true;
-    QTest::newRow("set to NULL") << "ACTIVE" << "null" << QVariant(false) << true;
-    // Blobs count for an update of the blob; a delete compares no blob.
+                                              << QVariant(QDateTime(QDate(2020, 1, 1), QTime(1, 2, 3)));
+    QTest::newRow("set to NULL") << "ACTIVE" << "null" << QVariant(false);
+    // Blobs count too: a note changed meanwhile refuses the delete as well.
     QTest::newRow("text blob, last character") << "NOTE" << "substring(NOTE from 1 for char_length(NOTE) - 1) || '!'"
-                                               << QVariant(QStringLiteral("mine")) << false;
-    QTest::newRow("binary blob") << "PICTURE" << "x'00FF11'" << QVariant(QByteArray("mine")) << false;
+                                               << QVariant(QStringLiteral("mine"));
+    QTest::newRow("binary blob") << "PICTURE" << "x'00FF11'" << QVariant(QByteArray("mine"));
 }
 
 // Another user changed a field after this connection read the row: an
-// update of that field and a delete of the row are refused, never
-// overwriting it; an update of another field still goes through and both
-// changes stay.
+// update of that field and a delete of the row (whatever field it was,
+// notes and pictures too) are refused, never overwriting or removing it;
+// an update of another field still goes through and both changes stay.
 void TestFirebird::changedMeanwhileRefused()
 {
     QFETCH(QString, field);
     QFETCH(QString, theirs);
     QFETCH(QVariant, mine);
-    QFETCH(bool, deleteRefused);
     FirebirdQuery q(m_db);
     q.Execute(QString::fromUtf8(kAwkwardRow));
     FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
@@ -717,19 +715,19 @@ void TestFirebird::changedMeanwhileRefused()
     remove.oldValues = other.newValues;   // this connection's row: its own change, not the other's
     try {
         provider.applyChange(remove, read.fields, read.primaryKey);
-        QVERIFY2(!deleteRefused, "another user's change was deleted");
+        QFAIL("another user's change was deleted");
     } catch (const ProviderError &e) {
-        QVERIFY2(deleteRefused, qPrintable(e.message()));
         QCOMPARE(e.message(), QStringLiteral("Record not found or changed by another user"));
     }
-    QCOMPARE(countKinds(m_db), deleteRefused ? 1 : 0);
+    QCOMPARE(countKinds(m_db), 1);
 }
 
 // Values are bound, never spliced; field names that are not columns of
 // the table never reach the statement.
 void TestFirebird::valuesNeverBecomeSql()
 {
-    FirebirdProvider provider(m_db, "select * from DS_KINDS", "DS_KINDS");
+    // In key order: the server may place new rows where deleted ones were.
+    FirebirdProvider provider(m_db, "select * from DS_KINDS order by ID", "DS_KINDS");
     const QString hostile = "x'); delete from DS_KINDS; --";
     const QString quotes = "O'Brien \"quoted\" ?:name";
     insertKind(provider, 1, "c1", "keep me");

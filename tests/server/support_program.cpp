@@ -10,10 +10,16 @@ namespace servertests {
 void writeInstallation(const testsupport::FirebirdServer &server, const QString &applicationFolder,
                        const QString &fileName)
 {
+    writeInstallation(server.databaseLocation(fileName), server.user(), server.password(), applicationFolder);
+}
+
+void writeInstallation(const QString &location, const QString &user, const QString &password,
+                       const QString &applicationFolder)
+{
     InstallationSettings settings;
-    settings.setDatabaseLocation(server.databaseLocation(fileName));
-    settings.setDatabaseUser(server.user());
-    settings.setDatabasePassword(server.password());
+    settings.setDatabaseLocation(location);
+    settings.setDatabaseUser(user);
+    settings.setDatabasePassword(password);
     settings.write(applicationFolder);
 }
 

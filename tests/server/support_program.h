@@ -15,6 +15,10 @@ namespace servertests {
 void writeInstallation(const testsupport::FirebirdServer &server, const QString &applicationFolder,
                        const QString &fileName = QStringLiteral("VERDANTA.IB"));
 
+// The same for the database at `location` (as the program names it).
+void writeInstallation(const QString &location, const QString &user, const QString &password,
+                       const QString &applicationFolder);
+
 // Connects `module` as the program does at start: the application folder
 // (with a trailing '/') and its installation settings, the connection
 // parameters, open. Raises when the server refuses.

@@ -153,21 +153,25 @@ void ConcurrencyTest::twoDesksEditOnePlant()
 void ConcurrencyTest::editAgainstDelete_data()
 {
     QTest::addColumn<bool>("deleteFirst");
-    QTest::newRow("delete, then edit") << true;
-    QTest::newRow("edit, then delete") << false;
+    QTest::addColumn<QString>("field");
+    QTest::newRow("delete, then edit") << true << Name;
+    QTest::newRow("edit, then delete") << false << Name;
+    QTest::newRow("delete, then note edited") << true << Note;
+    QTest::newRow("note edited, then delete") << false << Note;
 }
 
 void ConcurrencyTest::editAgainstDelete()
 {
     QFETCH(bool, deleteFirst);
-    const QString edited = QStringLiteral("Acer rubrum");
+    QFETCH(QString, field);
+    const QString edited = QStringLiteral("<p>Acer rubrum: keep moist.</p>");
     auto first = openDesk();
     auto second = openDesk();
     Desk &deleting = deleteFirst ? *first : *second;
     Desk &editing = deleteFirst ? *second : *first;
 
     deleting.remove(Filled);
-    editing.edit(Filled, Name, edited);
+    editing.edit(Filled, field, edited);
     QCOMPARE(first->apply(), 0);
     QCOMPARE(second->apply(), 1);
 
@@ -179,8 +183,8 @@ void ConcurrencyTest::editAgainstDelete()
     // delete, the other desk's edit before it.
     QCOMPARE(error.hasCurrentRow(), !deleteFirst);
     if (!deleteFirst)
-        QCOMPARE(error.curValue(Name), QVariant(edited));
-    QCOMPARE(serverValue(*m_admin, Filled, Name), deleteFirst ? QVariant(QStringLiteral("<none>")) : QVariant(edited));
+        QCOMPARE(error.curValue(field), QVariant(edited));
+    QCOMPARE(serverValue(*m_admin, Filled, field), deleteFirst ? QVariant(QStringLiteral("<none>")) : QVariant(edited));
 }
 
 void ConcurrencyTest::usersChoiceInTheReconcileWindow_data()

@@ -18,6 +18,7 @@
 #include "support/firebirdserver.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
+#include "oneorder.h"
 #include "support_program.h"
 #include "tablemodules/allmodules.h"
 #include "tablemodules/fakewindow.h"
@@ -35,17 +36,8 @@ using testsupport::ScriptedPrompt;
 namespace {
 
 // Customer 1 with order 5: one line and its plant request, a user field.
-const QStringList Rows = {
+const QStringList Rows = servertests::OneOrder + QStringList{
     "insert into auto_increment values ('CUSTOMER_ORDER', 7)",
-    "insert into customer (cstmr_key, cstmr_business_name) values (1, 'Acme Gardens')",
-    "insert into plant (plant_key, plant_latin_name) values (1, 'Acer rubrum')",
-    "insert into customer_order (cstmr_key, cstmr_ord_key, cstmr_ord_total_amt, cstmr_ord_terms) "
-    "values (1, 5, 25, 'Net 30')",
-    "insert into customer_order_detail (cstmr_key, cstmr_ord_key, cstmr_ord_det_key, cstmr_ord_det_item, "
-    "cstmr_ord_det_item_category, cstmr_ord_det_price, cstmr_ord_det_count, cstmr_ord_det_plant_name) "
-    "values (1, 5, 0, 'ACER00001', 'Plant', 2.5, 10, 'Acer rubrum')",
-    "insert into plant_request (plant_key, cstmr_ord_key, cstmr_ord_det_item, plant_req_count) "
-    "values (1, 5, 'ACER00001', 10)",
     "insert into application_fields (application_section_key, application_field_sequence_key, "
     "application_field_key) values ('UserCustomerOrder', 1, 'Salesperson')",
     "insert into customer_order_user values (1, 5, 'Salesperson', 'Ann')",

@@ -175,15 +175,21 @@ QStringList PlantCopiesTest::stored(const QString &select)
 void PlantCopiesTest::userFieldRowsOnlyWhereTheyHoldSomething_data()
 {
     // What this desk types into the user fields before its post; the other
-    // desk fills Hardiness Zone meanwhile, which this desk never touched.
+    // desk fills Hardiness Zone meanwhile, which this desk never touched,
+    // and may change Habit too.
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("habit");
+    QTest::addColumn<QString>("theirs");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("only the name changed") << QString() << QStringLiteral("Upright")
+    QTest::newRow("only the name changed") << QString() << QStringLiteral("Upright") << QString()
                                            << QStringList{"Habit|Upright", "Hardiness Zone|4-8"};
-    QTest::newRow("a new value") << QStringLiteral("Red") << QStringLiteral("Upright")
+    QTest::newRow("only the name changed, their Habit stays")
+        << QString() << QStringLiteral("Upright")
+        << QStringLiteral("update plant_user set plant_user_value_key = 'Spreading' where plant_user_id_key = 'Habit'")
+        << QStringList{"Habit|Spreading", "Hardiness Zone|4-8"};
+    QTest::newRow("a new value") << QStringLiteral("Red") << QStringLiteral("Upright") << QString()
                                  << QStringList{"Colour|Red", "Habit|Upright", "Hardiness Zone|4-8"};
-    QTest::newRow("a stored value emptied") << QString() << QString()
+    QTest::newRow("a stored value emptied") << QString() << QString() << QString()
                                             << QStringList{"Habit|", "Hardiness Zone|4-8"};
 }
 
@@ -191,8 +197,11 @@ void PlantCopiesTest::userFieldRowsOnlyWhereTheyHoldSomething()
 {
     QFETCH(QString, colour);
     QFETCH(QString, habit);
+    QFETCH(QString, theirs);
     QFETCH(QStringList, rows);
     otherDesk(QStringLiteral("insert into plant_user values (1, 'Hardiness Zone', '4-8')"));
+    if (!theirs.isEmpty())
+        otherDesk(theirs);
 
     testsupport::ScriptedPrompt prompt;
     Plants().edit();
@@ -219,8 +228,7 @@ void PlantCopiesTest::refusedCommonNamesAreNamedAsTheUserKnowsThem()
     names.fieldByName("fieldvalue")->setAsString("Red Maple");
     names.post();
     const QString error = ErrorOf([] { Plants().post(); });
-    QCOMPARE(error, QStringLiteral("The common names were not saved: the database refused a change in the "
-                                   "Common Name list."));
+    QVERIFY2(error.startsWith(QLatin1String("The common names were not saved: ")), qPrintable(error));
     QVERIFY2(!error.contains(QLatin1String("ClientDataSet")), qPrintable(error));
     QCOMPARE(stored(QStringLiteral("select plant_alias_key from plant_alias")), QStringList{"Red Maple"});
 }

@@ -308,6 +308,7 @@ public:
     void revertRecord();                                // the current row's change
     UpdateStatus updateStatus() const;                  // of the current row
     QVector<Change> delta() const;                      // pending changes, in order
+    QStringList deltaFieldNames() const;                // what each value of a Change is, in order
     bool changedSinceLoad() const;
     // Applies the change log through the provider in one apply bracket.
     // At more than maxErrors errors (maxErrors < 0: no limit) the bracket is

@@ -84,6 +84,17 @@ QVector<Change> ClientDataSet::delta() const
     return out;
 }
 
+QStringList ClientDataSet::deltaFieldNames() const
+{
+    QStringList names;
+    if (const RowStore *store = m_store ? m_store.get() : m_kept.get()) {
+        const QVector<FieldDef> &columns = store->columns();
+        for (int c = 0; c < store->dataColumnCount(); ++c)
+            names << columns[c].name;
+    }
+    return names;
+}
+
 // ---------------------------------------------------------------- apply
 
 namespace {

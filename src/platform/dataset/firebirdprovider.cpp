@@ -205,9 +205,10 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
                 written << i;
         break;
     // Another desk may have changed the row since it was read: the UPDATE
-    // also requires every field it writes, the DELETE every comparable
-    // field, to hold its original value still, so such a row is refused
-    // rather than overwritten. Changes to other fields of the row stay.
+    // also requires every field it writes, the DELETE every stored field
+    // (notes and other blobs too), to hold its original value still, so
+    // such a row is refused rather than overwritten or removed. Changes to
+    // other fields of the row stay.
     case UpdateKind::Modify: {
         compared = keyPositions(columns, fields, keyFields);
         for (int i = 0; i < fields.size(); ++i) {
@@ -228,8 +229,8 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
     }
     case UpdateKind::Delete: {
         compared = keyPositions(columns, fields, keyFields);
-        for (int i : comparablePositions(columns))
-            if (!compared.contains(i))
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i] >= 0 && !t.columns[columns[i]].computed && !compared.contains(i))
                 compared << i;
         break;
     }

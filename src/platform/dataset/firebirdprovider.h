@@ -25,8 +25,8 @@ class FirebirdConnection;
 //
 // Resolving: INSERT of the non-null fields; UPDATE of the changed fields
 // WHERE the key and each changed field (blobs too) still hold their
-// original values; DELETE WHERE the key and every non-blob field still
-// hold them. The key is the caller's key fields, else the table's primary
+// original values; DELETE WHERE the key and every stored field, blobs
+// included, still hold them. The key is the caller's key fields, else the table's primary
 // key, else every non-blob field. Comparisons are NULL-safe and bind the
 // originals exactly as read. A statement that affects no row (the row is
 // gone, or another connection changed what this one read) raises "Record
