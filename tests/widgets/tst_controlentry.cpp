@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -294,6 +295,8 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     const Kind k = info.kind;
     const auto in = WayIn(wayIn);
     const auto out = WayOut(wayOut);
+    // An editor the grid let go of must not be written from any more.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong to this view")));
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.w));
     dataset::Field *field = f.field(info.field);

@@ -526,6 +526,13 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         return;
     if (editor == m_refusedEditor)
         m_refusedEditor = nullptr;
+    // A closed editor only waits to be deleted, and the focus leaves it
+    // after the view has forgotten it (while the close gives the focus back
+    // to the grid, or after the click elsewhere that closed it): an editable
+    // list takes that for a choice of its text and would write it again,
+    // from an editor the view no longer knows. What it held was written
+    // before it was closed; nothing it emits from now on is heard.
+    editor->blockSignals(true);
     QTableView::closeEditor(editor, hint);
     layoutFixedColumns();
 }
