@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -918,6 +919,17 @@ void DBGridTest::fixedColumnsStayInSight()
     QTest::keyClick(&f.grid, Qt::Key_Left);
     QCOMPARE(f.grid.currentIndex().column(), 0);
     QCOMPARE(sideways->value(), sideways->minimum());
+
+    // An entry is the grid's own: the fixed columns share its delegates,
+    // never its editors.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+    f.grid.setCurrentIndex(f.cell(3, QStringLiteral("NAME")));
+    f.grid.setFocus();
+    QTest::keyClicks(&f.grid, QStringLiteral("Z"));
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.grid.currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Z"));
 }
 
 // The navigator's Post runs under the busy cursor, and a message in the

@@ -103,6 +103,12 @@ public:
         verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
     }
 
+protected:
+    // The delegates it shares with the grid tell it of the grid's editors
+    // too; it has none of its own.
+    void commitData(QWidget *) override {}
+    void closeEditor(QWidget *, QAbstractItemDelegate::EndEditHint) override {}
+
 private:
     DBGrid *m_grid;
 };
