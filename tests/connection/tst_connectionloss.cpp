@@ -20,6 +20,7 @@
 #include "plants/windows/form_plant.h"
 #include "support/activewindow.h"
 #include "support/firebirdserver.h"
+#include "support/reportederrors.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
 #include "server/support_program.h"
@@ -454,6 +455,7 @@ void ConnectionLossTest::conflictIsNoLostConnection()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testsupport::FailOnReportedErrors();
     ConnectionLossTest test;
     return QTest::qExec(&test, argc, argv);
 }

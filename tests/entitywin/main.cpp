@@ -1,3 +1,5 @@
+#include "support/reportederrors.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -6,5 +8,6 @@ int runEntityFormTests(int argc, char **argv);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testsupport::FailOnReportedErrors();
     return runEntityFormTests(argc, argv);
 }

@@ -1,30 +1,35 @@
 #include "prefstests.h"
 
-#include "platform/core/exception.h"
+#include "support/reportederrors.h"
 
 #include <QApplication>
 #include <exception>
 
 namespace {
 
-// As the program's own application object does, an error escaping an event
-// handler is reported rather than left to Qt, here as a failing warning.
+// As the program's own application object does, an error is reported rather
+// than left to Qt, here as a shown error the tests read: those the controls
+// report, and any that still escapes an event handler.
 class TestApplication : public QApplication {
 public:
-    using QApplication::QApplication;
+    TestApplication(int &argc, char **argv) : QApplication(argc, argv)
+    {
+        widgets::SetErrorReport(&TestApplication::show);
+    }
+    ~TestApplication() override { widgets::SetErrorReport({}); }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const core::EAbort &) {
-        } catch (const core::Exception &e) {
-            ShownErrors() << e.message();
-        } catch (const std::exception &e) {
-            ShownErrors() << QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            widgets::ReportError(std::current_exception());
         }
         return false;
     }
+
+private:
+    static void show(std::exception_ptr error) { ShownErrors() << testsupport::ErrorText(error); }
 };
 
 } // namespace

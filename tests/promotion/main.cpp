@@ -1,10 +1,13 @@
 #include "promotiontests.h"
 
+#include "support/reportederrors.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testsupport::FailOnReportedErrors();
     int failures = 0;
     failures += runPromoteModuleTests(argc, argv);
     failures += runPromoteWindowTests(argc, argv);

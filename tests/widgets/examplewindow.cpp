@@ -10,6 +10,7 @@
 #include "platform/widgets/dbrichedit.h"
 #include "platform/widgets/dbsearchbar.h"
 #include "platform/widgets/dbsearchedit.h"
+#include "platform/widgets/handlererrors.h"
 #include "platform/widgets/statusbar.h"
 
 #include <QCloseEvent>
@@ -167,11 +168,16 @@ void ExampleWindow::closeEvent(QCloseEvent *event)
 {
     const int state = m_source->state();
     if (askSave && (state == dataset::dsEdit || state == dataset::dsInsert)) {
-        event->ignore();
-        if (askSave())
-            m_dataSet->post();
-        else
-            m_dataSet->cancel();
+        const bool saved = RunReported([this] {
+            if (askSave())
+                m_dataSet->post();
+            else
+                m_dataSet->cancel();
+        });
+        if (!saved) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbnavigator.h"
+#include "support/reportederrors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ int saveScreenshots(const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testsupport::FailOnReportedErrors();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString screenshot = qEnvironmentVariable("VERDANTA_WIDGETS_SCREENSHOT");
     if (!screenshot.isEmpty())

@@ -11,6 +11,7 @@
 #include "platform/widgets/dbmemo.h"
 #include "platform/widgets/dbradiogroup.h"
 #include "platform/widgets/dbrichedit.h"
+#include "support/reportederrors.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -409,12 +410,9 @@ void BoundControlTest::dateTypedWithSeparators()
     QTest::keyClicks(&edit, typed);
     QCOMPARE(edit.text(), typed);
     QCOMPARE(edit.date(), QDate(2024, 3, 9));
-    QString message;
-    try {
-        QTest::keyClick(&edit, Qt::Key_Return);
-    } catch (const core::Exception &error) {
-        message = error.message();
-    }
+    testsupport::ReportedErrors reported;
+    QTest::keyClick(&edit, Qt::Key_Return);
+    const QString message = reported.messages().join(QLatin1Char('\n'));
     if (stored.isValid()) {
         QCOMPARE(message, QString());
         QCOMPARE(edit.date(), stored);

@@ -10,12 +10,14 @@
 #include "platform/widgets/dbgridlookupdelegate.h"
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/dbrichedit.h"
+#include "support/reportederrors.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -293,6 +295,8 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     const Kind k = info.kind;
     const auto in = WayIn(wayIn);
     const auto out = WayOut(wayOut);
+    // An editor the grid let go of must not be written from any more.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong to this view")));
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.w));
     dataset::Field *field = f.field(info.field);
@@ -378,34 +382,32 @@ void ControlEntryTest::enteredAndLeftEveryWay()
         QCOMPARE(f.w.dataSet().state(), dataset::dsEdit);
 
     // ---- out
-    QString refused;
-    try {
-        switch (out) {
-        case WayOut::Enter:
-            press(Qt::Key_Return);
-            break;
-        case WayOut::Tab:
-            press(Qt::Key_Tab);
-            break;
-        case WayOut::ClickElsewhere:
-            if (info.inGrid)
-                f.clickCell(f.cell("NAME"));
-            else
-                clickOn(k == Kind::Text ? static_cast<QWidget *>(f.w.codeEdit) : f.w.nameEdit);
-            break;
-        case WayOut::Post:
-            break;
-        case WayOut::Close:
-            f.w.close();
-            break;
-        }
-        QTest::qWait(1);   // a write the view queued
-        const int state = f.w.dataSet().state();
-        if (out != WayOut::Close && (state == dataset::dsEdit || state == dataset::dsInsert))
-            QTest::mouseClick(f.w.navigator->button(DBNavigator::Post), Qt::LeftButton);
-    } catch (const core::Exception &error) {
-        refused = error.message();
+    testsupport::ReportedErrors reported;
+    switch (out) {
+    case WayOut::Enter:
+        press(Qt::Key_Return);
+        break;
+    case WayOut::Tab:
+        press(Qt::Key_Tab);
+        break;
+    case WayOut::ClickElsewhere:
+        if (info.inGrid)
+            f.clickCell(f.cell("NAME"));
+        else
+            clickOn(k == Kind::Text ? static_cast<QWidget *>(f.w.codeEdit) : f.w.nameEdit);
+        break;
+    case WayOut::Post:
+        break;
+    case WayOut::Close:
+        f.w.close();
+        break;
     }
+    QTest::qWait(1);   // a write the view queued
+    const int state = f.w.dataSet().state();
+    if (reported.messages().isEmpty() && out != WayOut::Close
+        && (state == dataset::dsEdit || state == dataset::dsInsert))
+        QTest::mouseClick(f.w.navigator->button(DBNavigator::Post), Qt::LeftButton);
+    const QString refused = reported.messages().join(QLatin1Char('\n'));
 
     QCOMPARE(refused, message);
     if (!message.isEmpty()) {

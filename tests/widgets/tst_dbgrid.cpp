@@ -9,6 +9,7 @@
 #include "platform/widgets/dbgridlookupdelegate.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbnavigator.h"
+#include "support/reportederrors.h"
 #include "support/visiblecontent.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -286,7 +288,11 @@ void DBGridTest::refusedPostKeepsTheGridOnTheRecord()
     f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Fern"));
     f.ds->edit();
     f.ds->fieldByName(QStringLiteral("ID"))->setAsInteger(2);   // Aster's
-    QVERIFY_THROWS_EXCEPTION(core::Exception, f.grid.setCurrentIndex(f.cell(6, QStringLiteral("NAME"))));
+    testsupport::ReportedErrors reported;
+    f.grid.setCurrentIndex(f.cell(6, QStringLiteral("NAME")));
+    QCOMPARE(reported.messages().size(), 1);
+    QVERIFY2(reported.messages().constFirst().contains(QStringLiteral("Key violation")),
+             qPrintable(reported.messages().constFirst()));
     QCOMPARE(f.ds->state(), dataset::dsEdit);
     QCOMPARE(f.currentName(), QStringLiteral("Fern"));
     QCOMPARE(f.grid.currentIndex().row(), f.ds->viewRow());
@@ -568,30 +574,21 @@ void DBGridTest::refusedValueLeavesLaterEditsWritten()
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Tab);
     };
-    bool refused = false;
-    try {
-        typeAndTab(QStringLiteral("abc"));
-    } catch (const std::exception &) {
-        refused = true;
-    }
-    QVERIFY(refused);
+    testsupport::ReportedErrors reported;
+    typeAndTab(QStringLiteral("abc"));
+    QCOMPARE(reported.take().size(), 1);
     // The report of the refusal, a window of its own, takes the activation;
     // it is not reported again, and when the report is gone the editor is
     // still open on the cell with the refused text.
-    int reportedAgain = 0;
     {
         QWidget report;
         report.show();
         report.activateWindow();
-        try {
-            QVERIFY(QTest::qWaitForWindowActive(&report));
-        } catch (const std::exception &) {
-            ++reportedAgain;
-        }
+        QVERIFY(QTest::qWaitForWindowActive(&report));
     }
     f.grid.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.grid));
-    QCOMPARE(reportedAgain, 0);
+    QCOMPARE(reported.messages(), QStringList());
     auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.cell(f.ds->viewRow(), QStringLiteral("GRP"))));
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("abc"));
@@ -628,13 +625,9 @@ void DBGridTest::refusedValueIsReportedOnceByTheColumnTitle()
     auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(cell));
     QVERIFY(editor);
     QTest::keyClicks(editor, QStringLiteral("bc"));
-    QString message;
-    try {
-        QTest::keyClick(editor, Qt::Key_Tab);
-    } catch (const core::Exception &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, QStringLiteral("'abc' is not a valid integer value for field 'Group'"));
+    testsupport::ReportedErrors reported;
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(reported.take(), QStringList{"'abc' is not a valid integer value for field 'Group'"});
 
     // The message box comes up over the grid; its focus change is sent
     // here, where a second refusal can be caught.
@@ -643,14 +636,9 @@ void DBGridTest::refusedValueIsReportedOnceByTheColumnTitle()
     box.setAttribute(Qt::WA_ShowWithoutActivating);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QString again;
-    try {
-        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(editor, &out);
-    } catch (const core::Exception &error) {
-        again = error.message();
-    }
-    QCOMPARE(again, QString());
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(editor, &out);
+    QCOMPARE(reported.messages(), QStringList());
     box.close();
     QCOMPARE(f.grid.indexWidget(cell), editor);
     QCOMPARE(editor->text(), QStringLiteral("abc"));
@@ -944,6 +932,17 @@ void DBGridTest::fixedColumnsStayInSight()
     QTest::keyClick(&f.grid, Qt::Key_Left);
     QCOMPARE(f.grid.currentIndex().column(), 0);
     QCOMPARE(sideways->value(), sideways->minimum());
+
+    // An entry is the grid's own: the fixed columns share its delegates,
+    // never its editors.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+    f.grid.setCurrentIndex(f.cell(3, QStringLiteral("NAME")));
+    f.grid.setFocus();
+    QTest::keyClicks(&f.grid, QStringLiteral("Z"));
+    auto *editor = qobject_cast<QLineEdit *>(f.grid.indexWidget(f.grid.currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTRY_COMPARE(f.ds->fieldByName(QStringLiteral("NAME"))->asString(), QStringLiteral("Z"));
 }
 
 // The navigator's Post runs under the busy cursor, and a message in the

@@ -12,6 +12,7 @@
 #include "platform/widgets/dbsearchbar.h"
 #include "platform/widgets/dbsearchedit.h"
 #include "platform/widgets/statusbar.h"
+#include "support/reportederrors.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -66,6 +67,8 @@ private slots:
     void boundControlsFollowScrolling();
     void navigatorStepsAndCallbacks();
     void failedPostKeepsTheInsert();
+    void refusalInTheUserInputIsReported_data();
+    void refusalInTheUserInputIsReported();
 
 private:
     ExampleWindow *w = nullptr;
@@ -337,6 +340,59 @@ void ExampleWindowTest::failedPostKeepsTheInsert()
     QCOMPARE(steps, QStringList{"after Post edit"});
     QCOMPARE(w->dataSet().state(), dataset::dsInsert);
     QCOMPARE(w->nameEdit->text(), QStringLiteral("Again"));
+    QCOMPARE(w->grid->model()->rowCount(), 21);
+}
+
+void ExampleWindowTest::refusalInTheUserInputIsReported_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("message");
+
+    // Alder's code, 7, is refused by the unique index when posted.
+    QTest::newRow("Post clicked") << "post" << "Key violation";
+    QTest::newRow("another row clicked") << "row" << "Key violation";
+    QTest::newRow("Enter in a date") << "enter" << "'31/04/2026' is not a valid date for field 'Planted'";
+}
+
+// What the user's click or key starts and the data refuses is reported
+// once, and never unwinds through the event dispatch; the entry stays for
+// correcting, and once corrected the post goes through.
+void ExampleWindowTest::refusalInTheUserInputIsReported()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, message);
+
+    testsupport::ReportedErrors reported;
+    clickButton(*w, DBNavigator::Insert);
+    retype(w->nameEdit, QStringLiteral("Again"));
+    retype(w->codeEdit, way == QLatin1String("enter") ? QStringLiteral("21") : QStringLiteral("7"));
+    if (way == QLatin1String("post")) {
+        clickButton(*w, DBNavigator::Post);
+    } else if (way == QLatin1String("row")) {
+        const QModelIndex other = w->grid->model()->index(w->dataSet().viewRow() + 2, 1);
+        QTest::mouseClick(w->grid->viewport(), Qt::LeftButton, {}, w->grid->visualRect(other).center());
+    } else {
+        w->plantedEdit->setFocus();
+        QTest::keyClicks(w->plantedEdit, QStringLiteral("31/04/2026"));
+        QTest::keyClick(w->plantedEdit, Qt::Key_Return);
+        QCOMPARE(w->plantedEdit->text(), QStringLiteral("31/04/2026"));
+    }
+    QCOMPARE(reported.messages().size(), 1);
+    QVERIFY2(reported.messages().constFirst().contains(message), qPrintable(reported.messages().constFirst()));
+    QCOMPARE(w->dataSet().state(), dataset::dsInsert);
+    QCOMPARE(w->nameEdit->text(), QStringLiteral("Again"));
+    QCOMPARE(w->grid->currentIndex().row(), w->dataSet().viewRow());
+
+    if (way == QLatin1String("enter")) {
+        QTest::keyClick(w->plantedEdit, Qt::Key_Escape);   // gives the date up
+    } else {
+        QCOMPARE(w->codeEdit->text(), QStringLiteral("7"));
+        retype(w->codeEdit, QStringLiteral("21"));
+    }
+    clickButton(*w, DBNavigator::Post);
+    QCOMPARE(reported.messages().size(), 1);
+    QCOMPARE(w->dataSet().state(), dataset::dsBrowse);
+    QCOMPARE(current(*w, "CODE"), QStringLiteral("21"));
     QCOMPARE(w->grid->model()->rowCount(), 21);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/dateedit.h"
 
 #include "platform/dataset/databaseerror.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -218,8 +219,10 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         // The entry is taken first; a refused one stays as typed.
-        if (!lineEdit()->text().trimmed().isEmpty())
-            takeTyped();
+        if (!lineEdit()->text().trimmed().isEmpty() && !RunReported([this] { takeTyped(); })) {
+            event->accept();
+            return;
+        }
         QDateEdit::keyPressEvent(event);
         return;
     case Qt::Key_Escape:

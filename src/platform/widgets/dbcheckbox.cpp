@@ -14,7 +14,7 @@ DBCheckBox::DBCheckBox(const QString &text, QWidget *parent) : BoundControl(text
     m_link->onLoad = [this] { showValue(); };
     m_link->onWrite = [this] { writeValue(); };
     m_link->watch(this, InputKind::Buttons, false);
-    connect(this, &QCheckBox::clicked, m_link, &FieldDataLink::writeNow);
+    connect(this, &QCheckBox::clicked, m_link, &FieldDataLink::takeChoice);
 }
 
 void DBCheckBox::setValueChecked(const QString &value)

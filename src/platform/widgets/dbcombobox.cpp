@@ -77,7 +77,7 @@ void DBComboBox::showValue()
 void DBComboBox::writeChoice()
 {
     if (!m_loading)
-        m_link->writeNow();
+        m_link->takeChoice();
 }
 
 } // namespace widgets

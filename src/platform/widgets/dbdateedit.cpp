@@ -1,6 +1,7 @@
 #include "platform/widgets/dbdateedit.h"
 
 #include "platform/dataset/field.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -97,7 +98,7 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
     const bool deleting = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
     const bool wholeText = lineEdit()->selectedText() == lineEdit()->text();
     if (!isReadOnly() && deleting && (event->modifiers() & Qt::ControlModifier || wholeText)) {
-        clearDate();
+        RunReported([this] { clearDate(); });
         return;
     }
     if (!isReadOnly() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))

@@ -5,6 +5,7 @@
 #include "platform/widgets/dbgriddelegate.h"
 #include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbgridpicklistdelegate.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -102,6 +103,12 @@ public:
         verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
     }
 
+protected:
+    // The delegates it shares with the grid tell it of the grid's editors
+    // too; it has none of its own.
+    void commitData(QWidget *) override {}
+    void closeEditor(QWidget *, QAbstractItemDelegate::EndEditHint) override {}
+
 private:
     DBGrid *m_grid;
 };
@@ -188,16 +195,18 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     if (ds && m_editInPlace && m_keyboardInsertDelete) {
         const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
         if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-            ds->insert();
+            RunReported([ds] { ds->insert(); });
             return;
         }
         if (event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
-            if (ds->viewRow() >= 0 && confirmDelete())
-                ds->deleteRecord();
+            RunReported([this, ds] {
+                if (ds->viewRow() >= 0 && confirmDelete())
+                    ds->deleteRecord();
+            });
             return;
         }
         if (event->key() == Qt::Key_Escape && (ds->state() == dataset::dsEdit || ds->state() == dataset::dsInsert)) {
-            ds->cancel();
+            RunReported([ds] { ds->cancel(); });
             return;
         }
     }
@@ -209,7 +218,7 @@ void DBGrid::commitOpenEditor()
     if (state() != QAbstractItemView::EditingState)
         return;
     if (QWidget *editor = indexWidget(currentIndex()))
-        commitData(editor);
+        commitEditor(editor);
 }
 
 void DBGrid::closeOpenEditor()
@@ -222,15 +231,36 @@ void DBGrid::closeOpenEditor()
     // and nothing typed into it is written into rows it was not opened on.
     if (state() != QAbstractItemView::EditingState)
         return;
+    m_refusedEditor = nullptr;
     if (QWidget *editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void DBGrid::commitData(QWidget *editor)
+void DBGrid::commitEditor(QWidget *editor)
 {
     QTableView::commitData(editor);
     if (std::exception_ptr failure = DBGridDelegate::takeCommitFailure())
         std::rethrow_exception(failure);
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    m_refusedEditor = nullptr;
+    if (!RunReported([&] { commitEditor(editor); }))
+        m_refusedEditor = editor;
+}
+
+void DBGrid::mousePressEvent(QMouseEvent *event)
+{
+    // The click whose focus change had the entry refused goes no further:
+    // the user corrects the entry first (the view would write it again for
+    // the cell clicked, and report it twice).
+    if (m_refusedEditor && indexWidget(currentIndex()) == m_refusedEditor) {
+        m_refusedEditor->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 // ---- titles
@@ -267,7 +297,7 @@ void DBGrid::titleClicked(int section)
 {
     Field *field = columnField(section);
     if (m_titleButtons && field && onTitleButtonClick)
-        onTitleButtonClick(*field);
+        RunReported([&] { onTitleButtonClick(*field); });
 }
 
 void DBGrid::setTitleImages(const QList<QIcon> &images)
@@ -514,6 +544,19 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // The close that follows a refused commit keeps the editor open on what
+    // the user typed; only giving the entry up closes it then.
+    if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache)
+        return;
+    if (editor == m_refusedEditor)
+        m_refusedEditor = nullptr;
+    // A closed editor only waits to be deleted, and the focus leaves it
+    // after the view has forgotten it (while the close gives the focus back
+    // to the grid, or after the click elsewhere that closed it): an editable
+    // list takes that for a choice of its text and would write it again,
+    // from an editor the view no longer knows. What it held was written
+    // before it was closed; nothing it emits from now on is heard.
+    editor->blockSignals(true);
     QTableView::closeEditor(editor, hint);
     layoutFixedColumns();
 }
@@ -591,7 +634,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         m_column = current.column();
     if (m_syncing || m_resetting || m_model->removingRow() || !current.isValid() || current.row() == previous.row())
         return;
-    moveDataSetTo(current.row());
+    RunReported([&] { moveDataSetTo(current.row()); });
 }
 
 int DBGrid::rowAfterPendingEdit(int row, int editRow, bool inserted, int rowsBefore, int rowsAfter, int editRowAfter)

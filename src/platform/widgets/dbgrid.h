@@ -33,8 +33,9 @@ class DBGridModel;
 // (per column: picture mask, pick list, lookup, or any delegate), the first
 // change puts the dataset into edit, Insert inserts, Ctrl+Delete deletes
 // after confirmation and Escape cancels (when keyboardInsertDelete is on).
-// Errors of the dataset (refused edits, failed posts) propagate to the
-// application's handler.
+// Errors of the dataset (refused edits, failed posts) in the user's input go
+// to the error report (handlererrors.h); a refused entry keeps its editor
+// open on what was typed.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -123,9 +124,11 @@ protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // Writes the editor's change; a refusal (a value the field does not
-    // take) is raised after the view has finished, the editor left open.
+    // take) is reported after the view has finished, and the close that
+    // follows it leaves the editor open.
     void commitData(QWidget *editor) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     friend class DBGridTitleHeader;
@@ -136,6 +139,8 @@ private:
     void modelWasReset();
     void syncCurrentFromDataSet();
     void moveDataSetTo(int row);
+    // Writes the editor's change and raises its refusal.
+    void commitEditor(QWidget *editor);
     void commitOpenEditor();
     void closeOpenEditor();
     void applyColumnDelegates();
@@ -157,6 +162,7 @@ private:
     bool m_syncing = false;
     bool m_resetting = false;
     int m_column = 0;   // the cell column the user was in, kept over resets
+    QPointer<QWidget> m_refusedEditor;   // open, its last commit refused
 };
 
 } // namespace widgets

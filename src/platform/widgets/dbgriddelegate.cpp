@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgridmodel.h"
+#include "platform/widgets/handlererrors.h"
 #include "platform/widgets/inputkeys.h"
 #include "platform/widgets/picturemaskvalidator.h"
 
@@ -289,8 +290,12 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
             || type == QEvent::Wheel)) {
         const InputKind kind = qobject_cast<QLineEdit *>(editor) ? InputKind::Text : InputKind::Choice;
         DBGridModel *model = modelOf(editor);
-        if (model && isEditingEvent(*event, kind) && !model->beginEdit())
-            return true;
+        if (model && isEditingEvent(*event, kind)) {
+            bool began = false;
+            RunReported([&] { began = model->beginEdit(); });
+            if (!began)
+                return true;
+        }
     }
     // Enter takes a typed date or list entry at once: the view would take
     // it only later, after the editor had acted on the key itself (a date
@@ -300,7 +305,7 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
     if (((date && date->isTyping()) || (combo && combo->isEditable() && isChanged(editor))) && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit commitData(editor);   // a refused entry raises and the editor stays
+            emit commitData(editor);   // the grid keeps the editor open on a refused entry
             emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
             return true;
         }

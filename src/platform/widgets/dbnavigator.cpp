@@ -5,6 +5,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/widgets/busycursor.h"
 #include "platform/widgets/drawnicons.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -30,7 +31,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         layout->addWidget(b);
         m_buttons[i] = b;
         m_windowEnabled[i] = true;
-        connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
+        connect(b, &QToolButton::clicked, this, [this, i] { RunReported([&] { click(Button(i)); }); });
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     confirm = [](QWidget *parent, const QString &question) {

@@ -20,7 +20,8 @@ namespace widgets {
 // Next and Last over a data source's dataset.
 //
 // A click runs, in order: beforeAction (raising core::EAbort stops the
-// click silently; other errors propagate), for Delete the confirmation
+// click silently; other errors propagate out of click(), and from a button
+// the user pressed go to the error report), for Delete the confirmation
 // (when confirmDelete is on; declining stops silently), the dataset's
 // action (its errors propagate; an EAbort from the dataset's own handlers
 // stops silently), afterAction, then onClick. afterAction runs whenever

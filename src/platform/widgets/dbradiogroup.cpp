@@ -1,6 +1,7 @@
 #include "platform/widgets/dbradiogroup.h"
 
 #include "platform/dataset/field.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -22,10 +23,9 @@ DBRadioGroup::DBRadioGroup(const QString &title, QWidget *parent)
         if (index >= 0)
             m_link->field()->setAsString(m_values.isEmpty() ? m_items.at(index) : m_values.value(index));
     };
-    connect(m_group, &QButtonGroup::idClicked, m_link, &FieldDataLink::writeNow);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (onChange)
-            onChange(id);
+        if (m_link->takeChoice() && onChange)
+            RunReported([&] { onChange(id); });
     });
 }
 

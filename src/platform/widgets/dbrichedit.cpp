@@ -1,6 +1,7 @@
 #include "platform/widgets/dbrichedit.h"
 
 #include "platform/dataset/field.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QBuffer>
 #include <QColorDialog>
@@ -237,7 +238,9 @@ void DBRichEdit::setToolBarVisible(bool visible)
 
 bool DBRichEdit::beginFormat()
 {
-    if (m_link->edit())
+    bool editing = false;
+    RunReported([&] { editing = m_link->edit(); });
+    if (editing)
         return true;
     showFormat();   // the tool bar shows the text as it is
     return false;

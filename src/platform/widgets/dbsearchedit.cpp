@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
+#include "platform/widgets/handlererrors.h"
 #include "platform/widgets/picturemaskvalidator.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ using dataset::FieldType;
 
 DBSearchEdit::DBSearchEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { search(text); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { RunReported([&] { search(text); }); });
 }
 
 QString DBSearchEdit::pictureMask() const

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
+#include "platform/widgets/handlererrors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -149,6 +150,11 @@ void FieldDataLink::writeNow()
     }
 }
 
+bool FieldDataLink::takeChoice()
+{
+    return RunReported([this] { writeNow(); });
+}
+
 void FieldDataLink::refresh()
 {
     m_control->setEnabled(field() != nullptr);
@@ -170,33 +176,41 @@ bool FieldDataLink::eventFilter(QObject *object, QEvent *event)
             watched = &w;
     if (!watched)
         return false;
-    switch (event->type()) {
+    // A refused input ends here: the control never sees the event.
+    bool taken = true;
+    RunReported([&] { taken = filterInput(*watched, *event); });
+    return taken;
+}
+
+bool FieldDataLink::filterInput(const Watched &watched, QEvent &event)
+{
+    switch (event.type()) {
     case QEvent::KeyPress: {
-        const auto &key = static_cast<const QKeyEvent &>(*event);
+        const auto &key = static_cast<const QKeyEvent &>(event);
         if (key.key() == Qt::Key_Escape && m_modified) {
             reset();
             return true;
         }
         const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-        if (enter && watched->submitOnEnter) {
+        if (enter && watched.submitOnEnter) {
             updateRecord();
             return false;
         }
         // In a text of several lines Enter starts a new line: typing.
-        const bool newLine = enter && watched->kind == InputKind::Text
+        const bool newLine = enter && watched.kind == InputKind::Text
                              && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        return (newLine || isEditingKey(key, watched->kind)) && !edit();
+        return (newLine || isEditingKey(key, watched.kind)) && !edit();
     }
     case QEvent::Wheel:
         // Turning the wheel over a control scrolls the window; it changes a
         // value only while the record is being edited.
-        return watched->kind == InputKind::Choice && !(isEditing() && canModify());
+        return watched.kind == InputKind::Choice && !(isEditing() && canModify());
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Drop:
-        return isEditingEvent(*event, watched->kind) && !edit();
+        return isEditingEvent(event, watched.kind) && !edit();
     case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
+        const Qt::FocusReason reason = static_cast<const QFocusEvent &>(event).reason();
         if (!m_modified || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         try {

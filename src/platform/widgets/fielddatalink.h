@@ -37,8 +37,9 @@ namespace widgets {
 //   was made: when the dataset moved to another record without telling the
 //   control (its controls disabled), the change is dropped and the control
 //   shows the current record.
-// Errors of the dataset propagate; a refused write keeps the control's text
-// and the focus.
+// Errors of the dataset propagate to our callers (a post's updateData); in
+// the control's own input they are reported (handlererrors.h) and the input
+// refused. A refused write keeps the control's text and the focus.
 class FieldDataLink : public QObject, public dataset::DataLink {
     Q_OBJECT
 public:
@@ -78,6 +79,9 @@ public:
     // For controls that take a whole choice in one step: the change is
     // written at once; a refused one shows the field's value again.
     void writeNow();
+    // writeNow for a control's choice signal (a click, a list's
+    // activation): a refusal is reported. False when it was refused.
+    bool takeChoice();
 
     // Watches a widget of the control for input: editing input is refused
     // when no change is allowed and starts the edit otherwise; focus-out
@@ -103,6 +107,9 @@ private:
     void updateData() override;
     void dataSourceDestroyed() override;
 
+    struct Watched;
+    // The event filter's work; may raise.
+    bool filterInput(const Watched &watched, QEvent &event);
     void load();
     void refresh();
     int state() const;
