@@ -18,6 +18,7 @@
 #include "platform/widgets/statusbar.h"
 #include "plants/datamodule_plant.h"
 #include "plants/windows/form_plant.h"
+#include "support/errorof.h"
 #include "support/activewindow.h"
 #include "support/firebirdserver.h"
 #include "support/reportederrors.h"
@@ -55,15 +56,7 @@ const QStringList TwoPlants = {
 
 enum class Cause { Stopped, Killed, AttachmentKilled };
 
-QString ErrorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
+using testsupport::ErrorOf;
 
 dataset::ClientDataSet &Plants()
 {

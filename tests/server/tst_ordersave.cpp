@@ -15,6 +15,7 @@
 #include "platform/dataset/firebirdconnection.h"
 #include "platform/dataset/firebirdquery.h"
 #include "settings/datamodule_customerorderuser.h"
+#include "support/errorof.h"
 #include "support/firebirdserver.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
@@ -43,15 +44,7 @@ const QStringList Rows = servertests::OneOrder + QStringList{
     "insert into customer_order_user values (1, 5, 'Salesperson', 'Ann')",
 };
 
-QString ErrorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
+using testsupport::ErrorOf;
 
 dataset::ClientDataSet &Orders()
 {

@@ -16,6 +16,7 @@
 #include "plants/datamodule_plantalias.h"
 #include "settings/datamodule_plantproperties.h"
 #include "settings/datamodule_plantuser.h"
+#include "support/errorof.h"
 #include "support/firebirdserver.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
@@ -43,15 +44,7 @@ const QStringList Rows = {
     "insert into plant_user values (1, 'Habit', 'Upright')",
 };
 
-QString ErrorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const core::Exception &e) {
-        return e.message();
-    }
-    return QString();
-}
+using testsupport::ErrorOf;
 
 // Skips every refusal, as a user who leaves it for later.
 class SkippingDialog : public IReconcileErrorDialog {

@@ -129,7 +129,7 @@ bool append(std::vector<char> &out, const QVariant &v, FieldType type)
     case FieldType::Time: store(out, qint32(ref<QTime>(v).msecsSinceStartOfDay())); return true;
     case FieldType::DateTime: {
         // Local date and time; an ambiguous or skipped local time, or
-        // another time spec, would not come back as the same instant.
+        // another time zone setting, would not come back as the same instant.
         const QDateTime &dt = ref<QDateTime>(v);
         if (dt.timeSpec() != Qt::LocalTime)
             return false;
