@@ -122,6 +122,7 @@ private slots:
     void rowsFollowIndexRangeAndFilter();
     void insertedRowAppearsAndGoes();
     void currentRowInStepBothWays();
+    void clickedRowHalfInSightIsTheSelectedOne();
     void clickWhileInsertingPostsAndGoesToTheClickedRecord();
     void refusedPostKeepsTheGridOnTheRecord();
     void readOnlyUnlessEditingInPlace();
@@ -257,6 +258,25 @@ void DBGridTest::currentRowInStepBothWays()
         QCOMPARE(f.currentName(), name);
         QCOMPARE(f.cell(f.grid.currentIndex().row(), QStringLiteral("NAME")).data().toString(), name);
     }
+}
+
+// The grid scrolls a row it shows only in part into sight when it is
+// clicked; the highlight must stay on that record, not on the row the
+// scroll brought under the mouse.
+void DBGridTest::clickedRowHalfInSightIsTheSelectedOne()
+{
+    GridFixture f;
+    const int rowHeight = f.grid.verticalHeader()->defaultSectionSize();
+    f.grid.resize(400, f.grid.horizontalHeader()->height() + 3 * rowHeight + rowHeight / 2 + 2 * f.grid.frameWidth());
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    const QModelIndex fourth = f.cell(3, QStringLiteral("NAME"));
+    const QRect shown = f.grid.visualRect(fourth).intersected(f.grid.viewport()->rect());
+    QVERIFY(!shown.isEmpty() && shown.height() < rowHeight);
+
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(shown.center().x(), shown.top() + 2));
+    QCOMPARE(f.ds->viewRow(), 3);
+    QCOMPARE(f.grid.selectedRows(), QList<int>{3});
+    QVERIFY(f.grid.viewport()->rect().contains(f.grid.visualRect(f.cell(3, QStringLiteral("NAME")))));
 }
 
 void DBGridTest::clickWhileInsertingPostsAndGoesToTheClickedRecord()

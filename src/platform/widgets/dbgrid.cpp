@@ -104,6 +104,15 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_grid->handlePress([&] { QTableView::mousePressEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTableView::mouseReleaseEvent(event);
+        m_grid->scrollAfterPress();
+    }
     // The delegates it shares with the grid tell it of the grid's editors
     // too; it has none of its own.
     void commitData(QWidget *) override {}
@@ -260,7 +269,35 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableView::mousePressEvent(event);
+    handlePress([&] { QTableView::mousePressEvent(event); });
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    scrollAfterPress();
+}
+
+void DBGrid::handlePress(const std::function<void()> &press)
+{
+    QScopedValueRollback<bool> pressing(m_pressing, true);
+    press();
+}
+
+void DBGrid::scrollAfterPress()
+{
+    if (!std::exchange(m_scrollAfterPress, false))
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    if (!m_multiSelect) {
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->select(current, flags);
+    }
+    scrollTo(current);
 }
 
 // ---- titles
@@ -624,7 +661,10 @@ void DBGrid::syncCurrentFromDataSet()
         }
         selectionModel()->setCurrentIndex(target, flags);
     }
-    scrollTo(target);
+    if (m_pressing)
+        m_scrollAfterPress = true;
+    else
+        scrollTo(target);
 }
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

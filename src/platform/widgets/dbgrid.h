@@ -129,6 +129,7 @@ protected:
     void commitData(QWidget *editor) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     friend class DBGridTitleHeader;
@@ -138,6 +139,11 @@ private:
     void titleClicked(int section);
     void modelWasReset();
     void syncCurrentFromDataSet();
+    // The view works out a click's selection from where the mouse was
+    // pressed; scrolling in between would select the row that moved under
+    // the mouse. So the scroll a click causes waits for the release.
+    void handlePress(const std::function<void()> &press);
+    void scrollAfterPress();
     void moveDataSetTo(int row);
     // Writes the editor's change and raises its refusal.
     void commitEditor(QWidget *editor);
@@ -161,6 +167,8 @@ private:
     bool m_multiSelect = false;
     bool m_syncing = false;
     bool m_resetting = false;
+    bool m_pressing = false;
+    bool m_scrollAfterPress = false;
     int m_column = 0;   // the cell column the user was in, kept over resets
     QPointer<QWidget> m_refusedEditor;   // open, its last commit refused
 };
