@@ -378,7 +378,9 @@ void TDataModule_PLANTSOURCEDETAILSTRATIFY::UpdatePhysicalFromProxy()
     try {
         ControlsDisabledScope disabled(proxy);
         ReplaceStoredSteps();
-        proxy.first();
+        // The grid shows the steps as stored: renumbered, without the
+        // rows that are no steps.
+        PopulateProxy();
     } catch (const core::EAbort &) {
         proxy.first();
         throw;

@@ -235,6 +235,8 @@ void StratifyModuleTest::batchPostWritesTheSteps()
     Batches().post();
     QCOMPARE(prompt.texts(), QStringList{});
     QCOMPARE(Copy().state(), dataset::dsBrowse);
+    // The grid shows the steps as they were stored, at once.
+    QCOMPARE(CopyRows(), refilled);
     const QString other = batch == 1 ? "2\\|" : "1\\|";
     QStringList all = m_fixture.rows("PLANT_SOURCE_DETAIL_STRATIFY", StepColumns);
     QCOMPARE(QStringList(all).filter(QRegularExpression("^" + QString::number(batch) + "\\|")), stored);
