@@ -124,6 +124,7 @@ private slots:
     void currentRowInStepBothWays();
     void clickedRowHalfInSightIsTheSelectedOne();
     void clickWhileInsertingPostsAndGoesToTheClickedRecord();
+    void refusedPostKeepsTheGridOnTheRecord_data();
     void refusedPostKeepsTheGridOnTheRecord();
     void readOnlyUnlessEditingInPlace();
     void pickListWritesTheChoice();
@@ -300,8 +301,16 @@ void DBGridTest::clickWhileInsertingPostsAndGoesToTheClickedRecord()
     QCOMPARE(f.grid.currentIndex().row(), 3);
 }
 
+void DBGridTest::refusedPostKeepsTheGridOnTheRecord_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("current cell set") << false;
+    QTest::newRow("another row clicked") << true;
+}
+
 void DBGridTest::refusedPostKeepsTheGridOnTheRecord()
 {
+    QFETCH(bool, byMouse);
     GridFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
     f.ds->addIndex(QStringLiteral("IX_ID"), QStringLiteral("ID"), dataset::ixUnique);
@@ -309,13 +318,19 @@ void DBGridTest::refusedPostKeepsTheGridOnTheRecord()
     f.ds->edit();
     f.ds->fieldByName(QStringLiteral("ID"))->setAsInteger(2);   // Aster's
     testsupport::ReportedErrors reported;
-    f.grid.setCurrentIndex(f.cell(6, QStringLiteral("NAME")));
+    const QModelIndex other = f.cell(6, QStringLiteral("NAME"));
+    if (byMouse)
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(other).center());
+    else
+        f.grid.setCurrentIndex(other);
     QCOMPARE(reported.messages().size(), 1);
     QVERIFY2(reported.messages().constFirst().contains(QStringLiteral("Key violation")),
              qPrintable(reported.messages().constFirst()));
     QCOMPARE(f.ds->state(), dataset::dsEdit);
     QCOMPARE(f.currentName(), QStringLiteral("Fern"));
     QCOMPARE(f.grid.currentIndex().row(), f.ds->viewRow());
+    // The highlight stays on the record too, not on the row clicked.
+    QCOMPARE(f.grid.selectedRows(), QList<int>{f.ds->viewRow()});
 }
 
 void DBGridTest::readOnlyUnlessEditingInPlace()

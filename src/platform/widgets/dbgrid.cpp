@@ -280,24 +280,40 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void DBGrid::handlePress(const std::function<void()> &press)
 {
-    QScopedValueRollback<bool> pressing(m_pressing, true);
-    press();
+    {
+        QScopedValueRollback<bool> pressing(m_pressing, true);
+        press();
+    }
+    // The release may never come here (a refusal's message box took it).
+    if (m_scrollAfterPress)
+        selectCurrent();
 }
 
 void DBGrid::scrollAfterPress()
 {
     if (!std::exchange(m_scrollAfterPress, false))
         return;
+    selectCurrent();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+QItemSelectionModel::SelectionFlags DBGrid::currentSelectionFlags() const
+{
+    // Several selected rows stay as the user chose them.
+    if (m_multiSelect)
+        return QItemSelectionModel::NoUpdate;
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows)
+        flags |= QItemSelectionModel::Rows;
+    return flags;
+}
+
+void DBGrid::selectCurrent()
+{
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return;
-    if (!m_multiSelect) {
-        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-        if (selectionBehavior() == QAbstractItemView::SelectRows)
-            flags |= QItemSelectionModel::Rows;
-        selectionModel()->select(current, flags);
-    }
-    scrollTo(current);
+    if (current.isValid() && !m_multiSelect)
+        selectionModel()->select(current, currentSelectionFlags());
 }
 
 // ---- titles
@@ -653,13 +669,7 @@ void DBGrid::syncCurrentFromDataSet()
     const QModelIndex target = m_model->index(row, column);
     if (current != target) {
         QScopedValueRollback<bool> guard(m_syncing, true);
-        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::NoUpdate;
-        if (!m_multiSelect) {
-            flags = QItemSelectionModel::ClearAndSelect;
-            if (selectionBehavior() == QAbstractItemView::SelectRows)
-                flags |= QItemSelectionModel::Rows;
-        }
-        selectionModel()->setCurrentIndex(target, flags);
+        selectionModel()->setCurrentIndex(target, currentSelectionFlags());
     }
     if (m_pressing)
         m_scrollAfterPress = true;

@@ -144,6 +144,8 @@ private:
     // the mouse. So the scroll a click causes waits for the release.
     void handlePress(const std::function<void()> &press);
     void scrollAfterPress();
+    void selectCurrent();
+    QItemSelectionModel::SelectionFlags currentSelectionFlags() const;
     void moveDataSetTo(int row);
     // Writes the editor's change and raises its refusal.
     void commitEditor(QWidget *editor);
