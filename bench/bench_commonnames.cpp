@@ -96,26 +96,9 @@ void RegisterRounds()
 
 } // namespace
 
-int main(int argc, char **argv)
+// The growth from 1,000 to 10,000 names, against its limit.
+static int Judge(BestTimeReporter &reporter)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    tablemodules::DatabaseFixture database;
-    auto modules = StartModules(database, "bench_commonnames", Fill);
-    if (!modules)
-        return 1;
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;
-    DataModule_PLANT->DataSetOpen();
-    DataModule_PLANTALIAS->DataSetOpen();
-    RegisterRounds();
-    BestTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    DataModule_PLANTALIAS->DataSetClose();
-    DataModule_PLANT->DataSetClose();
-
     bool within = true;
     std::printf("\nSummary (best of %d rounds; ratio = time at 10,000 names / time at 1,000)\n", kRounds);
     for (const char *what : {"fill", "writeback"}) {
@@ -131,4 +114,19 @@ int main(int argc, char **argv)
                     kLimit, ratio <= kLimit ? "ok" : "OVER");
     }
     return within ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    const ModuleBench bench{"bench_commonnames", Fill, RegisterRounds,
+                            [] {
+                                ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodePlant;
+                                DataModule_PLANT->DataSetOpen();
+                                DataModule_PLANTALIAS->DataSetOpen();
+                            },
+                            [] {
+                                DataModule_PLANTALIAS->DataSetClose();
+                                DataModule_PLANT->DataSetClose();
+                            }};
+    return RunModuleBench(argc, argv, bench, Judge);
 }

@@ -177,22 +177,9 @@ void RegisterRounds()
 
 } // namespace
 
-int main(int argc, char **argv)
+// Pricing and repricing as the order grows, against their limits.
+static int Judge(BestTimeReporter &reporter)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    tablemodules::DatabaseFixture database;
-    auto modules = StartModules(database, "bench_orderlines", Fill);
-    if (!modules)
-        return 1;
-    orderlinestests::OpenOrderWindowModules();
-    Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
-
-    RegisterRounds();
-    BestTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     const auto ratio = [&reporter](const char *slow, const char *fast) {
         const double a = reporter.best[slow], b = reporter.best[fast];
         return b > 0 ? a / b : 0;
@@ -207,8 +194,16 @@ int main(int argc, char **argv)
     std::printf("  repricing a line, 2,000 vs 20     %9.1f us vs %9.1f us  ratio %.2f (limit %.0f) %s\n",
                 reporter.best["reprice2000"] * 1e6, reporter.best["reprice20"] * 1e6, reprice, kRepriceLimit,
                 reprice <= kRepriceLimit ? "ok" : "OVER");
-    Lines().DataSetClose();
-    modules.reset();
-    database.disconnect();
     return within ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    const ModuleBench bench{"bench_orderlines", Fill, RegisterRounds,
+                            [] {
+                                orderlinestests::OpenOrderWindowModules();
+                                Lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode);
+                            },
+                            [] { Lines().DataSetClose(); }};
+    return RunModuleBench(argc, argv, bench, Judge);
 }

@@ -173,27 +173,9 @@ void RegisterRounds()
 
 } // namespace
 
-int main(int argc, char **argv)
+// The order save against bare prepared inserts of the same rows.
+static int Judge(BestTimeReporter &reporter)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    tablemodules::DatabaseFixture database;
-    auto modules = StartModules(database, "bench_ordersave", Fill);
-    if (!modules)
-        return 1;
-    BenchLines lines;
-    g_lines = &lines;
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
-    RegisterRounds();
-    BestTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    DataModule_CUSTOMERORDER->DataSetClose();
-    DataModule_CUSTOMER->DataSetClose();
     const double bare = reporter.best["bare"];
     const double save = reporter.best["save"];
     const double ratio = reporter.medianRoundRatio("save", "bare");
@@ -203,4 +185,21 @@ int main(int argc, char **argv)
                 "%.2f (limit %.1f) %s\n",
                 save * 1000, bare * 1000, bare > 0 ? save / bare : 0, ratio, kLimit, within ? "ok" : "OVER");
     return within ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    BenchLines lines;
+    g_lines = &lines;
+    const ModuleBench bench{"bench_ordersave", Fill, RegisterRounds,
+                            [] {
+                                ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeMain;
+                                DataModule_CUSTOMER->DataSetOpen();
+                                DataModule_CUSTOMERORDER->DataSetOpen();
+                            },
+                            [] {
+                                DataModule_CUSTOMERORDER->DataSetClose();
+                                DataModule_CUSTOMER->DataSetClose();
+                            }};
+    return RunModuleBench(argc, argv, bench, Judge);
 }

@@ -87,22 +87,9 @@ void RegisterRounds()
 
 } // namespace
 
-int main(int argc, char **argv)
+// The customer window's opening against its datasets' alone.
+static int Judge(BestTimeReporter &reporter)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    tablemodules::DatabaseFixture database;
-    auto modules = StartModules(database, "bench_partywindow", Fill);
-    if (!modules)
-        return 1;
-
-    RegisterRounds();
-    BestTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     const double datasets = reporter.best["datasets"];
     const double window = reporter.best["window"];
     const double ratio = datasets > 0 ? window / datasets : 0;
@@ -110,7 +97,10 @@ int main(int argc, char **argv)
     std::printf("\nSummary (best of %d rounds, %d customers with 3 addresses each)\n", kRounds, kCustomers);
     std::printf("  customer window vs its datasets alone  %8.1f ms vs %8.1f ms  ratio %.2f (limit %.1f) %s\n",
                 window * 1e3, datasets * 1e3, ratio, kLimit, within ? "ok" : "OVER");
-    modules.reset();
-    database.disconnect();
     return within ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    return RunModuleBench(argc, argv, ModuleBench{"bench_partywindow", Fill, RegisterRounds}, Judge);
 }
