@@ -601,12 +601,19 @@ void TTableModule::ClientDataSetAfterPost(dataset::ClientDataSet &dataSet)
             // One copy was refused: every copy the window shows takes what
             // the server holds, with the user's own edits on top, so the
             // retry writes nothing stale.
-            if (Connected() && !Database().ConnectionLost()) {
+            const bool lost = Database().ConnectionLost();
+            if (Connected() && !lost) {
                 try {
                     RefreshDependentCopies(dataSet);
                 } catch (const core::Exception &) {
                 }
             }
+            // The refused edits of the copy are the user's, unsaved: the
+            // record stays in edit, so Post tries them again and closing
+            // the window asks first. (A lost connection keeps them pending
+            // for Reconnect instead.)
+            if (!lost && dataSet.state() == dataset::dsBrowse && !dataSet.isEmpty())
+                dataSet.edit();
             throw;
         }
     } else if (Connected()) {

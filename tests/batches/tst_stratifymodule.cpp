@@ -353,13 +353,19 @@ void StratifyModuleTest::refusedWriteBackChangesNothing()
     QVERIFY2(error.startsWith("The stratification steps were not saved"), qPrintable(error));
     QVERIFY2(error.contains(reason, Qt::CaseInsensitive), qPrintable(error));
     QCOMPARE(prompt.texts(), QStringList{});
-    // The copy keeps the user's rows; the table shows the stored steps.
+    // The copy keeps the user's rows, and the batch stays in edit with
+    // them; the table shows the stored steps.
     QCOMPARE(CopyRows(), copy);
+    QCOMPARE(Batches().state(), dataset::dsEdit);
     dataset::ClientDataSet &steps = DataModule_PLANTSOURCEDETAILSTRATIFY->ClientDataSet();
     QCOMPARE(steps.recordCount(), 3);
     QVERIFY(steps.locate("plant_src_det_strat_key", 1));
     QCOMPARE(steps.fieldByName("plant_src_det_strat_days")->asInteger(), 30);
     QCOMPARE(steps.changeCount(), 0);
+    // The user gives up those edits (asked first, as on leaving the batch).
+    prompt.answer(true);
+    Batches().cancel();
+    QCOMPARE(prompt.texts(), QStringList{"Do you want to navigate to another Batch without posting?"});
 
     // The store holds what it held.
     QCOMPARE(m_fixture.rows("PLANT_SOURCE_DETAIL_STRATIFY", StepColumns), stored);

@@ -289,6 +289,9 @@ void DesksTest::plantCopyWrittenOverAnotherDesk()
 
     const QString error = errorOf([&] { plants.post(); });
     QVERIFY2(error.contains(Refused), qPrintable(error));
+    // The copy's edit is not stored: the plant stays in edit, so closing
+    // the window would ask before losing it.
+    QCOMPARE(plants.state(), dataset::dsEdit);
     QCOMPARE(stored(QStringLiteral("select * from plant_alias")), namesBefore);
     QCOMPARE(stored(QStringLiteral("select plant_user_value_key from plant_user")), zoneBefore);
     if (commonNames) {
@@ -356,6 +359,8 @@ void DesksTest::addressWrittenOverAnotherDesk()
         QCOMPARE(m_desk->dialog.messages, QStringList{Refused});
     else
         QVERIFY2(error.contains(Refused), qPrintable(error));
+    if (!customerRefused)
+        QCOMPARE(customers.state(), dataset::dsEdit);
     QCOMPARE(stored(QStringLiteral("select cstmr_address_1, cstmr_address_city from customer_address")),
              QStringList{"PO Box 78|Salem"});
     QVERIFY(proxy.locate(QStringLiteral("proxy_id_key"), 0));
