@@ -26,14 +26,12 @@
 #include "support/scriptedprompt.h"
 #include "tablemodules/fakewindow.h"
 
-#include "plants/iplantwindow.h"
-#include "parties/ipartywindow.h"
-
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
 
+using servertests::PartyWindow;
 using servertests::PlantWindow;
 using servertests::ProgramDesk;
 using servertests::errorOf;
@@ -41,13 +39,6 @@ using servertests::errorOf;
 namespace {
 
 const QString Refused = QStringLiteral("Record not found or changed by another user");
-
-class PartyWindow : public tablemodules::FakeWindow, public IPartyWindow {
-public:
-    using tablemodules::FakeWindow::FakeWindow;
-    int AddressTabIndex() const override { return 0; }
-    void SelectAddressTab(int) override {}
-};
 
 const QStringList OnePlant = {
     "insert into plant (plant_key, plant_latin_name, plant_price_category, plant_blob) "
