@@ -56,7 +56,7 @@ const QStringList Windows = {QStringLiteral("plants"), QStringLiteral("customers
 constexpr int DesksPerWindow = 3;
 constexpr int StepsPerDesk = 100;
 // Each desk stops by itself after this long, done or not.
-constexpr qint64 DeskTimeMs = 25000;
+constexpr qint64 DeskTimeMs = 20000;
 constexpr int DeskWaitMs = 60000;
 
 constexpr int Plants = 3;
@@ -632,7 +632,8 @@ int RunSoakDesk(const QStringList &arguments)
         const std::unique_ptr<SoakWindow> window = OpenWindow(arguments.at(5), desk, rng);
         QElapsedTimer clock;
         clock.start();
-        for (int step = 0; step < StepsPerDesk && clock.elapsed() < DeskTimeMs; ++step) {
+        int step = 0;
+        for (; step < StepsPerDesk && clock.elapsed() < DeskTimeMs; ++step) {
             window->choose();
             const QString token = QStringLiteral("d%1-%2").arg(number).arg(step);
             bool saved = false;
@@ -652,6 +653,7 @@ int RunSoakDesk(const QStringList &arguments)
                 window->abandon();
             }
         }
+        std::cout << "steps\t" << step << '\t' << clock.elapsed() << '\n';
         std::cout.flush();
         return 0;
     } catch (const core::Exception &e) {
@@ -673,7 +675,7 @@ private slots:
 private:
     QString storedValue(const QString &cell);
     QString initialValue(const QString &cell) const;
-    QString halfSaved(const SharedOrder &order);
+    QString halfSaved(int order);
     QList<QVariantList> fetch(const QString &select, const QVariantList &parameters = {});
 
     testsupport::FirebirdServer m_server;
@@ -778,13 +780,13 @@ QString DesksSoakTest::initialValue(const QString &cell) const
 
 // Why the order is half-saved on the server (its lines, its plant requests
 // and its total disagree); empty when it is whole.
-QString DesksSoakTest::halfSaved(const SharedOrder &order)
+QString DesksSoakTest::halfSaved(int order)
 {
     const QList<QVariantList> header =
         fetch(QStringLiteral("select cstmr_ord_total_amt, cstmr_ord_discnt_prcnt, cstmr_ord_discnt_amt, "
                              "cstmr_ord_shipping_amt, cstmr_ord_sale_tax_prcnt, cstmr_ord_sale_tax_amt "
                              "from customer_order where cstmr_ord_key = ?"),
-              {order.key});
+              {order});
     if (header.size() != 1)
         return QStringLiteral("%1 order rows").arg(header.size());
     const auto money = [&](int column) { return MoneyOf(header.first().value(column)); };
@@ -794,7 +796,7 @@ QString DesksSoakTest::halfSaved(const SharedOrder &order)
                                                         "cstmr_ord_det_price, cstmr_ord_det_item_category, "
                                                         "cstmr_ord_det_plant_name from customer_order_detail "
                                                         "where cstmr_ord_key = ?"),
-                                         {order.key})) {
+                                         {order})) {
         subtotal += core::Currency::lineAmount(row.value(1).toInt(), MoneyOf(row.value(2)).value_or(core::Currency()));
         if (row.value(3).toString() != QLatin1String("Plant"))
             continue;
@@ -808,7 +810,7 @@ QString DesksSoakTest::halfSaved(const SharedOrder &order)
     QStringList requests;
     for (const QVariantList &row : fetch(QStringLiteral("select plant_key, cstmr_ord_det_item, plant_req_count "
                                                         "from plant_request where cstmr_ord_key = ?"),
-                                         {order.key}))
+                                         {order}))
         requests << QStringLiteral("%1|%2|%3").arg(row.value(0).toInt()).arg(row.value(1).toString()).arg(row.value(2).toInt());
     plantLines.sort();
     requests.sort();
@@ -831,6 +833,8 @@ void DesksSoakTest::desksOnTheSameRecords()
     const quint32 asked = qEnvironmentVariable("SOAK_SEED").toUInt(&given);
     const quint32 seed = given ? asked : 20261218;
     QList<std::shared_ptr<QProcess>> desks;
+    QElapsedTimer clock;
+    clock.start();
     for (const QString &window : Windows) {
         for (int d = 0; d < DesksPerWindow; ++d) {
             const int number = int(desks.size()) + 1;
@@ -847,6 +851,8 @@ void DesksSoakTest::desksOnTheSameRecords()
     // Per kind of value: the saves reported done, those of them made on the
     // retry after a refusal, the changes given up.
     QHash<QString, int> done, retried, refused;
+    int steps = 0;
+    qint64 slowest = 0;   // ms, the desk that took longest over its steps
     for (const std::shared_ptr<QProcess> &desk : desks) {
         QVERIFY(desk->waitForFinished(DeskWaitMs));
         QVERIFY2(desk->exitStatus() == QProcess::NormalExit && desk->exitCode() == 0,
@@ -863,6 +869,10 @@ void DesksSoakTest::desksOnTheSameRecords()
                 ++refused[kind];
             if (parts.first() == QLatin1String("retried"))
                 ++retried[kind];
+            if (parts.first() == QLatin1String("steps")) {
+                steps += parts.value(1).toInt();
+                slowest = std::max(slowest, parts.value(2).toLongLong());
+            }
             if (parts.first() != QLatin1String("done"))
                 continue;
             QCOMPARE(parts.size(), 4);
@@ -882,8 +892,8 @@ void DesksSoakTest::desksOnTheSameRecords()
                       .arg(kind)
                       .arg(retried.value(kind))
                       .arg(refused.value(kind));
-    qInfo("seed %u; saves reported done: %s; %d values touched", seed, qPrintable(counts.join(QStringLiteral(", "))),
-          int(saves.size()));
+    qInfo("seed %u; %d steps in %lld ms (the slowest desk %lld ms); saves reported done: %s; %d values touched",
+          seed, steps, clock.elapsed(), slowest, qPrintable(counts.join(QStringLiteral(", "))), int(saves.size()));
     // Every window saved something: none of them failed at every step.
     for (const QString &kind : kinds)
         QVERIFY2(done.value(kind) >= 5, qPrintable(QStringLiteral("only %1 %2 saves").arg(done.value(kind)).arg(kind)));
@@ -910,9 +920,11 @@ void DesksSoakTest::desksOnTheSameRecords()
         QVERIFY2(stored == value, qPrintable(QStringLiteral("%1: the server holds \"%2\", the last save reported wrote \"%3\"")
                                                  .arg(cell.key(), stored, value)));
     }
-    for (const SharedOrder &order : SharedOrders()) {
-        const QString fault = halfSaved(order);
-        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("order %1: %2").arg(order.key).arg(fault)));
+    const QList<QVariantList> orders = fetch(QStringLiteral("select cstmr_ord_key from customer_order"));
+    QCOMPARE(orders.size(), SharedOrders().size());
+    for (const QVariantList &order : orders) {
+        const QString fault = halfSaved(order.value(0).toInt());
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("order %1: %2").arg(order.value(0).toInt()).arg(fault)));
     }
 }
 
