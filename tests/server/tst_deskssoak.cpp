@@ -12,8 +12,11 @@
 // having read it (two saves from the same value would mean a lost one).
 // And no order is half-saved: its lines, its plant requests and its total
 // agree.
+#include "data/datamodule_database.h"
 #include "data/iprompt.h"
+#include "data/pendingchanges.h"
 #include "data/prompt.h"
+#include "data/tableregistry.h"
 #include "global/applicationglobal.h"
 #include "orders/datamodule_customerorder.h"
 #include "orders/datamodule_customerorderdetail.h"
@@ -652,6 +655,14 @@ int RunSoakDesk(const QStringList &arguments)
                 std::cout << "refused\t" << qPrintable(edit.cell) << '\n';
                 window->abandon();
             }
+            // The server answered all along: saved or given up, nothing
+            // counts as a change not saved.
+            const int pending = PendingChanges::Count(TableRegistry::Modules());
+            if (pending > 0 || desk.database().ConnectionLost())
+                throw core::Exception(QStringLiteral("%1 change(s) not saved after %2, the connection %3")
+                                          .arg(pending)
+                                          .arg(edit.cell, desk.database().ConnectionLost() ? QStringLiteral("lost")
+                                                                                           : QStringLiteral("fine")));
         }
         std::cout << "steps\t" << step << '\t' << clock.elapsed() << '\n';
         std::cout.flush();
