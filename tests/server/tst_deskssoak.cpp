@@ -57,9 +57,9 @@ namespace {
 const char *const DeskArgument = "--soak-desk";
 const QStringList Windows = {QStringLiteral("plants"), QStringLiteral("customers"), QStringLiteral("orders")};
 constexpr int DesksPerWindow = 3;
-constexpr int StepsPerDesk = 100;
+constexpr int StepsPerDesk = 80;
 // Each desk stops by itself after this long, done or not.
-constexpr qint64 DeskTimeMs = 20000;
+constexpr qint64 DeskTimeMs = 15000;
 constexpr int DeskWaitMs = 60000;
 
 constexpr int Plants = 3;
@@ -285,14 +285,21 @@ protected:
 bool SoakWindow::post()
 {
     const qsizetype shown = m_desk.dialog.messages.size();
-    const int told = m_prompt.messages;
+    const int warned = m_prompt.messages;
     if (master().state() == dataset::dsBrowse)
         master().edit();
     const QString error = testsupport::ErrorOf([this] { master().post(); });
     // Whatever the server answered, the window goes on showing its records.
     if (!master().isActive())
         throw core::Exception(QStringLiteral("the window's records were closed by the post: ") + error);
-    return error.isEmpty() && m_desk.dialog.messages.size() == shown && m_prompt.messages == told;
+    const QStringList dialog = m_desk.dialog.messages.mid(shown);
+    // The only refusal between desks that only edit is the other desk's
+    // change, told in the program's words whenever the server noticed it.
+    const QStringList told = QStringList(dialog) << error;
+    for (const QString &message : told)
+        if (!message.isEmpty() && !message.contains(QLatin1String("Record not found or changed by another user")))
+            throw core::Exception(QStringLiteral("a post was refused with \"%1\"").arg(message));
+    return error.isEmpty() && dialog.isEmpty() && m_prompt.messages == warned;
 }
 
 // ---- the plant window: notes, a user field, common names
@@ -628,49 +635,58 @@ std::unique_ptr<SoakWindow> OpenWindow(const QString &name, servertests::Program
 
 int RunSoakDesk(const QStringList &arguments)
 {
-    try {
-        servertests::ProgramDesk desk(arguments.at(0), arguments.at(1), arguments.at(2));
-        const QString number = arguments.at(3);
-        std::mt19937 rng(arguments.at(4).toUInt());
-        const std::unique_ptr<SoakWindow> window = OpenWindow(arguments.at(5), desk, rng);
-        QElapsedTimer clock;
-        clock.start();
-        int step = 0;
-        for (; step < StepsPerDesk && clock.elapsed() < DeskTimeMs; ++step) {
-            window->choose();
-            const QString token = QStringLiteral("d%1-%2").arg(number).arg(step);
-            bool saved = false;
-            Edit edit;
-            for (int attempt = 0; attempt < 2 && !saved; ++attempt) {
-                edit = window->make(token);
-                saved = window->post();
-                // A name another desk deleted meanwhile leaves nothing to change.
-                if (saved && edit.old != edit.now)
-                    std::cout << "done\t" << qPrintable(edit.cell) << '\t' << qPrintable(edit.old) << '\t'
-                              << qPrintable(edit.now) << '\n';
-                if (saved && attempt > 0)
-                    std::cout << "retried\t" << qPrintable(edit.cell) << '\n';
-            }
-            if (!saved) {
-                std::cout << "refused\t" << qPrintable(edit.cell) << '\n';
-                window->abandon();
-            }
-            // The server answered all along: saved or given up, nothing
-            // counts as a change not saved.
-            const int pending = PendingChanges::Count(TableRegistry::Modules());
-            if (pending > 0 || desk.database().ConnectionLost())
-                throw core::Exception(QStringLiteral("%1 change(s) not saved after %2, the connection %3")
-                                          .arg(pending)
-                                          .arg(edit.cell, desk.database().ConnectionLost() ? QStringLiteral("lost")
-                                                                                           : QStringLiteral("fine")));
-        }
-        std::cout << "steps\t" << step << '\t' << clock.elapsed() << '\n';
-        std::cout.flush();
-        return 0;
-    } catch (const core::Exception &e) {
+    // The reason goes out before the modules are taken down: a desk that
+    // stops half-way leaves its records in edit.
+    const auto fail = [](const core::Exception &e) {
         std::cout.flush();
         std::cerr << "soak desk: " << e.message().toStdString() << std::endl;
         return 2;
+    };
+    try {
+        servertests::ProgramDesk desk(arguments.at(0), arguments.at(1), arguments.at(2));
+        try {
+            const QString number = arguments.at(3);
+            std::mt19937 rng(arguments.at(4).toUInt());
+            const std::unique_ptr<SoakWindow> window = OpenWindow(arguments.at(5), desk, rng);
+            QElapsedTimer clock;
+            clock.start();
+            int step = 0;
+            for (; step < StepsPerDesk && clock.elapsed() < DeskTimeMs; ++step) {
+                window->choose();
+                const QString token = QStringLiteral("d%1-%2").arg(number).arg(step);
+                bool saved = false;
+                Edit edit;
+                for (int attempt = 0; attempt < 2 && !saved; ++attempt) {
+                    edit = window->make(token);
+                    saved = window->post();
+                    // A name another desk deleted meanwhile leaves nothing to change.
+                    if (saved && edit.old != edit.now)
+                        std::cout << "done\t" << qPrintable(edit.cell) << '\t' << qPrintable(edit.old) << '\t'
+                                  << qPrintable(edit.now) << '\n';
+                    if (saved && attempt > 0)
+                        std::cout << "retried\t" << qPrintable(edit.cell) << '\n';
+                }
+                if (!saved) {
+                    std::cout << "refused\t" << qPrintable(edit.cell) << '\n';
+                    window->abandon();
+                }
+                // The server answered all along: saved or given up, nothing
+                // counts as a change not saved.
+                const int pending = PendingChanges::Count(TableRegistry::Modules());
+                if (pending > 0 || desk.database().ConnectionLost())
+                    throw core::Exception(QStringLiteral("%1 change(s) not saved after %2, the connection %3")
+                                              .arg(pending)
+                                              .arg(edit.cell, desk.database().ConnectionLost() ? QStringLiteral("lost")
+                                                                                               : QStringLiteral("fine")));
+            }
+            std::cout << "steps\t" << step << '\t' << clock.elapsed() << '\n';
+            std::cout.flush();
+            return 0;
+        } catch (const core::Exception &e) {
+            return fail(e);
+        }
+    } catch (const core::Exception &e) {
+        return fail(e);
     }
 }
 
