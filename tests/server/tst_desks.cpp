@@ -119,6 +119,7 @@ private:
     QStringList stored(const QString &sql);
     void openPlantWindow(PlantWindow &window);
     void openCustomerWindow(PartyWindow &window);
+    void openOrderWindow();
 
     testsupport::FirebirdServer m_server;
     std::unique_ptr<dataset::FirebirdConnection> m_other;
@@ -303,6 +304,21 @@ void DesksTest::plantCopyWrittenOverAnotherDesk()
     QVERIFY(m_desk->dialog.messages.isEmpty());
 }
 
+// The order window's modules on order 5 of OneOrder, its lines in the copy.
+void DesksTest::openOrderWindow()
+{
+    for (const QString &sql : OneOrder)
+        other(sql);
+    m_desk = std::make_unique<ProgramDesk>(m_server);
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
+    DataModule_PLANT->DataSetOpen();
+    DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDER->DataSetOpen();
+    QVERIFY(DataModule_CUSTOMERORDER->ClientDataSet().locate(QStringLiteral("cstmr_ord_key"), 5));
+    QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
+    DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
+}
+
 void DesksTest::openCustomerWindow(PartyWindow &window)
 {
     for (const QString &sql : OneCustomer)
@@ -451,17 +467,8 @@ void DesksTest::orderLinesWrittenOverAnotherDesk_data()
 void DesksTest::orderLinesWrittenOverAnotherDesk()
 {
     QFETCH(bool, headerRefused);
-    for (const QString &sql : OneOrder)
-        other(sql);
-    m_desk = std::make_unique<ProgramDesk>(m_server);
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-    DataModule_PLANT->DataSetOpen();
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
+    openOrderWindow();
     dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
-    QVERIFY(orders.locate(QStringLiteral("cstmr_ord_key"), 5));
-    QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
-    DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
     dataset::ClientDataSet &lines = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
     QCOMPARE(proxyColumn(lines, QStringLiteral("proxy_count")), QStringList{"10"});
 
@@ -561,19 +568,10 @@ void DesksTest::anotherDeskSavesDuringTheSave()
         setProxyValue(DataModule_PLANTUSER->Proxy(), QStringLiteral("fieldid"), QStringLiteral("Colour"),
                       QStringLiteral("fieldvalue"), QStringLiteral("Red"));
     } else {
-        for (const QString &sql : OneOrder)
-            other(sql);
-        m_desk = std::make_unique<ProgramDesk>(m_server);
-        ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-        DataModule_PLANT->DataSetOpen();
-        DataModule_CUSTOMER->DataSetOpen();
-        DataModule_CUSTOMERORDER->DataSetOpen();
+        openOrderWindow();
         DataModule_CUSTOMERORDER->SetWindow(&orderWindow);
         master = &DataModule_CUSTOMERORDER->ClientDataSet();
         clashing = master;
-        QVERIFY(master->locate(QStringLiteral("cstmr_ord_key"), 5));
-        QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
-        DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
         master->edit();
         master->fieldByName(QStringLiteral("cstmr_ord_terms"))->setAsString(QStringLiteral("Net 10"));
     }

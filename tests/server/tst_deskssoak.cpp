@@ -31,10 +31,7 @@
 #include "platform/dataset/firebirdquery.h"
 #include "plants/datamodule_plant.h"
 #include "plants/datamodule_plantalias.h"
-#include "pricing/datamodule_plantprice.h"
-#include "pricing/datamodule_plantpricelevel.h"
-#include "pricing/datamodule_pricecategory.h"
-#include "pricing/datamodule_pricecategorybreak.h"
+#include "orderlines/orderwindowmodules.h"
 #include "programdesk.h"
 #include "settings/datamodule_customeruser.h"
 #include "settings/datamodule_customerorderuser.h"
@@ -43,6 +40,7 @@
 #include "support/errorof.h"
 #include "support/firebirdserver.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
@@ -60,7 +58,8 @@ constexpr int DesksPerWindow = 3;
 constexpr int StepsPerDesk = 80;
 // Each desk stops by itself after this long, done or not.
 constexpr qint64 DeskTimeMs = 15000;
-constexpr int DeskWaitMs = 60000;
+// All the desks together, started and finished, or the soak fails.
+constexpr int DesksWaitMs = 60000;
 
 constexpr int Plants = 3;
 constexpr int Customers = 3;
@@ -508,14 +507,7 @@ OrderSoak::OrderSoak(servertests::ProgramDesk &desk, std::mt19937 &rng) : SoakWi
 {
     // As the order window opens them: what choosing and pricing an item
     // reads, the customer's orders and their user fields, then the lines.
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-    DataModule_PRICECATEGORY->DataSetOpen();
-    DataModule_PRICECATEGORYBREAK->DataSetOpen();
-    DataModule_PLANT->DataSetOpen();
-    DataModule_PLANTPRICE->DataSetOpen();
-    DataModule_PLANTPRICELEVEL->DataSetOpen();
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
+    orderlinestests::OpenOrderWindowModules();
     DataModule_CUSTOMERORDERUSER->DataSetOpen();
     DataModule_CUSTOMERORDER->SetWindow(&m_window);
     if (!lines().DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode))
@@ -862,6 +854,7 @@ void DesksSoakTest::desksOnTheSameRecords()
     QList<std::shared_ptr<QProcess>> desks;
     QElapsedTimer clock;
     clock.start();
+    const QDeadlineTimer deadline(DesksWaitMs);
     for (const QString &window : Windows) {
         for (int d = 0; d < DesksPerWindow; ++d) {
             const int number = int(desks.size()) + 1;
@@ -869,7 +862,7 @@ void DesksSoakTest::desksOnTheSameRecords()
             desk->start(QCoreApplication::applicationFilePath(),
                         {QString::fromLatin1(DeskArgument), m_server.databaseLocation(), m_server.user(),
                          m_server.password(), QString::number(number), QString::number(seed + number), window});
-            QVERIFY2(desk->waitForStarted(DeskWaitMs), qPrintable(desk->errorString()));
+            QVERIFY2(desk->waitForStarted(int(deadline.remainingTime())), qPrintable(desk->errorString()));
             desks << desk;
         }
     }
@@ -881,7 +874,8 @@ void DesksSoakTest::desksOnTheSameRecords()
     int steps = 0;
     qint64 slowest = 0;   // ms, the desk that took longest over its steps
     for (const std::shared_ptr<QProcess> &desk : desks) {
-        QVERIFY(desk->waitForFinished(DeskWaitMs));
+        QVERIFY2(desk->waitForFinished(int(deadline.remainingTime())),
+                 qPrintable(QStringLiteral("desk %1 still running").arg(desk->arguments().at(4))));
         QVERIFY2(desk->exitStatus() == QProcess::NormalExit && desk->exitCode() == 0,
                  qPrintable(QStringLiteral("desk %1 (%2) %3 with %4: %5")
                                 .arg(desk->arguments().at(4), desk->arguments().at(6),
