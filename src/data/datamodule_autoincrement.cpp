@@ -34,7 +34,7 @@ void BackOff(int attempt)
 // counter first (a duplicate key).
 bool IsContention(const dataset::ProviderError &error)
 {
-    const QString text = error.message();
+    const QString text = error.message() + QLatin1Char('\n') + error.storeText();
     return error.nativeCode() == QLatin1String("-913") || error.nativeCode() == QLatin1String("-803")
         || text.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)

@@ -702,8 +702,13 @@ void TTableModule::ClientDataSetReconcileError(dataset::ClientDataSet &dataSet, 
     if (m_writingUnit) {
         // A refusal fails the whole unit of work.
         TraceLine(error.message());
+        // A key this unit stores that the unit itself cannot see on the
+        // server was stored by another desk after this one read the rows
+        // (a key the unit stored twice itself is visible to it).
+        const bool storedMeanwhile = kind == dataset::UpdateKind::Insert && Connected()
+                                     && IsDuplicateKeyError(error.message()) && !error.hasCurrentRow();
         if (m_unitRefusal.isEmpty())
-            m_unitRefusal = error.message();
+            m_unitRefusal = storedMeanwhile ? DataStrings::ChangedByAnotherUser() : error.message();
         action = dataset::ReconcileAction::Skip;
         return;
     }

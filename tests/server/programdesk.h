@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ireconcileerrordialog.h"
+#include "parties/ipartywindow.h"
 #include "plants/iplantwindow.h"
 #include "support/tempappfolder.h"
 #include "tablemodules/fakewindow.h"
@@ -30,6 +31,15 @@ public:
     void EnablePlantButtons(bool, bool, bool) override {}
     void ShowPlantCaption(const QString &) override {}
     void EnableCommonNameDelete(bool) override {}
+};
+
+// The customer window (or the vendor's) as its modules see it, on its
+// first address tab.
+class PartyWindow : public tablemodules::FakeWindow, public IPartyWindow {
+public:
+    using tablemodules::FakeWindow::FakeWindow;
+    int AddressTabIndex() const override { return 0; }
+    void SelectAddressTab(int) override {}
 };
 
 // Answers the reconcile window with `answer` and records its messages.

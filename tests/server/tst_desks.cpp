@@ -26,14 +26,12 @@
 #include "support/scriptedprompt.h"
 #include "tablemodules/fakewindow.h"
 
-#include "plants/iplantwindow.h"
-#include "parties/ipartywindow.h"
-
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
 
+using servertests::PartyWindow;
 using servertests::PlantWindow;
 using servertests::ProgramDesk;
 using servertests::errorOf;
@@ -41,13 +39,6 @@ using servertests::errorOf;
 namespace {
 
 const QString Refused = QStringLiteral("Record not found or changed by another user");
-
-class PartyWindow : public tablemodules::FakeWindow, public IPartyWindow {
-public:
-    using tablemodules::FakeWindow::FakeWindow;
-    int AddressTabIndex() const override { return 0; }
-    void SelectAddressTab(int) override {}
-};
 
 const QStringList OnePlant = {
     "insert into plant (plant_key, plant_latin_name, plant_price_category, plant_blob) "
@@ -120,12 +111,15 @@ private slots:
     void copyEditedWhileTheServerIsDown();
     void orderLinesWrittenOverAnotherDesk_data();
     void orderLinesWrittenOverAnotherDesk();
+    void anotherDeskSavesDuringTheSave_data();
+    void anotherDeskSavesDuringTheSave();
 
 private:
     void other(const QString &sql);
     QStringList stored(const QString &sql);
     void openPlantWindow(PlantWindow &window);
     void openCustomerWindow(PartyWindow &window);
+    void openOrderWindow();
 
     testsupport::FirebirdServer m_server;
     std::unique_ptr<dataset::FirebirdConnection> m_other;
@@ -313,6 +307,21 @@ void DesksTest::plantCopyWrittenOverAnotherDesk()
     QVERIFY(m_desk->dialog.messages.isEmpty());
 }
 
+// The order window's modules on order 5 of OneOrder, its lines in the copy.
+void DesksTest::openOrderWindow()
+{
+    for (const QString &sql : OneOrder)
+        other(sql);
+    m_desk = std::make_unique<ProgramDesk>(m_server);
+    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
+    DataModule_PLANT->DataSetOpen();
+    DataModule_CUSTOMER->DataSetOpen();
+    DataModule_CUSTOMERORDER->DataSetOpen();
+    QVERIFY(DataModule_CUSTOMERORDER->ClientDataSet().locate(QStringLiteral("cstmr_ord_key"), 5));
+    QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
+    DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
+}
+
 void DesksTest::openCustomerWindow(PartyWindow &window)
 {
     for (const QString &sql : OneCustomer)
@@ -463,17 +472,8 @@ void DesksTest::orderLinesWrittenOverAnotherDesk_data()
 void DesksTest::orderLinesWrittenOverAnotherDesk()
 {
     QFETCH(bool, headerRefused);
-    for (const QString &sql : OneOrder)
-        other(sql);
-    m_desk = std::make_unique<ProgramDesk>(m_server);
-    ApplicationGlobal::ActiveScreenCode = ApplicationGlobal::ScreenCodeOrder;
-    DataModule_PLANT->DataSetOpen();
-    DataModule_CUSTOMER->DataSetOpen();
-    DataModule_CUSTOMERORDER->DataSetOpen();
+    openOrderWindow();
     dataset::ClientDataSet &orders = DataModule_CUSTOMERORDER->ClientDataSet();
-    QVERIFY(orders.locate(QStringLiteral("cstmr_ord_key"), 5));
-    QVERIFY(DataModule_CUSTOMERORDERDETAIL->DataSetOpen(TDataModule_CUSTOMERORDERDETAIL::OrderWindowMode));
-    DataModule_CUSTOMERORDERDETAIL->PopulateProxy();
     dataset::ClientDataSet &lines = DataModule_CUSTOMERORDERDETAIL->ClientDataSet_CustomerOrderDetailProxy;
     QCOMPARE(proxyColumn(lines, QStringLiteral("proxy_count")), QStringList{"10"});
 
@@ -499,6 +499,112 @@ void DesksTest::orderLinesWrittenOverAnotherDesk()
     QCOMPARE(stored(QStringLiteral("select cstmr_ord_terms from customer_order")), QStringList{"Net 10"});
     QCOMPARE(stored(QStringLiteral("select cstmr_ord_det_count from customer_order_detail")), QStringList{"20"});
     QCOMPARE(stored(QStringLiteral("select plant_req_count from plant_request")), QStringList{"20"});
+}
+
+void DesksTest::anotherDeskSavesDuringTheSave_data()
+{
+    // The window, the statement the other desk commits just before the
+    // program writes the rows it touches too, and what the server holds
+    // after the refusal and after the retry.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("otherDesk");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("retried");
+
+    QTest::newRow("address") << "customer" << "update customer_address set cstmr_address_1 = 'PO Box 78'"
+                             << "select cstmr_address_1, cstmr_address_city from customer_address "
+                                "where cstmr_address_id_key = 0"
+                             << QStringList{"PO Box 78|Salem"} << QStringList{"PO Box 78|Eugene"};
+    QTest::newRow("common names") << "common names" << "delete from plant_alias where plant_alias_key = 'Rock Maple'"
+                                  << "select plant_alias_key from plant_alias" << QStringList{"Sugar Maple"}
+                                  << QStringList{"Hard Maple", "Sugar Maple"};
+    // Both desks store the plant's first row of a field: the server refuses
+    // the second as a duplicate key.
+    QTest::newRow("first user field row") << "user field" << "insert into plant_user values (1, 'Colour', 'Blue')"
+                                          << "select plant_user_value_key from plant_user "
+                                             "where plant_user_id_key = 'Colour'"
+                                          << QStringList{"Blue"} << QStringList{"Red"};
+    QTest::newRow("order") << "order" << "update customer_order set cstmr_ord_blob = 'Call first'"
+                           << "select cstmr_ord_terms, cstmr_ord_blob, cstmr_ord_det_count from customer_order "
+                              "join customer_order_detail using (cstmr_key, cstmr_ord_key)"
+                           << QStringList{"Net 30|Call first|10"} << QStringList{"Net 10|Call first|10"};
+}
+
+// The other desk commits its change after the program's save began and
+// before the program writes the same rows: the server reports the clash
+// in its own words ("update conflicts with concurrent update", a
+// transaction number); the user sees the same refusal as for a change
+// made before, the copies show the other desk's rows with the user's edit,
+// and the retry saves both.
+void DesksTest::anotherDeskSavesDuringTheSave()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, otherDesk);
+    QFETCH(QString, select);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, retried);
+    PlantWindow plantWindow;
+    PartyWindow customerWindow;
+    tablemodules::FakeWindow orderWindow;
+    testsupport::ScriptedPrompt prompt;
+    dataset::ClientDataSet *master = nullptr;
+    const dataset::ClientDataSet *clashing = nullptr;
+    if (window == QLatin1String("customer")) {
+        openCustomerWindow(customerWindow);
+        master = &DataModule_CUSTOMER->ClientDataSet();
+        clashing = &DataModule_CUSTOMERADDRESS->ClientDataSet();
+        setProxyValue(DataModule_CUSTOMERADDRESS->Proxy(), QStringLiteral("proxy_id_key"), 0,
+                      QStringLiteral("proxy_address_city"), QStringLiteral("Eugene"));
+    } else if (window == QLatin1String("common names")) {
+        openPlantWindow(plantWindow);
+        master = &DataModule_PLANT->ClientDataSet_Plant;
+        clashing = &DataModule_PLANTALIAS->ClientDataSet_PlantAlias;
+        dataset::ClientDataSet &aliases = DataModule_PLANTALIAS->kbmMemTable_PlantAliasProxy;
+        aliases.append();
+        aliases.fieldByName(QStringLiteral("fieldvalue"))->setAsString(QStringLiteral("Hard Maple"));
+        aliases.post();
+    } else if (window == QLatin1String("user field")) {
+        other(QStringLiteral("insert into application_fields (application_section_key, application_field_sequence_key, "
+                             "application_field_key) values ('UserPlant', 1, 'Colour')"));
+        openPlantWindow(plantWindow);
+        master = &DataModule_PLANT->ClientDataSet_Plant;
+        clashing = &DataModule_PLANTUSER->ClientDataSet();
+        setProxyValue(DataModule_PLANTUSER->Proxy(), QStringLiteral("fieldid"), QStringLiteral("Colour"),
+                      QStringLiteral("fieldvalue"), QStringLiteral("Red"));
+    } else {
+        openOrderWindow();
+        DataModule_CUSTOMERORDER->SetWindow(&orderWindow);
+        master = &DataModule_CUSTOMERORDER->ClientDataSet();
+        clashing = master;
+        master->edit();
+        master->fieldByName(QStringLiteral("cstmr_ord_terms"))->setAsString(QStringLiteral("Net 10"));
+    }
+    bool committed = false;
+    m_desk->database().BeforeServerApply = [&](const dataset::ClientDataSet &dataSet) {
+        if (&dataSet == clashing && !committed) {
+            committed = true;
+            other(otherDesk);
+        }
+    };
+    if (master->state() == dataset::dsBrowse)
+        master->edit();
+    for (int answer = 0; answer < 4; ++answer)
+        prompt.answer(true);
+    const QString error = errorOf([&] { master->post(); });
+    QVERIFY(committed);
+    const QString shown = error + QLatin1Char('\n') + m_desk->dialog.messages.join(QLatin1Char('\n'));
+    QVERIFY2(shown.contains(Refused), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
+                 && !shown.contains(QLatin1String("deadlock"), Qt::CaseInsensitive),
+             qPrintable(shown));
+    QCOMPARE(stored(select), refused);
+
+    if (master->state() == dataset::dsBrowse)
+        master->edit();
+    QCOMPARE(errorOf([&] { master->post(); }), QString());
+    QCOMPARE(stored(select), retried);
+    m_desk->database().BeforeServerApply = nullptr;
 }
 
 QTEST_GUILESS_MAIN(DesksTest)

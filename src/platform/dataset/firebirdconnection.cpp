@@ -55,9 +55,22 @@ bool isKeyViolation(const QSqlError &error)
         || text.contains(QLatin1String("attempt to store duplicate value"), Qt::CaseInsensitive);
 }
 
+bool isUpdateConflict(const QSqlError &error)
+{
+    if (error.nativeErrorCode() == QLatin1String("-913"))
+        return true;
+    return error.databaseText().contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive);
+}
+
 ProviderError firebirdError(const QSqlError &error)
 {
     const QString text = serverText(error);
+    // Another connection wrote the row after this transaction began (or
+    // was writing it, and this one waited for its commit): to the user the
+    // same as a row found changed, never the server's transaction numbers.
+    if (isUpdateConflict(error))
+        return ProviderError(QStringLiteral("Record not found or changed by another user"), text,
+                             error.nativeErrorCode());
     if (isKeyViolation(error))
         return ProviderError(QStringLiteral("Key violation") + QLatin1Char('\n') + text, text,
                              error.nativeErrorCode());

@@ -121,11 +121,15 @@ private:
 };
 
 // A refusal of the server as the program sees it: a duplicate key becomes
-// "Key violation" + line break + the server's text; every other refusal
-// keeps the server's text unchanged. FirebirdConnection::error() also
-// recognises a lost connection.
+// "Key violation" + line break + the server's text; an update conflict
+// (another connection wrote the row after this transaction began, SQLCODE
+// -913) becomes "Record not found or changed by another user", like a row
+// a statement finds changed; every other refusal keeps the server's text
+// unchanged. The server's own text stays in storeText(). FirebirdConnection::
+// error() also recognises a lost connection.
 ProviderError firebirdError(const QSqlError &error);
 bool isKeyViolation(const QSqlError &error);
+bool isUpdateConflict(const QSqlError &error);
 
 // Identifier quoting for names taken from the server's own metadata.
 QString quoteIdentifier(const QString &name);
