@@ -26,12 +26,14 @@
 #include "platform/widgets/dbedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/dbgridlookupdelegate.h"
+#include "platform/widgets/dbgridmodel.h"
 #include "platform/widgets/dbgridpicklistdelegate.h"
 #include "platform/widgets/dbmemo.h"
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/dbradiogroup.h"
 #include "platform/widgets/dbrichedit.h"
 #include "plants/datamodule_plant.h"
+#include "plants/windows/checkboxcolumndelegate.h"
 #include "support/reportederrors.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
@@ -192,7 +194,7 @@ bool WithWindow(const WindowPath &path, const std::function<void(QWidget &)> &ac
 
 // ---- the controls
 
-enum class Kind { Edit, Date, Memo, RichText, Combo, Check, Radio, Cell, PickCell, LookupCell };
+enum class Kind { Edit, Date, Memo, RichText, Combo, Check, Radio, Cell, PickCell, LookupCell, CheckCell };
 
 const char *KindName(Kind kind)
 {
@@ -207,6 +209,7 @@ const char *KindName(Kind kind)
     case Kind::Cell: return "grid cell";
     case Kind::PickCell: return "pick-list cell";
     case Kind::LookupCell: return "lookup cell";
+    case Kind::CheckCell: return "check-box cell";
     }
     return "";
 }
@@ -294,6 +297,75 @@ Kind KindOf(QWidget *w)
     return Kind::Edit;
 }
 
+// Where a window's own dataset (a copy that gathers rows of several
+// tables, or a table's rows turned into columns) stores a control's value.
+struct ProxyColumn {
+    const char *window;    // class
+    const char *control;   // the end of the control's path
+    const char *table;
+    const char *column;
+};
+
+const ProxyColumn ProxyColumns[] = {
+    {"TForm_Plant", "wwDBGrid_PlantCommonName:fieldvalue", "PLANT_ALIAS", "plant_alias_key"},
+    {"TForm_Plant", "wwDBGrid_PlantUserFields:fieldid", "PLANT_USER", "plant_user_id_key"},
+    {"TForm_Plant", "wwDBGrid_PlantUserFields:fieldvalue", "PLANT_USER", "plant_user_value_key"},
+    {"TForm_Plant", "wwDBGrid_PlantProperties:fieldid", "PLANT_PROPERTIES", "plant_properties_id_key"},
+    {"TForm_Plant", "wwDBGrid_PlantProperties:fieldvalue", "PLANT_PROPERTIES", "plant_properties_value_key"},
+    {"TForm_PlantSource", "wwDBGrid_PlantSourceUserFields:fieldid", "PLANT_SOURCE_USER", "plant_src_user_id_key"},
+    {"TForm_PlantSource", "wwDBGrid_PlantSourceUserFields:fieldvalue", "PLANT_SOURCE_USER",
+     "plant_src_user_value_key"},
+    {"TForm_PlantSourceDetail", "wwDBGrid_PlantSourceDetailUserFields:fieldid", "PLANT_SOURCE_DETAIL_USER",
+     "plant_src_det_user_id_key"},
+    {"TForm_PlantSourceDetail", "wwDBGrid_PlantSourceDetailUserFields:fieldvalue", "PLANT_SOURCE_DETAIL_USER",
+     "plant_src_det_user_value_key"},
+    {"TForm_PlantSourceDetail", "wwDBGrid_Stratification:fielddays", "PLANT_SOURCE_DETAIL_STRATIFY",
+     "plant_src_det_strat_days"},
+    {"TForm_PlantSourceDetail", "wwDBGrid_Stratification:fieldtemp", "PLANT_SOURCE_DETAIL_STRATIFY",
+     "plant_src_det_strat_temper"},
+    {"TForm_PlantInventory", "wwDBGrid_MasterInventory:plant_inv_size", "PLANT_INVENTORY", "plant_inv_size"},
+    {"TForm_PlantInventory", "wwDBGrid_MasterInventory:plant_inv_source_region", "PLANT_INVENTORY",
+     "plant_inv_source_region"},
+    {"TForm_PlantInventory", "wwDBGrid_MasterInventory:plant_inv_grade", "PLANT_INVENTORY", "plant_inv_grade"},
+    {"TForm_PlantInventory", "wwDBGrid_MasterInventory:plant_inv_age", "PLANT_INVENTORY", "plant_inv_age"},
+    {"TForm_PlantInventory", "wwDBGrid_MasterInventory:plant_inv_count", "PLANT_INVENTORY", "plant_inv_count"},
+    {"TForm_PlantPrice", "wwDBGrid_Price:proxy_price0", "PLANT_PRICE_LEVEL", "plant_prc_price"},
+    {"TForm_PlantPrice", "wwDBGrid_Price:proxy_price1", "PLANT_PRICE_LEVEL", "plant_prc_price"},
+    {"TForm_Customer", "DBEdit_AddressLine1", "CUSTOMER_ADDRESS", "cstmr_address_1"},
+    {"TForm_Customer", "DBEdit_AddressLine2", "CUSTOMER_ADDRESS", "cstmr_address_2"},
+    {"TForm_Customer", "DBEdit_City", "CUSTOMER_ADDRESS", "cstmr_address_city"},
+    {"TForm_Customer", "DBEdit_State", "CUSTOMER_ADDRESS", "cstmr_address_state"},
+    {"TForm_Customer", "DBEdit_Zip", "CUSTOMER_ADDRESS", "cstmr_address_zip"},
+    {"TForm_Customer", "DBEdit_Country", "CUSTOMER_ADDRESS", "cstmr_address_country"},
+    {"TForm_Customer", "wwDBGrid_CustomerUserFields:fieldid", "CUSTOMER_USER", "cstmr_user_id_key"},
+    {"TForm_Customer", "wwDBGrid_CustomerUserFields:fieldvalue", "CUSTOMER_USER", "cstmr_user_value_key"},
+    {"TForm_Order", "wwDBGrid_OrderItems:proxy_count", "CUSTOMER_ORDER_DETAIL", "cstmr_ord_det_count"},
+    {"TForm_Order", "wwDBGrid_OrderItems:proxy_price", "CUSTOMER_ORDER_DETAIL", "cstmr_ord_det_price"},
+    {"TForm_Order", "wwDBGrid_OrderUserFields:fieldid", "CUSTOMER_ORDER_USER", "cstmr_ord_user_id_key"},
+    {"TForm_Order", "wwDBGrid_OrderUserFields:fieldvalue", "CUSTOMER_ORDER_USER", "cstmr_ord_user_value_key"},
+    {"TForm_OrderAlternateShipping", "wwDBGrid_UserFields:fieldid", "CUSTOMER_ORDER_ADDRESS_USER",
+     "cstmr_ord_add_user_id_key"},
+    {"TForm_OrderAlternateShipping", "wwDBGrid_UserFields:fieldvalue", "CUSTOMER_ORDER_ADDRESS_USER",
+     "cstmr_ord_add_user_value_key"},
+    {"TForm_Vendor", "DBEdit_AddressLine1", "VENDOR_ADDRESS", "vndr_address_1"},
+    {"TForm_Vendor", "DBEdit_AddressLine2", "VENDOR_ADDRESS", "vndr_address_2"},
+    {"TForm_Vendor", "DBEdit_City", "VENDOR_ADDRESS", "vndr_address_city"},
+    {"TForm_Vendor", "DBEdit_State", "VENDOR_ADDRESS", "vndr_address_state"},
+    {"TForm_Vendor", "DBEdit_Zip", "VENDOR_ADDRESS", "vndr_address_zip"},
+    {"TForm_Vendor", "DBEdit_Country", "VENDOR_ADDRESS", "vndr_address_country"},
+    {"TForm_Vendor", "wwDBGrid_VendorUserFields:fieldid", "VENDOR_USER", "vndr_user_id_key"},
+    {"TForm_Vendor", "wwDBGrid_VendorUserFields:fieldvalue", "VENDOR_USER", "vndr_user_value_key"},
+};
+
+const ProxyColumn *ProxyColumnOf(const QWidget &window, const QString &id)
+{
+    for (const ProxyColumn &p : ProxyColumns)
+        if (QLatin1String(window.metaObject()->className()) == QLatin1String(p.window)
+            && id.endsWith(QLatin1String(p.control)))
+            return &p;
+    return nullptr;
+}
+
 // The table module whose dataset `ds` is; nullptr for a window's own
 // dataset (a proxy of several tables).
 TTableModule *ModuleOf(const dataset::ClientDataSet *ds)
@@ -304,7 +376,7 @@ TTableModule *ModuleOf(const dataset::ClientDataSet *ds)
     return nullptr;
 }
 
-QString WhySkipped(dataset::Field *field, bool linkReadOnly)
+QString WhySkipped(dataset::Field *field, bool linkReadOnly, bool stored)
 {
     if (!field)
         return QStringLiteral("no field");
@@ -315,9 +387,12 @@ QString WhySkipped(dataset::Field *field, bool linkReadOnly)
     if (field->dataSet()->isReadOnly())
         return QStringLiteral("read-only dataset");
     TTableModule *module = ModuleOf(field->dataSet());
+    if (!module && field->fieldName() == QLatin1String("fieldseq"))
+        return QStringLiteral("a step's place: the steps are stored numbered 1, 2, ... in this order");
     if (!module)
-        return QStringLiteral("not a table's dataset");
-    if (field->fieldName().compare(module->Rules().keyColumn, Qt::CaseInsensitive) == 0)
+        return stored ? QString() : QStringLiteral("not a table's dataset");
+    if (field->dataType() != dataset::FieldType::String
+        && field->fieldName().compare(module->Rules().keyColumn, Qt::CaseInsensitive) == 0)
         return QStringLiteral("the row's number");
     return QString();
 }
@@ -335,7 +410,7 @@ QList<Target> Targets(QWidget &window)
             t.kind = KindOf(w);
             t.widget = w;
             ShowPageOf(w);
-            t.skipped = WhySkipped(link->field(), link->isReadOnly());
+            t.skipped = WhySkipped(link->field(), link->isReadOnly(), ProxyColumnOf(window, t.id));
             if (t.skipped.isEmpty() && !w->isVisible())
                 t.skipped = QStringLiteral("hidden");
             if (t.skipped.isEmpty() && !w->isEnabled())
@@ -358,8 +433,11 @@ QList<Target> Targets(QWidget &window)
             QAbstractItemDelegate *delegate = grid->itemDelegateForColumn(column);
             t.kind = qobject_cast<widgets::DBGridPickListDelegate *>(delegate) ? Kind::PickCell
                      : qobject_cast<widgets::DBGridLookupDelegate *>(delegate) ? Kind::LookupCell
+                     : qobject_cast<TCheckBoxColumnDelegate *>(delegate)       ? Kind::CheckCell
                                                                                : Kind::Cell;
-            t.skipped = WhySkipped(field, false);
+            t.skipped = WhySkipped(field, false, ProxyColumnOf(window, t.id));
+            if (t.skipped.isEmpty() && grid->gridModel()->isColumnReadOnly(t.field))
+                t.skipped = QStringLiteral("read-only column");
             if (t.skipped.isEmpty() && !grid->editInPlace())
                 t.skipped = QStringLiteral("grid read-only");
             if (t.skipped.isEmpty() && grid->isColumnHidden(column))
@@ -434,7 +512,7 @@ bool IsDate(dataset::FieldType type)
 
 int Decimals(const dataset::Field &field)
 {
-    return field.def().scale > 0 ? field.def().scale : 1;
+    return qMax(field.def().scale, 2);
 }
 
 // A stored value in one spelling per type, for comparing.
@@ -529,17 +607,24 @@ QString ShownBy(QWidget *control)
     return QString();
 }
 
+// The navigator of the control's dataset; for a window's own dataset, the
+// window's navigator, whose Post posts it with the entity.
 widgets::DBNavigator *NavigatorOf(QWidget &window, const dataset::ClientDataSet *ds)
 {
-    for (widgets::DBNavigator *navigator : window.findChildren<widgets::DBNavigator *>())
+    const QList<widgets::DBNavigator *> navigators = window.findChildren<widgets::DBNavigator *>();
+    for (widgets::DBNavigator *navigator : navigators)
         if (navigator->dataSource() && navigator->dataSource()->dataSet() == ds && navigator->isVisible())
             return navigator;
+    if (!ModuleOf(ds))
+        for (widgets::DBNavigator *navigator : navigators)
+            if (navigator->isVisible())
+                return navigator;
     return nullptr;
 }
 
 void ClickButton(widgets::DBNavigator *navigator, DBNavigator::Button button)
 {
-    if (navigator && navigator->button(button)->isVisible() && navigator->button(button)->isEnabled())
+    if (navigator && navigator->isButtonVisible(button) && navigator->button(button)->isVisible() && navigator->button(button)->isEnabled())
         QTest::mouseClick(navigator->button(button), Qt::LeftButton);
 }
 
@@ -566,7 +651,8 @@ QString DateFormatOf(const Target &t, const dataset::Field &field)
     return field.dateFormat();
 }
 
-Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stored)
+// `row` makes the value one no other row of the sweep gives.
+Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stored, int row)
 {
     Entry e;
     const dataset::FieldType type = field.dataType();
@@ -586,6 +672,11 @@ Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stor
         e.expected = e.typed;
         return e;
     }
+    if (t.kind == Kind::CheckCell) {
+        // The plant window's properties: "1" checked, "0" not.
+        e.expected = stored == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+        return e;
+    }
     if (t.kind == Kind::Check) {
         auto *check = static_cast<widgets::DBCheckBox *>(t.widget);
         e.expected = (check->isChecked() ? check->valueUnchecked() : check->valueChecked()).toLower();
@@ -601,12 +692,12 @@ Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stor
         return e;
     }
     if (IsInteger(type)) {
-        e.typed = NotLike({QStringLiteral("7"), QStringLiteral("8")}, stored);
+        e.typed = NotLike({QString::number(30 + row), QString::number(31 + row)}, stored);
         e.expected = e.typed;
         e.invalid = QStringLiteral("abc");
     } else if (IsDecimal(type)) {
         const int decimals = Decimals(field);
-        for (const double value : {12.5, 13.25}) {
+        for (const double value : {12 + (10 + row % 90) / 100.0, 13 + (10 + row % 90) / 100.0}) {
             e.expected = QString::number(value, 'f', decimals);
             if (e.expected != stored)
                 break;
@@ -624,7 +715,8 @@ Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stor
         e.invalid = QDate(2026, 2, 28).toString(format).replace(QStringLiteral("28"), QStringLiteral("31"));
     } else {
         const int size = field.size() > 0 ? field.size() : 40;
-        e.typed = NotLike({QStringLiteral("Swept value").left(size), QStringLiteral("Other text").left(size)}, stored);
+        e.typed = NotLike({QStringLiteral("Swept %1").arg(row).left(size), QStringLiteral("Other %1").arg(row).left(size)},
+                          stored);
         e.expected = e.typed;
         if (field.size() > 0)
             e.invalid = QString(size + 5, QLatin1Char('w'));
@@ -668,6 +760,12 @@ void Enter(const Target &t, const QString &text)
         Press(Qt::Key_A, Qt::ControlModifier);
         TypeText(text);
         return;
+    case Kind::CheckCell: {
+        auto *grid = static_cast<widgets::DBGrid *>(t.widget);
+        const QModelIndex cell = CurrentCell(grid, t.field);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+    }
     case Kind::Cell:
     case Kind::PickCell:
     case Kind::LookupCell:
@@ -709,6 +807,9 @@ private:
     std::unique_ptr<ModuleCreationList> m_modules;
     std::unique_ptr<testsupport::ScriptedPrompt> m_prompt;
     QStringList m_errors;
+    int m_row = 0;
+    QString m_expected;   // the valid value of the row
+    int m_countBefore = -1;   // rows holding it before, for a window's own dataset
 };
 
 void SweepTest::initTestCase()
@@ -855,41 +956,73 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     dataset::Field *field = grid ? grid->activeDataSet()->fieldByName(t.field) : LinkOf(t.widget)->field();
     QVERIFY(field);
     dataset::ClientDataSet *ds = field->dataSet();
-    TTableModule *module = ModuleOf(ds);
-    QVERIFY(module);
     const QString database = m_home->databaseFile();
-    const QStringList key = PrimaryKey(database, module->TableName());
-    QVERIFY2(!key.isEmpty(), qPrintable(module->TableName()));
-    QVariantList keyValues;
-    int editedKey = -1;
-    for (const QString &column : key) {
-        dataset::Field *k = ds->fieldByName(column);
-        QVERIFY2(k, qPrintable(column));
-        if (k == field)
-            editedKey = int(keyValues.size());
-        keyValues << k->value();
-    }
     const QString column = field->fieldName();
     const Kind kind = t.kind;
-    auto stored = [&]() -> QString {
+    std::function<QString()> stored;
+    QString before;
+    if (TTableModule *module = ModuleOf(ds)) {
+        // The row of the table the control shows, by its primary key.
+        const QStringList key = PrimaryKey(database, module->TableName());
+        QVERIFY2(!key.isEmpty(), qPrintable(module->TableName()));
+        QVariantList keyValues;
         QStringList where;
-        for (const QString &k : key)
+        for (const QString &k : key) {
+            dataset::Field *keyField = ds->fieldByName(k);
+            QVERIFY2(keyField, qPrintable(k));
+            keyValues << keyField->value();
             where << k + QStringLiteral(" = ?");
-        dataset::ClientDataSet row;
-        row.setData(Fetch(database,
-                          QStringLiteral("select %1 from %2 where %3").arg(column, module->TableName(),
-                                                                           where.join(QStringLiteral(" and "))),
-                          keyValues));
-        row.first();
-        if (row.eof())
-            return QStringLiteral("<no row>");
-        return Canonical(*row.fieldByName(column), kind);
-    };
-    const QString before = stored();
-    const Entry entry = EntryFor(t, *field, before);
+        }
+        const QString sql = QStringLiteral("select %1 from %2 where %3")
+                                .arg(column, module->TableName(), where.join(QStringLiteral(" and ")));
+        stored = [=]() mutable -> QString {
+            // A key typed anew names the row afterwards.
+            for (int i = 0; i < key.size(); ++i)
+                if (ds->fieldByName(key.at(i)) == field)
+                    keyValues[i] = field->value();
+            dataset::ClientDataSet row;
+            row.setData(Fetch(database, sql, keyValues));
+            row.first();
+            return row.eof() ? QStringLiteral("<no row>") : Canonical(*row.fieldByName(column), kind);
+        };
+        before = stored();
+    } else {
+        // A window's own dataset: the value is looked for in the table's
+        // column, where no row held it before.
+        const ProxyColumn *proxy = ProxyColumnOf(window, control);
+        QVERIFY(proxy);
+        const QString sql = QStringLiteral("select count(*) as found from %1 where %2 = ?")
+                                .arg(QLatin1String(proxy->table), QLatin1String(proxy->column));
+        before = Canonical(*field, kind);
+        auto count = [=](const QString &value) {
+            dataset::ClientDataSet rows;
+            rows.setData(Fetch(database, sql, {value}));
+            rows.first();
+            return rows.fieldByName(QStringLiteral("found"))->asInteger();
+        };
+        stored = [=, &expected = m_expected, &countBefore = m_countBefore]() -> QString {
+            if (countBefore < 0)
+                countBefore = count(expected);
+            return count(expected) > countBefore
+                       ? expected
+                       : QStringLiteral("<not in %1.%2>").arg(QLatin1String(proxy->table), QLatin1String(proxy->column));
+        };
+    }
+    const Entry entry = EntryFor(t, *field, before, ++m_row);
     QVERIFY2(!entry.expected.isEmpty(), "no other value to give");
+    m_expected = entry.expected;
+    m_countBefore = -1;
+    QVERIFY2(stored() != entry.expected, "the value is stored already");
     widgets::DBNavigator *navigator = NavigatorOf(window, ds);
-    QVERIFY2(navigator, "no navigator for the control's dataset");
+    auto *apply = window.findChild<QPushButton *>(QStringLiteral("BitBtn_Apply"));
+    QVERIFY2(navigator || apply, "no navigator for the control's dataset");
+    // A window without a navigator writes with its Apply button.
+    auto post = [&] {
+        if (navigator)
+            ClickButton(navigator, DBNavigator::Post);
+        else
+            QTest::mouseClick(apply, Qt::LeftButton);
+    };
     testsupport::ReportedErrors reported;
 
     // ---- a valid value
@@ -902,23 +1035,25 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     }
     Enter(t, entry.typed);
     m_prompt->answer(true);   // "Do you want to post this order to the database?"
-    ClickButton(navigator, DBNavigator::Post);
+    post();
     QStringList messages = takeMessages(reported);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-    QCOMPARE(ds->state(), dataset::dsBrowse);
-    if (editedKey >= 0)
-        keyValues[editedKey] = field->value();
+    QVERIFY(ds->state() != dataset::dsEdit && ds->state() != dataset::dsInsert);
     QCOMPARE(stored(), entry.expected);
 
     // ---- a check box back as it was, so the controls it enables stay so
-    if (kind == Kind::Check) {
+    if (kind == Kind::Check || kind == Kind::CheckCell) {
+        const QString back = kind == Kind::Check ? before : entry.expected == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+        m_expected = back;
+        m_countBefore = -1;
+        QVERIFY(stored() != back);
         ClickButton(navigator, DBNavigator::Edit);
         Enter(t, QString());
         m_prompt->answer(true);
-        ClickButton(navigator, DBNavigator::Post);
+        post();
         messages = takeMessages(reported);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-        QCOMPARE(stored(), before);
+        QCOMPARE(stored(), back);
     }
 
     // ---- a value the field cannot take
@@ -931,7 +1066,7 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     const bool takenAsTyped = held.contains(entry.invalid);
     if (takenAsTyped) {
         m_prompt->answer(true);
-        ClickButton(navigator, DBNavigator::Post);
+        post();
         messages = takeMessages(reported);
         QVERIFY2(!messages.isEmpty(), qPrintable(QStringLiteral("no message for '%1'").arg(entry.invalid)));
         qInfo("'%s' refused: %s", qPrintable(entry.invalid), qPrintable(messages.join(QLatin1Char('|'))));
