@@ -1069,6 +1069,8 @@ void SweepTest::sweep(QWidget &window, const QString &control)
         post();
         messages = takeMessages(reported);
         QVERIFY2(!messages.isEmpty(), qPrintable(QStringLiteral("no message for '%1'").arg(entry.invalid)));
+        // The message names the value as the window does, not by its column.
+        QVERIFY2(!messages.join('\n').contains(field->fieldName(), Qt::CaseInsensitive), qPrintable(messages.join('\n')));
         qInfo("'%s' refused: %s", qPrintable(entry.invalid), qPrintable(messages.join(QLatin1Char('|'))));
     } else {
         qInfo("'%s' not taken by the keys: '%s'", qPrintable(entry.invalid), qPrintable(held));
