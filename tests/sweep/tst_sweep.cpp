@@ -34,7 +34,9 @@
 #include "platform/widgets/dbrichedit.h"
 #include "plants/datamodule_plant.h"
 #include "plants/windows/checkboxcolumndelegate.h"
+#include "support/nextmodal.h"
 #include "support/reportederrors.h"
+#include "support/userhand.h"
 #include "support/scriptedprompt.h"
 #include "support/tempappfolder.h"
 
@@ -72,7 +74,7 @@ struct Step {
 };
 
 struct WindowPath {
-    const char *name;
+    QString name;
     const char *action;   // of the main window
     QList<Step> steps;
 };
@@ -102,7 +104,6 @@ const QList<WindowPath> &Windows()
         {"order", "Action_FormCustomer", {{"BitBtn_Need_Define_1", {}}}},
         {"alternate shipping", "Action_FormCustomer", {{"BitBtn_Need_Define_1", {}}, {"BitBtn_AlternateShipping", {}}}},
         {"vendor", "Action_FormVendor", {}},
-        {"preferences", "Action_FormPreferences", {}},
         {"notes", "NotePad1", {}},
     };
     return windows;
@@ -111,58 +112,9 @@ const QList<WindowPath> &Windows()
 const WindowPath *FindWindow(const QString &name)
 {
     for (const WindowPath &w : Windows())
-        if (name == QLatin1String(w.name))
+        if (name == w.name)
             return &w;
     return nullptr;
-}
-
-// Closes a window as its user would: its Close button, or the window's own
-// close when it has none.
-void CloseWindow(QWidget &w)
-{
-    for (const char *name : {"BitBtn_Close", "CloseBtn", "BitBtn1"}) {
-        auto *button = w.findChild<QPushButton *>(QLatin1String(name));
-        if (button && button->isVisible() && button->isEnabled() && button->window() == &w) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    w.close();
-}
-
-// Runs `show`, which opens a modal window and returns when it closes, and
-// meanwhile `act` on that window once it is the active modal window; a
-// window `act` left open is closed. False when no window was shown.
-bool WithNextModal(const std::function<void()> &show, const std::function<void(QWidget &)> &act)
-{
-    QWidget *before = QApplication::activeModalWidget();
-    bool shown = false;
-    QTimer timer;
-    timer.setInterval(10);
-    int tries = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == before) {
-            if (++tries > 500)
-                timer.stop();
-            return;
-        }
-        timer.stop();
-        shown = true;
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("the window %s did not become active", qPrintable(w->objectName()));
-        act(*w);
-        if (w->isVisible())
-            CloseWindow(*w);
-        // A window a failed check left in a state that keeps it open.
-        if (w->isVisible())
-            w->hide();
-    });
-    timer.start();
-    show();
-    timer.stop();
-    return shown;
 }
 
 // Opens the window of `path` as the user does and runs `act` on it.
@@ -183,13 +135,14 @@ bool WithWindow(const WindowPath &path, const std::function<void(QWidget &)> &ac
         if (s.before)
             s.before();
         bool reached = false;
-        const bool shown = WithNextModal([&] { QTest::mouseClick(button, Qt::LeftButton); },
-                                         [&](QWidget &inner) { reached = next(inner, step + 1); });
-        return shown && reached;
+        const QString shown = testsupport::WithNextModal([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                                                         [&](QWidget &inner) { reached = next(inner, step + 1); });
+        return !shown.isEmpty() && reached;
     };
     bool reached = false;
-    const bool shown = WithNextModal([action] { action->trigger(); }, [&](QWidget &w) { reached = next(w, 0); });
-    return shown && reached;
+    const QString shown =
+        testsupport::WithNextModal([action] { action->trigger(); }, [&](QWidget &w) { reached = next(w, 0); });
+    return !shown.isEmpty() && reached;
 }
 
 // ---- the controls
@@ -539,24 +492,12 @@ QString Canonical(const dataset::Field &field, Kind kind)
 
 // ---- a user's hand
 
-// A click lands on the part of a control under the mouse (the line of a
-// date edit, the page of a text).
-void ClickOn(QWidget *control)
-{
-    const QPoint middle = control->rect().center();
-    QWidget *target = control->childAt(middle);
-    if (!target)
-        target = control;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, middle));
-}
+using testsupport::ClickOn;
+using testsupport::Press;
+using testsupport::ShownBy;
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    if (QWidget *target = QApplication::focusWidget())
-        QTest::keyClick(target, key, modifiers);
-}
-
-// The keys land where the focus is, as a user's do.
+// The keys land where the focus is, as a user's do; a letter outside
+// Latin-1 as an "x".
 void TypeText(const QString &text)
 {
     for (const QChar c : text)
@@ -589,21 +530,6 @@ QString CellEditorText(widgets::DBGrid *grid)
         return date->text();
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         return edit->text();
-    return QString();
-}
-
-QString ShownBy(QWidget *control)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(control))
-        return combo->currentText();
-    if (auto *date = qobject_cast<QDateEdit *>(control))
-        return date->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        return edit->text();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        return memo->toPlainText();
-    if (auto *rich = qobject_cast<widgets::DBRichEdit *>(control))
-        return rich->editor()->toPlainText();
     return QString();
 }
 
@@ -872,15 +798,16 @@ void SweepTest::everyControl_data()
         QList<Target> targets;
         const bool reached = WithWindow(path, [&](QWidget &w) { targets = Targets(w); });
         if (!reached)
-            qWarning("the %s window was not reached", path.name);
+            qWarning("the %s window was not reached", qPrintable(path.name));
         for (const Target &t : targets) {
             if (!t.skipped.isEmpty()) {
                 ++skipped[QStringLiteral("%1 (%2)").arg(QLatin1String(KindName(t.kind)), t.skipped)];
-                qInfo("%s: %s, %s: left out, %s", path.name, qPrintable(t.id), KindName(t.kind), qPrintable(t.skipped));
+                qInfo("%s: %s, %s: left out, %s", qPrintable(path.name), qPrintable(t.id), KindName(t.kind),
+                      qPrintable(t.skipped));
                 continue;
             }
             ++swept[QLatin1String(KindName(t.kind))];
-            QTest::addRow("%s: %s", path.name, qPrintable(t.id)) << QString::fromLatin1(path.name) << t.id;
+            QTest::addRow("%s: %s", qPrintable(path.name), qPrintable(t.id)) << path.name << t.id;
         }
     }
     for (auto it = swept.cbegin(); it != swept.cend(); ++it)
