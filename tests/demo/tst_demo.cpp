@@ -28,6 +28,7 @@
 #include "propagation/datamodule_plantsourcedetail.h"
 #include "propagation/windows/form_plantsource.h"
 #include "propagation/windows/form_plantsourcedetail.h"
+#include "support/nextmodal.h"
 #include "support/scriptedprompt.h"
 #include "support/visiblecontent.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
@@ -54,52 +55,14 @@ const QString DemoData = QStringLiteral(VERDANTA_DEMO_DATA);
 // status texts cut, columns out of reach).
 QStringList g_hidden;
 
-// Closes a window as its user would: its Close button, or the window's own
-// close when it has none.
-void CloseWindow(QWidget &w)
-{
-    for (const char *name : {"BitBtn_Close", "CloseBtn", "BitBtn1"}) {
-        auto *button = w.findChild<QPushButton *>(QLatin1String(name));
-        if (button && button->isVisible() && button->isEnabled() && button->window() == &w) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    w.close();
-}
-
-// Runs `show`, which opens a modal window and returns when it is closed, and
-// meanwhile `act` on that window once it is the active modal window; a
-// window `act` left open is closed. Returns the class name of the window
-// that was shown (empty when none was).
+// The next modal window, its hidden content recorded before `act`.
 QString WithNextModal(const std::function<void()> &show, const std::function<void(QWidget &)> &act = {})
 {
-    QWidget *before = QApplication::activeModalWidget();
-    QString shown;
-    QTimer timer;
-    timer.setInterval(20);
-    int tries = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == before) {
-            if (++tries > 500)
-                timer.stop();
-            return;
-        }
-        timer.stop();
-        shown = QString::fromLatin1(w->metaObject()->className());
-        QApplication::setActiveWindow(w);
-        QCoreApplication::processEvents();
-        g_hidden << testsupport::HiddenContent(*w);
+    return testsupport::WithNextModal(show, [&act](QWidget &w) {
+        g_hidden << testsupport::HiddenContent(w);
         if (act)
-            act(*w);
-        if (w->isVisible())
-            CloseWindow(*w);
+            act(w);
     });
-    timer.start();
-    show();
-    timer.stop();
-    return shown;
 }
 
 QPushButton *Button(QWidget &w, const char *name)

@@ -11,6 +11,7 @@
 #include "platform/widgets/dbnavigator.h"
 #include "platform/widgets/dbrichedit.h"
 #include "support/reportederrors.h"
+#include "support/userhand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,53 +177,10 @@ struct Fixture {
     }
 };
 
-// The keys typed land where the focus is, as a user's do.
-void typeText(const QString &text)
-{
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, c.toLatin1());
-    }
-}
-
-// A click lands on the part of a control under the mouse (the line of a
-// date edit, the page of a text).
-void clickOn(QWidget *control, bool twice = false)
-{
-    const QPoint middle = control->rect().center();
-    QWidget *target = control->childAt(middle);
-    if (!target)
-        target = control;
-    const QPoint at = target->mapFrom(control, middle);
-    if (twice)
-        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
-    else
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
-
-// What a control shows, as the user reads it.
-QString shownBy(QWidget *control)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(control))
-        return combo->currentText();
-    if (auto *date = qobject_cast<QDateEdit *>(control))
-        return date->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        return edit->text();
-    if (auto *check = qobject_cast<QCheckBox *>(control))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *text = qobject_cast<QTextEdit *>(control))
-        return text->toPlainText().trimmed();
-    return QString();
-}
+using testsupport::ClickOn;
+using testsupport::Press;
+using testsupport::ShownBy;
+using testsupport::TypeText;
 
 // The stored value as the control shows it.
 QString storedAsShown(Kind kind, const dataset::Field &field)
@@ -314,20 +272,20 @@ void ControlEntryTest::enteredAndLeftEveryWay()
         case WayIn::Tab:
             f.w.grid->setCurrentIndex(left);
             f.w.grid->setFocus();
-            press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
             break;
         case WayIn::Enter:
             f.w.grid->setCurrentIndex(cell);
             f.w.grid->setFocus();
-            press(Qt::Key_Return);
+            Press(Qt::Key_Return);
             break;
         case WayIn::CtrlA:
         case WayIn::Home:
             f.w.grid->setCurrentIndex(cell);
             f.w.grid->setFocus();
-            press(Qt::Key_F2);
+            Press(Qt::Key_F2);
             QVERIFY(f.gridEditor());
-            press(in == WayIn::Home ? Qt::Key_Home : Qt::Key_A, in == WayIn::Home ? Qt::NoModifier : Qt::ControlModifier);
+            Press(in == WayIn::Home ? Qt::Key_Home : Qt::Key_A, in == WayIn::Home ? Qt::NoModifier : Qt::ControlModifier);
             break;
         case WayIn::DoubleClick:
             f.clickCell(cell);
@@ -340,7 +298,7 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     } else {
         switch (in) {
         case WayIn::Click:
-            clickOn(control);
+            ClickOn(control);
             break;
         case WayIn::Tab:
             control->setFocus(Qt::TabFocusReason);
@@ -348,15 +306,15 @@ void ControlEntryTest::enteredAndLeftEveryWay()
         case WayIn::Enter:
             control->setFocus(Qt::TabFocusReason);
             if (k != Kind::RichText)   // a new line there, typing
-                press(Qt::Key_Return);
+                Press(Qt::Key_Return);
             break;
         case WayIn::CtrlA:
         case WayIn::Home:
-            clickOn(control);
-            press(in == WayIn::Home ? Qt::Key_Home : Qt::Key_A, in == WayIn::Home ? Qt::NoModifier : Qt::ControlModifier);
+            ClickOn(control);
+            Press(in == WayIn::Home ? Qt::Key_Home : Qt::Key_A, in == WayIn::Home ? Qt::NoModifier : Qt::ControlModifier);
             break;
         case WayIn::DoubleClick:
-            clickOn(control, true);
+            ClickOn(control, true);
             break;
         }
     }
@@ -364,15 +322,15 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     // ---- typing, at once however the control was entered
     if (clear) {
         if (info.inGrid && !f.gridEditor())
-            press(Qt::Key_F2);
-        press(Qt::Key_A, Qt::ControlModifier);
-        press(Qt::Key_Delete);
+            Press(Qt::Key_F2);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Press(Qt::Key_Delete);
     } else {
-        typeText(typed);
+        TypeText(typed);
     }
     QWidget *editor = info.inGrid ? f.gridEditor() : control;
     QVERIFY(editor);
-    const QString shown = shownBy(editor);
+    const QString shown = ShownBy(editor);
     // Dates and list entries are typed whole, whatever was there.
     if (k == Kind::FormDate || k == Kind::GridDate || k == Kind::PickList)
         QCOMPARE(shown, typed);
@@ -385,16 +343,16 @@ void ControlEntryTest::enteredAndLeftEveryWay()
     testsupport::ReportedErrors reported;
     switch (out) {
     case WayOut::Enter:
-        press(Qt::Key_Return);
+        Press(Qt::Key_Return);
         break;
     case WayOut::Tab:
-        press(Qt::Key_Tab);
+        Press(Qt::Key_Tab);
         break;
     case WayOut::ClickElsewhere:
         if (info.inGrid)
             f.clickCell(f.cell("NAME"));
         else
-            clickOn(k == Kind::Text ? static_cast<QWidget *>(f.w.codeEdit) : f.w.nameEdit);
+            ClickOn(k == Kind::Text ? static_cast<QWidget *>(f.w.codeEdit) : f.w.nameEdit);
         break;
     case WayOut::Post:
         break;
@@ -418,7 +376,7 @@ void ControlEntryTest::enteredAndLeftEveryWay()
         if (info.inGrid && (!f.gridEditor() || f.w.grid->currentIndex() != cell))   // written, refused by the post
             QCOMPARE(f.cell(info.field).data().toString(), shown);
         else
-            QCOMPARE(info.inGrid ? shownBy(f.gridEditor()) : shownBy(control), shown);
+            QCOMPARE(info.inGrid ? ShownBy(f.gridEditor()) : ShownBy(control), shown);
         return;
     }
     QCOMPARE(f.w.dataSet().state(), dataset::dsBrowse);
@@ -437,7 +395,7 @@ void ControlEntryTest::enteredAndLeftEveryWay()
         if (info.inGrid)
             QCOMPARE(normalised(k, f.cell(info.field).data().toString()), normalised(k, shown));
         else
-            QCOMPARE(normalised(k, shownBy(control)), normalised(k, shown));
+            QCOMPARE(normalised(k, ShownBy(control)), normalised(k, shown));
     }
 }
 

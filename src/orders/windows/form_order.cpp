@@ -393,6 +393,8 @@ void TForm_Order::DataSourceAssignment()
 {
     TEntityForm::DataSourceAssignment();
     wwDBGrid_OrderUserFields->setDataSource(&DataModule_CUSTOMERORDERUSER->ProxyDataSource());
+    // The names are the configured fields: typed there, a value would go nowhere.
+    wwDBGrid_OrderUserFields->setColumnReadOnly(QStringLiteral("fieldid"));
     if (IOrderLines *lines = OrderLines()) {
         wwDBGrid_OrderItems->setDataSource(lines->LinesDataSource());
         if (lines->LinesDataSource())

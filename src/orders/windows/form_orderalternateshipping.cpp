@@ -155,6 +155,7 @@ TForm_OrderAlternateShipping::TForm_OrderAlternateShipping(QWidget *owner, const
     DataModule_CUSTOMERORDERADDRESSUSER->DataSetOpen();
     DataModule_CUSTOMERORDERADDRESSUSER->EnableApplyButton = [this] { BitBtn_Apply->setEnabled(true); };
     wwDBGrid_UserFields->setDataSource(&DataModule_CUSTOMERORDERADDRESSUSER->ProxyDataSource());
+    wwDBGrid_UserFields->setColumnReadOnly(QStringLiteral("fieldid"));
     Load();
     SetEnablability();
     BitBtn_Apply->setEnabled(false);

@@ -155,6 +155,8 @@ void TForm_Party::DataSourceAssignment()
 {
     TEntityForm::DataSourceAssignment();
     wwDBGrid_UserFields->setDataSource(&m_userFields.ProxyDataSource());
+    // The names are the configured fields: typed there, a value would go nowhere.
+    wwDBGrid_UserFields->setColumnReadOnly(QStringLiteral("fieldid"));
     dataset::DataSource *copy = &m_addresses.ProxyDataSource();
     const QStringList fields = TPartyAddressModule::ProxyTextFields();
     const QList<widgets::DBEdit *> edits = {

@@ -236,10 +236,13 @@ void TForm_Plant::DataSourceAssignment()
     if (TUserFieldModule *userFields = UserFields()) {
         wwDBGrid_PlantUserFields->setDataSource(&userFields->ProxyDataSource());
         wwDBGrid_PlantUserFields->setColumnFields({ProxyIdField(), ProxyValueField()});
+        // The names are the configured fields: typed there, a value would go nowhere.
+        wwDBGrid_PlantUserFields->setColumnReadOnly(ProxyIdField());
     }
     if (TUserFieldModule *properties = Properties()) {
         wwDBGrid_PlantProperties->setDataSource(&properties->ProxyDataSource());
         wwDBGrid_PlantProperties->setColumnFields({ProxyIdField(), ProxyValueField()});
+        wwDBGrid_PlantProperties->setColumnReadOnly(ProxyIdField());
         wwDBGrid_PlantProperties->setColumnDelegate(
             ProxyValueField(),
             new TCheckBoxColumnDelegate(QStringLiteral("1"), QStringLiteral("0"), wwDBGrid_PlantProperties));

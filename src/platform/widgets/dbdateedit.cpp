@@ -74,7 +74,7 @@ void DBDateEdit::writeValue()
     if (isTyping()) {
         // A refused entry raises here and stays as typed; an emptied one
         // means no date.
-        if (!takeTyped(f->displayLabel()).isValid()) {
+        if (!takeTyped(m_link->caption()).isValid()) {
             QScopedValueRollback<bool> loading(m_loading, true);
             setDate(emptyDate);
             endTyping();

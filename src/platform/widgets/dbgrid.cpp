@@ -453,6 +453,11 @@ void DBGrid::applyColumnWidths(bool force)
         setColumnWidth(c, columnWidthFor(*m_model->columnField(c)));
 }
 
+void DBGrid::setColumnReadOnly(const QString &fieldName, bool readOnly)
+{
+    m_model->setColumnReadOnly(fieldName, readOnly);
+}
+
 void DBGrid::setColumnPictureMask(const QString &fieldName, const QString &mask)
 {
     m_defaultDelegate->setPictureMask(fieldName, mask);

@@ -81,6 +81,9 @@ public:
     QString columnPictureMask(const QString &fieldName) const;
     void setColumnPickList(const QString &fieldName, const QStringList &items, bool sorted = false);
     void setColumnDelegate(const QString &fieldName, QAbstractItemDelegate *delegate);   // nullptr: the default
+    // A column shown for reading only: no cell of it opens an editor (the
+    // program still writes its field).
+    void setColumnReadOnly(const QString &fieldName, bool readOnly = true);
     QAbstractItemDelegate *columnDelegate(const QString &fieldName) const;
     // The width that shows every column without a horizontal scroll bar,
     // with room for the vertical one.

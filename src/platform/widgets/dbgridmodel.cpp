@@ -258,6 +258,19 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
     }
 }
 
+void DBGridModel::setColumnReadOnly(const QString &fieldName, bool readOnly)
+{
+    if (readOnly)
+        m_readOnlyFields.insert(fieldName.toUpper());
+    else
+        m_readOnlyFields.remove(fieldName.toUpper());
+}
+
+bool DBGridModel::isColumnReadOnly(const QString &fieldName) const
+{
+    return m_readOnlyFields.contains(fieldName.toUpper());
+}
+
 Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -266,6 +279,7 @@ Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
     const ClientDataSet *ds = activeDataSet();
     const Field *f = columnField(index.column());
     if (m_editable && ds && f && ds->canModify() && !f->isReadOnly() && f->fieldKind() == dataset::FieldKind::Data
+        && !isColumnReadOnly(f->fieldName())
         && (isEditingState(m_state) || (m_state == dataset::dsBrowse && m_source->autoEdit())))
         result |= Qt::ItemIsEditable;
     return result;

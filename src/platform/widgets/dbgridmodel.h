@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -54,6 +55,10 @@ public:
     // allow changes.
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
+    // A column the user reads but never types into, whatever its field
+    // allows (the program still writes the field).
+    void setColumnReadOnly(const QString &fieldName, bool readOnly);
+    bool isColumnReadOnly(const QString &fieldName) const;
     // For the first change typed into a cell: puts a browsing dataset into
     // edit (when the source's AutoEdit allows); false when the dataset does
     // not take changes now.
@@ -128,6 +133,7 @@ private:
     bool m_removingRow = false;
     int m_indicatorRow = -1;         // view row the indicator shows
     bool m_editable = false;
+    QSet<QString> m_readOnlyFields;   // upper-case field names
     QList<QIcon> m_titleImages;
     QHash<QString, int> m_titleImageOf;   // upper-case field name -> image
 };

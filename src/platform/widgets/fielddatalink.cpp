@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -46,6 +47,29 @@ void FieldDataLink::bind(dataset::DataSource *source, const QString &fieldName)
     } else {
         setDataSource(source);
     }
+}
+
+QString FieldDataLink::caption() const
+{
+    const dataset::Field *f = field();
+    if (!f)
+        return QString();
+    if (f->displayLabel() != f->fieldName())
+        return f->displayLabel();
+    for (const QLabel *label : m_control->window()->findChildren<QLabel *>()) {
+        if (label->buddy() != m_control)
+            continue;
+        // The label's text without its accelerator mark.
+        QString text = label->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        text = text.trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        if (!text.isEmpty())
+            return text;
+    }
+    return f->displayLabel();
 }
 
 ClientDataSet *FieldDataLink::activeDataSet() const

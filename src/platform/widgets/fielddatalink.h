@@ -55,6 +55,10 @@ public:
     // The field of the open dataset; nullptr while closed or absent.
     dataset::Field *field() const;
     dataset::ClientDataSet *activeDataSet() const;
+    // How a message names the field: its title, or for a field without a
+    // title of its own the label the window shows for the control (the
+    // label whose buddy it is).
+    QString caption() const;
 
     bool editInPlace() const { return m_editInPlace; }
     void setEditInPlace(bool on);

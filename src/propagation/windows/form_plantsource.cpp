@@ -242,6 +242,8 @@ void TForm_PlantSource::DataSourceAssignment()
     TUserFieldModule &userFields = *DataModule_PLANTSOURCEUSER;
     wwDBGrid_PlantSourceUserFields->setDataSource(&userFields.ProxyDataSource());
     wwDBGrid_PlantSourceUserFields->setColumnFields({QStringLiteral("fieldid"), QStringLiteral("fieldvalue")});
+    // The names are the configured fields: typed there, a value would go nowhere.
+    wwDBGrid_PlantSourceUserFields->setColumnReadOnly(QStringLiteral("fieldid"));
 }
 
 void TForm_PlantSource::FormPositioning()

@@ -325,6 +325,8 @@ void TForm_PlantSourceDetail::DataSourceAssignment()
     TUserFieldModule &userFields = *DataModule_PLANTSOURCEDETAILUSER;
     wwDBGrid_PlantSourceDetailUserFields->setDataSource(&userFields.ProxyDataSource());
     wwDBGrid_PlantSourceDetailUserFields->setColumnFields({QStringLiteral("fieldid"), QStringLiteral("fieldvalue")});
+    // The names are the configured fields: typed there, a value would go nowhere.
+    wwDBGrid_PlantSourceDetailUserFields->setColumnReadOnly(QStringLiteral("fieldid"));
 }
 
 void TForm_PlantSourceDetail::FormPositioning()

@@ -119,6 +119,8 @@ TFrame_ControlBusiness::TFrame_ControlBusiness(QWidget *parent) : TPreferencesPa
     wwDBGrid_BusinessUser->setKeyboardInsertDelete(false);
     wwDBGrid_BusinessUser->setFixedColumns(1);
     wwDBGrid_BusinessUser->setDataSource(&DataModule_BUSINESSUSER->ProxyDataSource());
+    // The names are the configured fields: typed there, a value would go nowhere.
+    wwDBGrid_BusinessUser->setColumnReadOnly(QStringLiteral("fieldid"));
     auto *userLayout = new QVBoxLayout(userBox);
     userLayout->setContentsMargins(10, 18, 10, 8);
     userLayout->addWidget(wwDBGrid_BusinessUser);
