@@ -98,6 +98,7 @@ private slots:
     void sourceAddedFromThePlantWindowSurvivesReopening_data();
     void sourceAddedFromThePlantWindowSurvivesReopening();
     void titleClicksSort();
+    void sourceNumberCannotBeTypedOver();
     void resizeGivesTheExtraHeightInThirds();
     void detailCaption_data();
     void detailCaption();
@@ -255,6 +256,22 @@ void PlantSourceWindowTest::titleClicksSort()
     QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
     w.reset();
     QCOMPARE(ApplicationGlobal::ActiveScreenCode, ApplicationGlobal::ScreenCodePlant);
+}
+
+// The program numbers the sources and their batches hang on the number:
+// a number typed over it would renumber the source away from them.
+void PlantSourceWindowTest::sourceNumberCannotBeTypedOver()
+{
+    m_fixture.prepare(false, WithSources);
+    auto w = OpenOverFirstPlant();
+    widgets::DBGrid *grid = w->wwDBGrid_Lot;
+    const QModelIndex number = grid->model()->index(0, grid->columnOfField("plant_src_key"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(number).center());
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    QVERIFY(!grid->indexWidget(number));
+    QCOMPARE(DataModule_PLANTSOURCE->ClientDataSet().state(), dataset::dsBrowse);
+    QCOMPARE(GridTexts(grid, "plant_src_key"), (QStringList{"10", "11", "12"}));
+    QTest::mouseClick(w->BitBtn_Close, Qt::LeftButton);
 }
 
 void PlantSourceWindowTest::resizeGivesTheExtraHeightInThirds()

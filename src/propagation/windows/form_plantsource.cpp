@@ -237,6 +237,9 @@ void TForm_PlantSource::DataSourceAssignment()
     wwDBGrid->setColumnDelegate(RegionField(), wwDBComboBox_SourceRegion);
     wwDBGrid->setColumnDelegate(VendorField(), wwDBComboBox_SourceVendor);
     wwDBGrid->setColumnDelegate(TypeField(), wwDBComboBox_CollectType);
+    // The program numbers the sources; a typed number would renumber one
+    // away from its batches.
+    wwDBGrid->setColumnReadOnly(KeyField());
     if (widgets::DBSearchEdit *lot = SearchBox(KeyField()))
         lot->setPictureMask(ApplicationGlobal::MaskInteger9);
     TUserFieldModule &userFields = *DataModule_PLANTSOURCEUSER;

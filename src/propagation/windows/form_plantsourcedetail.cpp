@@ -317,6 +317,8 @@ void TForm_PlantSourceDetail::DataSourceAssignment()
     wwDBGrid->setColumnDelegate(TrayConfigField(), wwDBComboBox_TrayConfiguration);
     wwDBGrid->setColumnPictureMask(TrayCountField(), ApplicationGlobal::MaskInteger9);
     wwDBGrid->setColumnPictureMask(GrowCountField(), ApplicationGlobal::MaskInteger9);
+    // The program numbers the batches (a typed number was put back on Post).
+    wwDBGrid->setColumnReadOnly(KeyField());
     for (const QString &field : {KeyField(), TrayCountField(), GrowCountField()})
         if (widgets::DBSearchEdit *box = SearchBox(field))
             box->setPictureMask(ApplicationGlobal::MaskInteger9);
