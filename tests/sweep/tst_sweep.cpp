@@ -70,7 +70,7 @@ namespace {
 // A button clicked on the way, after `before` ran on the window it is on.
 struct Step {
     const char *button;
-    std::function<void()> before;
+    std::function<void(QWidget &)> before;
 };
 
 struct WindowPath {
@@ -79,9 +79,16 @@ struct WindowPath {
     QList<Step> steps;
 };
 
-std::function<void()> AtPlant(int key)
+std::function<void(QWidget &)> AtPlant(int key)
 {
-    return [key] { DataModule_PLANT->ClientDataSet().locate(QStringLiteral("plant_key"), key); };
+    return [key](QWidget &) { DataModule_PLANT->ClientDataSet().locate(QStringLiteral("plant_key"), key); };
+}
+
+// The inventory window's Promote and Shrink act on its detail, shown first.
+void ExpandDetail(QWidget &w)
+{
+    if (auto *expand = w.findChild<QAbstractButton *>(QStringLiteral("wwExpandButton_Detail")); expand && !expand->isChecked())
+        QTest::mouseClick(expand, Qt::LeftButton);
 }
 
 // The demonstration's plants: 1 Acer rubrum (a seed source with a batch and
@@ -99,6 +106,10 @@ const QList<WindowPath> &Windows()
         // window's frame.
         {"plant source", "Action_FormPlant", {{"BitBtn_Source", AtPlant(1)}}},
         {"inventory", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}}},
+        {"promotion", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Promote", ExpandDetail}}},
+        {"shrink", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Shrink", ExpandDetail}}},
+        {"graduation", "Action_FormPlant",
+         {{"BitBtn_Source", AtPlant(1)}, {"BitBtn_Detail", {}}, {"BitBtn_Graduate", {}}}},
         {"plant price", "Action_FormPlant", {{"BitBtn_Price", AtPlant(1)}}},
         {"customer", "Action_FormCustomer", {}},
         {"order", "Action_FormCustomer", {{"BitBtn_Need_Define_1", {}}}},
@@ -133,7 +144,7 @@ bool WithWindow(const WindowPath &path, const std::function<void(QWidget &)> &ac
         if (!button)
             return false;
         if (s.before)
-            s.before();
+            s.before(w);
         bool reached = false;
         const QString shown = testsupport::WithNextModal([&] { QTest::mouseClick(button, Qt::LeftButton); },
                                                          [&](QWidget &inner) { reached = next(inner, step + 1); });
