@@ -92,11 +92,15 @@ void ExpandDetail(QWidget &w)
 }
 
 // The demonstration's plants: 1 Acer rubrum (a seed source with a batch and
-// stock), 11 a cutting, 28 a bulb, 5 bare root, 12 another kind.
+// stock), 11 a cutting, 28 a bulb (its class not yet graduated), 5 bare root, 12 another kind.
 const QList<WindowPath> &Windows()
 {
     static const QList<WindowPath> windows = {
         {"plant", "Action_FormPlant", {}},
+        // Before the batches: the bulb batch's tray result typed there marks
+        // it graduated, which takes its Graduate button away.
+        {"graduation", "Action_FormPlant",
+         {{"BitBtn_Source", AtPlant(28)}, {"BitBtn_Detail", {}}, {"BitBtn_Graduate", {}}}},
         {"seed batch", "Action_FormPlant", {{"BitBtn_Source", AtPlant(1)}, {"BitBtn_Detail", {}}}},
         {"cutting batch", "Action_FormPlant", {{"BitBtn_Source", AtPlant(11)}, {"BitBtn_Detail", {}}}},
         {"bulb batch", "Action_FormPlant", {{"BitBtn_Source", AtPlant(28)}, {"BitBtn_Detail", {}}}},
@@ -108,8 +112,6 @@ const QList<WindowPath> &Windows()
         {"inventory", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}}},
         {"promotion", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Promote", ExpandDetail}}},
         {"shrink", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Shrink", ExpandDetail}}},
-        {"graduation", "Action_FormPlant",
-         {{"BitBtn_Source", AtPlant(1)}, {"BitBtn_Detail", {}}, {"BitBtn_Graduate", {}}}},
         {"plant price", "Action_FormPlant", {{"BitBtn_Price", AtPlant(1)}}},
         {"customer", "Action_FormCustomer", {}},
         {"order", "Action_FormCustomer", {{"BitBtn_Need_Define_1", {}}}},
