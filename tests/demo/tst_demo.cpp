@@ -29,6 +29,7 @@
 #include "propagation/windows/form_plantsource.h"
 #include "propagation/windows/form_plantsourcedetail.h"
 #include "support/nextmodal.h"
+#include "support/programmodules.h"
 #include "support/scriptedprompt.h"
 #include "support/visiblecontent.h"
 #include "tapecalc/windows/tapecalculatoropener.h"
@@ -130,17 +131,8 @@ void DemoTest::initTestCase()
     m_prompt = std::make_unique<testsupport::ScriptedPrompt>();
     // As the program does before its modules.
     InstallTapeCalculator(QCoreApplication::arguments());
-    RegisterFrameClasses();
-    m_modules = std::make_unique<ModuleCreationList>();
-    AddApplicationModules(*m_modules, {QStringLiteral("Verdanta")});
     QStringList creationErrors;
-    m_modules->CreateAll([&creationErrors](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            creationErrors << QString::fromUtf8(e.what());
-        }
-    });
+    m_modules = testsupport::CreateProgramModules(&creationErrors);
     QVERIFY2(creationErrors.isEmpty(), qPrintable(creationErrors.join('\n')));
     QVERIFY(Form_Main);
 }

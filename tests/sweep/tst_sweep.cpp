@@ -10,6 +10,7 @@
 // says so and the database still holds the valid value.
 #include "app/modulecreationlist.h"
 #include "app/windows/applicationmodules.h"
+#include "support/programmodules.h"
 #include "app/windows/form_main.h"
 #include "app/windows/verdantaapplication.h"
 #include "data/tablemodule.h"
@@ -776,13 +777,8 @@ void SweepTest::initTestCase()
     diagnostics::SetErrorBoxFunction(
         [this](QWidget *, diagnostics::ErrorBoxKind, const QString &text) { m_errors << text; });
     m_prompt = std::make_unique<testsupport::ScriptedPrompt>();
-    RegisterFrameClasses();
-    m_modules = std::make_unique<ModuleCreationList>();
-    AddApplicationModules(*m_modules, {QStringLiteral("Verdanta")});
     QStringList creationErrors;
-    m_modules->CreateAll([&creationErrors](std::exception_ptr error) {
-        creationErrors << testsupport::ErrorText(error);
-    });
+    m_modules = testsupport::CreateProgramModules(&creationErrors);
     QVERIFY2(creationErrors.isEmpty(), qPrintable(creationErrors.join('\n')));
     QCOMPARE(ApplicationGlobal::DataStoreMode, ApplicationGlobal::DataStoreServer);
     QVERIFY(Form_Main);
