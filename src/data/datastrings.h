@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/databaseerror.h"
+
 #include <QString>
 
 // The texts of the database services.
@@ -59,7 +61,7 @@ inline QString DiscardPendingChanges()
 }
 // Why a copy written back as a whole was refused: the stored rows it would
 // replace are no longer what this desk read (the provider's own refusal text).
-inline QString ChangedByAnotherUser() { return QStringLiteral("Record not found or changed by another user"); }
+inline QString ChangedByAnotherUser() { return dataset::RecordChangedMessage(); }
 inline QString StillNoConnection() { return QStringLiteral("The database server still cannot be reached."); }
 // The entity window's notice while changes wait for the server.
 // %1 the number of changes.

@@ -845,7 +845,7 @@ void ClientDataSet::edit()
     checkWritable();
     fire(beforeEdit);
     if (!m_store->isAlive(m_current))
-        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+        throw DatabaseError(RecordChangedMessage());
     m_buffer = m_store->values(m_current);
     m_bufferCalc = m_calcCount > 0 ? calcValuesFor(m_current) : QVector<QVariant>();
     setState(dsEdit);
@@ -911,7 +911,7 @@ void ClientDataSet::internalPost()
         m_current = m_store->insertRow(m_buffer, m_insertHasBefore ? &m_insertBefore : nullptr, this);
     } else {
         if (!m_store->isAlive(m_current))
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+            throw DatabaseError(RecordChangedMessage());
         const QVector<QVariant> stored = m_store->values(m_current);
         bool changed = false;
         for (int c = 0; c < stored.size() && !changed; ++c)

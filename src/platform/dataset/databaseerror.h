@@ -4,6 +4,10 @@
 
 namespace dataset {
 
+// The refusal of a row another connection changed or deleted since it was
+// read, however the engine found out.
+inline QString RecordChangedMessage() { return QStringLiteral("Record not found or changed by another user"); }
+
 // An operation of the dataset engine refused: wrong state, missing field,
 // required value missing, duplicate key ("Key violation."), and so on.
 class DatabaseError : public core::Exception {

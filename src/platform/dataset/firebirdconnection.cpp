@@ -69,7 +69,7 @@ ProviderError firebirdError(const QSqlError &error)
     // was writing it, and this one waited for its commit): to the user the
     // same as a row found changed, never the server's transaction numbers.
     if (isUpdateConflict(error))
-        return ProviderError(QStringLiteral("Record not found or changed by another user"), text,
+        return ProviderError(RecordChangedMessage(), text,
                              error.nativeErrorCode());
     if (isKeyViolation(error))
         return ProviderError(QStringLiteral("Key violation") + QLatin1Char('\n') + text, text,

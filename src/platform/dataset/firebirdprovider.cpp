@@ -264,7 +264,7 @@ void FirebirdProvider::applyChange(const Change &change, const QVector<FieldDef>
     if (!q->exec())
         throw m_connection.error(q->lastError());
     if (q->numRowsAffected() < 1)
-        throw ProviderError(QStringLiteral("Record not found or changed by another user"));
+        throw ProviderError(RecordChangedMessage());
 }
 
 QString FirebirdProvider::statementText(const Change &change, const QVector<int> &written, const QVector<int> &compared,

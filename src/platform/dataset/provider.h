@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/exception.h"
+#include "platform/dataset/databaseerror.h"
 #include "platform/dataset/datapacket.h"
 
 #include <QString>
