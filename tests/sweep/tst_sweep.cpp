@@ -57,6 +57,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -78,6 +79,7 @@ struct WindowPath {
     QString name;
     const char *action;   // of the main window
     QList<Step> steps;
+    std::function<void(QWidget &)> then = {};   // on the last window, before the sweep
 };
 
 std::function<void(QWidget &)> AtPlant(int key)
@@ -90,6 +92,61 @@ void ExpandDetail(QWidget &w)
 {
     if (auto *expand = w.findChild<QAbstractButton *>(QStringLiteral("wwExpandButton_Detail")); expand && !expand->isChecked())
         QTest::mouseClick(expand, Qt::LeftButton);
+}
+
+// A page of the Preferences window, chosen by a click on its leaf.
+std::function<void(QWidget &)> PreferencesPage(const QString &root, const QString &leaf)
+{
+    return [root, leaf](QWidget &w) {
+        auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("fcTreeView1"));
+        if (!tree)
+            return;
+        for (QTreeWidgetItem *item : tree->findItems(leaf, Qt::MatchExactly | Qt::MatchRecursive))
+            if (item->parent() && item->parent()->text(0) == root) {
+                tree->scrollToItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            }
+    };
+}
+
+testsupport::ScriptedPrompt *Answers = nullptr;   // the test's, for the questions on the way
+
+widgets::DBNavigator *PreferencesNavigator(QWidget &w)
+{
+    return w.findChild<widgets::DBNavigator *>(QStringLiteral("DBNavigator1"));
+}
+
+// A row the user adds first, where every row the demonstration holds is in
+// use and refuses a new name.
+std::function<void(QWidget &)> WithNewRow(std::function<void(QWidget &)> choose, const QString &name)
+{
+    return [choose, name](QWidget &w) {
+        choose(w);
+        widgets::DBNavigator *navigator = PreferencesNavigator(w);
+        if (!navigator)
+            return;
+        static int added = 0;
+        QTest::mouseClick(navigator->button(DBNavigator::Insert), Qt::LeftButton);
+        for (const QChar c : name + QString::number(++added))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::mouseClick(navigator->button(DBNavigator::Post), Qt::LeftButton);
+    };
+}
+
+// The last row removed first, where every entry the list offers is taken.
+std::function<void(QWidget &)> WithoutLastRow(std::function<void(QWidget &)> choose)
+{
+    return [choose](QWidget &w) {
+        choose(w);
+        widgets::DBNavigator *navigator = PreferencesNavigator(w);
+        auto *grid = w.findChild<widgets::DBGrid *>(QStringLiteral("wwDBGrid_Framed"));
+        if (!navigator || !grid || grid->model()->rowCount() == 0)
+            return;
+        const QModelIndex last = grid->model()->index(grid->model()->rowCount() - 1, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(last).center());
+        Answers->answer(true);   // "Delete record?"
+        QTest::mouseClick(navigator->button(DBNavigator::Delete), Qt::LeftButton);
+    };
 }
 
 // The demonstration's plants: 1 Acer rubrum (a seed source with a batch and
@@ -120,7 +177,32 @@ const QList<WindowPath> &Windows()
         {"vendor", "Action_FormVendor", {}},
         {"notes", "NotePad1", {}},
     };
-    return windows;
+    static const QList<WindowPath> all = [] {
+        QList<WindowPath> out = windows;
+        const QList<std::pair<QString, QString>> pages = {
+            {"User Defined", "Business"}, {"User Defined", "Customer"}, {"User Defined", "Order"},
+            {"User Defined", "Order Alternate Shipping"}, {"User Defined", "Plant"},
+            {"User Defined", "Plant Source"}, {"User Defined", "Plant Source Detail"}, {"User Defined", "Vendor"},
+            {"Properties", "Plant"}, {"Control", "Business"}, {"Control", "Hormone Formula"},
+            {"Control", "Location Grow"}, {"Control", "Location Product"}, {"Control", "Media"},
+            {"Control", "Multch"}, {"Control", "Scarification"}, {"Control", "Tray Configuration"},
+            {"Pricing", "Plant Age"}, {"Pricing", "Plant Grade"}, {"Pricing", "Plant Size"},
+            {"Pricing", "Plant Source Region"}, {"Pricing", "Price Category"}, {"Pricing", "Price Level"},
+            {"Pricing", "Price Split"}, {"Pricing", "Product Category"}, {"Pricing", "Product Makeup"},
+        };
+        for (const auto &[root, leaf] : pages) {
+            std::function<void(QWidget &)> then = PreferencesPage(root, leaf);
+            // The demonstration's categories are all in use (plants priced by
+            // them, makeup entered), and every attribute is in the makeup.
+            if (leaf == QLatin1String("Price Category") || leaf == QLatin1String("Product Category"))
+                then = WithNewRow(then, QStringLiteral("Added"));
+            else if (leaf == QLatin1String("Product Makeup"))
+                then = WithoutLastRow(then);
+            out << WindowPath{QStringLiteral("preferences %1 %2").arg(root, leaf), "Action_FormPreferences", {}, then};
+        }
+        return out;
+    }();
+    return all;
 }
 
 const WindowPath *FindWindow(const QString &name)
@@ -139,6 +221,8 @@ bool WithWindow(const WindowPath &path, const std::function<void(QWidget &)> &ac
         return false;
     std::function<bool(QWidget &, int)> next = [&](QWidget &w, int step) -> bool {
         if (step == path.steps.size()) {
+            if (path.then)
+                path.then(w);
             act(w);
             return true;
         }
@@ -314,6 +398,8 @@ const ProxyColumn ProxyColumns[] = {
      "cstmr_ord_add_user_id_key"},
     {"TForm_OrderAlternateShipping", "wwDBGrid_UserFields:fieldvalue", "CUSTOMER_ORDER_ADDRESS_USER",
      "cstmr_ord_add_user_value_key"},
+    {"TForm_Preferences", "wwDBGrid_BusinessUser:fieldid", "BUSINESS_USER", "business_user_id_key"},
+    {"TForm_Preferences", "wwDBGrid_BusinessUser:fieldvalue", "BUSINESS_USER", "business_user_value"},
     {"TForm_Vendor", "DBEdit_AddressLine1", "VENDOR_ADDRESS", "vndr_address_1"},
     {"TForm_Vendor", "DBEdit_AddressLine2", "VENDOR_ADDRESS", "vndr_address_2"},
     {"TForm_Vendor", "DBEdit_City", "VENDOR_ADDRESS", "vndr_address_city"},
@@ -601,7 +687,13 @@ Entry EntryFor(const Target &t, const dataset::Field &field, const QString &stor
         auto *delegate = qobject_cast<widgets::DBGridPickListDelegate *>(
             static_cast<widgets::DBGrid *>(t.widget)->itemDelegateForColumn(
                 static_cast<widgets::DBGrid *>(t.widget)->columnOfField(t.field)));
-        e.typed = NotLike(delegate->items(), stored);
+        // An entry no row holds yet, where the list has one: some lists
+        // take each entry once.
+        auto *grid = static_cast<widgets::DBGrid *>(t.widget);
+        QStringList free = delegate->items();
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            free.removeAll(grid->model()->index(row, grid->columnOfField(t.field)).data().toString());
+        e.typed = NotLike(free + delegate->items(), stored);
         e.expected = e.typed;
         e.invalid = QStringLiteral("Qqq");
         return e;
@@ -777,6 +869,7 @@ void SweepTest::initTestCase()
     diagnostics::SetErrorBoxFunction(
         [this](QWidget *, diagnostics::ErrorBoxKind, const QString &text) { m_errors << text; });
     m_prompt = std::make_unique<testsupport::ScriptedPrompt>();
+    Answers = m_prompt.get();
     QStringList creationErrors;
     m_modules = testsupport::CreateProgramModules(&creationErrors);
     QVERIFY2(creationErrors.isEmpty(), qPrintable(creationErrors.join('\n')));
@@ -964,7 +1057,8 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     // ---- a valid value
     if (ds->state() == dataset::dsBrowse)
         ClickButton(navigator, DBNavigator::Edit);
-    if (QWidget *percent = window.findChild<QWidget *>(ComputedFrom().value(t.widget->objectName()))) {
+    const QString percentName = ComputedFrom().value(t.widget->objectName());
+    if (QWidget *percent = percentName.isEmpty() ? nullptr : window.findChild<QWidget *>(percentName)) {
         ClickOn(percent);
         Press(Qt::Key_A, Qt::ControlModifier);
         Press(Qt::Key_Delete);
@@ -977,14 +1071,20 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     QVERIFY(ds->state() != dataset::dsEdit && ds->state() != dataset::dsInsert);
     QCOMPARE(stored(), entry.expected);
 
-    // ---- a check box back as it was, so the controls it enables stay so
-    if (kind == Kind::Check || kind == Kind::CheckCell) {
-        const QString back = kind == Kind::Check ? before : entry.expected == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+    // ---- a check box or a radio group back as it was, so the controls it
+    // enables stay so
+    if (kind == Kind::Check || kind == Kind::CheckCell || kind == Kind::Radio) {
+        const QString back = kind != Kind::CheckCell ? before : entry.expected == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+        QString item;
+        if (auto *radio = qobject_cast<widgets::DBRadioGroup *>(t.widget)) {
+            const QStringList values = radio->values().isEmpty() ? radio->items() : radio->values();
+            item = radio->items().value(values.indexOf(back));
+        }
         m_expected = back;
         m_countBefore = -1;
         QVERIFY(stored() != back);
         ClickButton(navigator, DBNavigator::Edit);
-        Enter(t, QString());
+        Enter(t, item);
         m_prompt->answer(true);
         post();
         messages = takeMessages(reported);
