@@ -94,6 +94,65 @@ void ExpandDetail(QWidget &w)
         QTest::mouseClick(expand, Qt::LeftButton);
 }
 
+void TypeIntoCell(widgets::DBGrid *grid, const QString &field, const QString &text);
+
+// Clicks the row of a grid whose `field` shows `text`.
+void ClickRow(QWidget &w, const QString &gridName, const QString &field, const QString &text)
+{
+    auto *grid = w.findChild<widgets::DBGrid *>(gridName);
+    if (!grid)
+        return;
+    const int column = grid->columnOfField(field);
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex cell = grid->model()->index(row, column);
+        if (cell.data().toString() == text) {
+            static_cast<QAbstractItemView *>(grid)->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            return;
+        }
+    }
+}
+
+// The inventory class of the plant of the demonstration that has a shrink.
+void AtShrunkClass(QWidget &w)
+{
+    ClickRow(w, QStringLiteral("wwDBGrid_MasterInventory"), QStringLiteral("plant_inv_size"), QStringLiteral("Plug"));
+    ExpandDetail(w);
+}
+
+// A row the user adds to the window's grid first, cell by cell, where the
+// demonstration has none: Insert, the values typed, Post.
+std::function<void(QWidget &)> WithGridRow(const QString &gridName, const QList<std::pair<QString, QVariant>> &cells)
+{
+    return [gridName, cells](QWidget &w) {
+        auto *grid = w.findChild<widgets::DBGrid *>(gridName);
+        if (!grid)
+            return;
+        widgets::DBNavigator *navigator = nullptr;
+        for (widgets::DBNavigator *n : w.findChildren<widgets::DBNavigator *>())
+            if (n->isVisible() && n->dataSource() && n->dataSource()->dataSet() == grid->activeDataSet())
+                navigator = n;
+        if (!navigator)
+            return;
+        // Each time another row: the window refuses a row twice.
+        static int added = 0;
+        ++added;
+        QTest::mouseClick(navigator->button(DBNavigator::Insert), Qt::LeftButton);
+        for (const auto &[field, value] : cells) {
+            // A date as the field shows it; a date or count later or more
+            // each time.
+            const dataset::Field *f = grid->activeDataSet()->fieldByName(field);
+            const QString text = value.typeId() == QMetaType::QDate && f
+                                     ? value.toDate().addDays(7 * added).toString(f->dateFormat())
+                                 : value.typeId() == QMetaType::Int      ? QString::number(value.toInt() + added)
+                                                                         : value.toString();
+            TypeIntoCell(grid, field, text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::mouseClick(navigator->button(DBNavigator::Post), Qt::LeftButton);
+    };
+}
+
 // A page of the Preferences window, chosen by a click on its leaf.
 std::function<void(QWidget &)> PreferencesPage(const QString &root, const QString &leaf)
 {
@@ -168,8 +227,12 @@ const QList<WindowPath> &Windows()
         // window's frame.
         {"plant source", "Action_FormPlant", {{"BitBtn_Source", AtPlant(1)}}},
         {"inventory", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}}},
-        {"promotion", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Promote", ExpandDetail}}},
-        {"shrink", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Shrink", ExpandDetail}}},
+        {"promotion", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(1)}, {"BitBtn_Promote", ExpandDetail}},
+         WithGridRow(QStringLiteral("wwDBGrid_Promote"), {{QStringLiteral("plant_inv_pro_count"), 5},
+                                                          {QStringLiteral("plant_inv_pro_size"), QStringLiteral("5 gal")},
+                                                          {QStringLiteral("plant_inv_pro_date_plant"), QDate(2026, 6, 1)},
+                                                          {QStringLiteral("plant_inv_pro_location"), QStringLiteral("Sales Yard B")}})},
+        {"shrink", "Action_FormPlant", {{"BitBtn_Inventory", AtPlant(21)}, {"BitBtn_Shrink", AtShrunkClass}}},
         {"plant price", "Action_FormPlant", {{"BitBtn_Price", AtPlant(1)}}},
         {"customer", "Action_FormCustomer", {}},
         {"order", "Action_FormCustomer", {{"BitBtn_Need_Define_1", {}}}},

@@ -142,6 +142,8 @@ private slots:
     void keysTypedRightAfterAClickAllArrive();
     void editorGoesWithTheRowsItWasOpenedOn_data();
     void editorGoesWithTheRowsItWasOpenedOn();
+    void enterAndAClickAtOnceWriteTheEntryOnce_data();
+    void enterAndAClickAtOnceWriteTheEntryOnce();
     void selectedBookmarksFollowTheSelection();
     void footerCellsStandUnderTheirColumns();
     void columnsShowTitleAndDeclaredWidth_data();
@@ -791,6 +793,39 @@ void DBGridTest::editorGoesWithTheRowsItWasOpenedOn()
     f.ds->setIndexName(QStringLiteral("IX_GRP_NAME"));
     QTRY_VERIFY(!editor);
     QCOMPARE(f.currentName(), QStringLiteral("Iris"));
+}
+
+void DBGridTest::enterAndAClickAtOnceWriteTheEntryOnce_data()
+{
+    editorGoesWithTheRowsItWasOpenedOn_data();
+}
+
+// Enter ends an entry through a call the editor's delegate queues; a click
+// on another cell before that call arrives ends it at once. The entry is
+// written, and the late call for an editor already gone is not heard.
+void DBGridTest::enterAndAClickAtOnceWriteTheEntryOnce()
+{
+    QFETCH(bool, pickList);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    GridFixture f;
+    f.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
+    f.grid.setEditInPlace(true);
+    if (pickList)
+        f.grid.setColumnPickList(QStringLiteral("NAME"), {QStringLiteral("Fern"), QStringLiteral("Iris")});
+    const QModelIndex cell = f.cell(1, QStringLiteral("NAME"));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(cell).center());
+    const QVariant key = f.ds->fieldByName(QStringLiteral("ID"))->value();
+    const QString clicked = f.cell(3, QStringLiteral("NAME")).data().toString();
+    for (const char key : {'F', 'e', 'r', 'n'})   // the first key opens the editor
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {},
+                      f.grid.visualRect(f.cell(3, QStringLiteral("NAME"))).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.currentName(), clicked);
+    QVERIFY(f.ds->locate(QStringLiteral("ID"), key));
+    QCOMPARE(f.currentName(), QStringLiteral("Fern"));
 }
 
 void DBGridTest::selectedBookmarksFollowTheSelection()

@@ -7,6 +7,8 @@
 #include "platform/widgets/dbgridpicklistdelegate.h"
 #include "platform/widgets/handlererrors.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -252,8 +254,18 @@ void DBGrid::commitEditor(QWidget *editor)
         std::rethrow_exception(failure);
 }
 
+bool DBGrid::isClosedEditor(const QWidget *editor) const
+{
+    return std::any_of(m_closedEditors.cbegin(), m_closedEditors.cend(),
+                       [editor](const QPointer<QWidget> &closed) { return closed == editor; });
+}
+
 void DBGrid::commitData(QWidget *editor)
 {
+    // Enter has the delegate end its entry by a queued call; a click on
+    // another cell before that call arrives has ended the entry already.
+    if (isClosedEditor(editor))
+        return;
     m_refusedEditor = nullptr;
     if (!RunReported([&] { commitEditor(editor); }))
         m_refusedEditor = editor;
@@ -602,6 +614,8 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (isClosedEditor(editor))
+        return;
     // The close that follows a refused commit keeps the editor open on what
     // the user typed; only giving the entry up closes it then.
     if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache)
@@ -615,6 +629,8 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     // from an editor the view no longer knows. What it held was written
     // before it was closed; nothing it emits from now on is heard.
     editor->blockSignals(true);
+    m_closedEditors.removeAll(nullptr);
+    m_closedEditors.append(editor);
     QTableView::closeEditor(editor, hint);
     layoutFixedColumns();
 }

@@ -152,6 +152,7 @@ private:
     void moveDataSetTo(int row);
     // Writes the editor's change and raises its refusal.
     void commitEditor(QWidget *editor);
+    bool isClosedEditor(const QWidget *editor) const;
     void commitOpenEditor();
     void closeOpenEditor();
     void applyColumnDelegates();
@@ -176,6 +177,7 @@ private:
     bool m_scrollAfterPress = false;
     int m_column = 0;   // the cell column the user was in, kept over resets
     QPointer<QWidget> m_refusedEditor;   // open, its last commit refused
+    QList<QPointer<QWidget>> m_closedEditors;   // closed, not yet deleted
 };
 
 } // namespace widgets
