@@ -503,6 +503,8 @@ QString WhySkipped(dataset::Field *field, bool linkReadOnly, bool stored)
     if (field->dataSet()->isReadOnly())
         return QStringLiteral("read-only dataset");
     TTableModule *module = ModuleOf(field->dataSet());
+    if (!module && (field->fieldName() == QLatin1String("proxy_item") || field->fieldName() == QLatin1String("proxy_item_category")))
+        return QStringLiteral("another item or category starts the order line anew, its count and price given again");
     if (!module && field->fieldName() == QLatin1String("fieldseq"))
         return QStringLiteral("a step's place: the steps are stored numbered 1, 2, ... in this order");
     if (!module)
