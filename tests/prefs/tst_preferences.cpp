@@ -160,6 +160,7 @@ private slots:
     void pagesAreRightFromTheStart();
     void changesAreSeenByThePlantWindow();
     void aValueRefusedIsCancelledWithTheNavigator();
+    void aValueTypedOverAStoredOneArrivesWhole();
     void helpButtonOpensTheWindowsPage();
 
 private:
@@ -378,6 +379,29 @@ void PreferencesTest::changesAreSeenByThePlantWindow()
     QVERIFY(testsupport::ComboItems(plant->wwDBComboBox_PriceCategory).contains("Perennials"));
     QCOMPARE(testsupport::GridTexts(plant->wwDBGrid_PlantUserFields, "fieldid"), QStringList{"Hardiness Zone"});
     plant->close();
+}
+
+// A click on a stored value and the new one typed at once, with no Edit
+// first: the first key starts the edit and opens the cell, and is kept.
+void PreferencesTest::aValueTypedOverAStoredOneArrivesWhole()
+{
+    m_fixture.prepare(false, Configured);
+    QVERIFY(WithPreferences([&](TForm_Preferences &w) {
+        ClickNode(w, "Control", "Media");
+        widgets::DBGrid *grid = Grid(w);
+        QVERIFY(grid);
+        const QModelIndex cell = grid->model()->index(0, grid->columnOfField("application_field_key"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        for (const char key : QByteArray("Coir"))
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Click(w, DBNavigator::Post);
+    }));
+    QCOMPARE(ShownErrors(), QStringList());
+    QVERIFY(m_fixture.rows("APPLICATION_FIELDS", {"application_section_key", "application_field_key"})
+                .contains("ControlMedia|Coir"));
+    QVERIFY(!m_fixture.rows("APPLICATION_FIELDS", {"application_section_key", "application_field_key"})
+                 .contains("ControlMedia|Peat"));
 }
 
 // A value the field cannot take is refused when posted; the navigator's

@@ -1120,7 +1120,10 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     testsupport::ReportedErrors reported;
 
     // ---- a valid value
-    if (ds->state() == dataset::dsBrowse)
+    // A grid that edits in place is typed into at once, as users do; the
+    // first key starts the edit.
+    const bool typedAtOnce = grid && grid->editInPlace() && t.kind != Kind::CheckCell;
+    if (ds->state() == dataset::dsBrowse && !typedAtOnce)
         ClickButton(navigator, DBNavigator::Edit);
     const QString percentName = ComputedFrom().value(t.widget->objectName());
     if (QWidget *percent = percentName.isEmpty() ? nullptr : window.findChild<QWidget *>(percentName)) {

@@ -742,14 +742,7 @@ void TEntityForm::FocusGrid()
 
 bool TEntityForm::FocusGridColumn(widgets::DBGrid &grid, const QString &fieldName)
 {
-    const int column = grid.columnOfField(fieldName);
-    if (column < 0)
-        return false;
-    grid.setFocus(Qt::OtherFocusReason);
-    const QModelIndex current = grid.currentIndex();
-    if (current.isValid() && current.column() != column)
-        grid.setCurrentIndex(current.siblingAtColumn(column));
-    return true;
+    return grid.focusColumn(fieldName);
 }
 
 void TEntityForm::FocusField(const QString &fieldName)

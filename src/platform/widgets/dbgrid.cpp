@@ -397,6 +397,21 @@ int DBGrid::columnOfField(const QString &fieldName) const
     return m_model->columnOfField(fieldName);
 }
 
+bool DBGrid::focusColumn(const QString &fieldName)
+{
+    const int column = columnOfField(fieldName);
+    if (column < 0)
+        return false;
+    const QModelIndex current = currentIndex();
+    // The key that started an edit is still on its way into this editor.
+    if (current.isValid() && current.column() == column && indexWidget(current) && !isClosedEditor(indexWidget(current)))
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    if (current.isValid() && current.column() != column)
+        setCurrentIndex(current.siblingAtColumn(column));
+    return true;
+}
+
 Field *DBGrid::columnField(int column) const
 {
     return m_model->columnField(column);

@@ -72,6 +72,10 @@ public:
     // Explicit columns by field name; empty: the dataset's visible fields.
     void setColumnFields(const QStringList &names);
     int columnOfField(const QString &fieldName) const;   // -1 when not shown
+    // Puts the focus on the field's cell of the current row; false when the
+    // field has no column. An editor open on that cell keeps the focus and
+    // what is typed in it.
+    bool focusColumn(const QString &fieldName);
     dataset::Field *columnField(int column) const;
     // Pixels for a field's display width (and its title, with room for a
     // title image when title buttons are on).

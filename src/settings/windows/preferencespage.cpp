@@ -35,20 +35,6 @@ Module &Required(Module *module)
     return *module;
 }
 
-bool FocusGridColumn(widgets::DBGrid *grid, const QString &fieldName)
-{
-    if (!grid)
-        return false;
-    const int column = grid->columnOfField(fieldName);
-    if (column < 0)
-        return false;
-    grid->setFocus(Qt::OtherFocusReason);
-    const QModelIndex current = grid->currentIndex();
-    if (current.isValid() && current.column() != column)
-        grid->setCurrentIndex(current.siblingAtColumn(column));
-    return true;
-}
-
 QGroupBox *NewBox(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
@@ -297,7 +283,7 @@ void TPreferencesPage::FocusGrid()
 
 void TPreferencesPage::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(wwDBGrid_Framed, fieldName))
+    if (!wwDBGrid_Framed || !wwDBGrid_Framed->focusColumn(fieldName))
         WindowFieldFocus(*this).FocusField(fieldName);
 }
 
