@@ -289,6 +289,14 @@ void PreferencesTest::pagesAreRightFromTheStart()
                                                       "insert into price_category_level values (2, 2, 'B')",
                                                       "insert into price_category_break values (2, 0, 'A to B', 5, 0)"});
     QVERIFY(WithPreferences([&](TForm_Preferences &w) {
+        // Every name in the tree can be read whole: the tree scrolls
+        // sideways to the end of the longest.
+        QTreeWidget *tree = w.fcTreeView1;
+        const int widest = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
+        QVERIFY2(tree->header()->sectionSize(0) >= widest, qPrintable(QString::number(widest)));
+        QVERIFY(tree->viewport()->width() + tree->horizontalScrollBar()->maximum() >= widest);
+        QCOMPARE(tree->textElideMode(), Qt::ElideNone);
+
         // A root shows no page.
         ClickNode(w, "Appearance");
         QCOMPARE(w.Panel_Heading->text(), QString("  Appearance"));

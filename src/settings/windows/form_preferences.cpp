@@ -126,6 +126,11 @@ TForm_Preferences::TForm_Preferences(QWidget *parent)
     fcTreeView1->setHeaderHidden(true);
     fcTreeView1->setRootIsDecorated(true);
     fcTreeView1->setMouseTracking(true);
+    // A name longer than the panel is wide is read by scrolling sideways,
+    // never cut short.
+    fcTreeView1->setTextElideMode(Qt::ElideNone);
+    fcTreeView1->header()->setStretchLastSection(false);
+    fcTreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     container->addWidget(fcTreeView1, 1);
     BuildTree();
 
