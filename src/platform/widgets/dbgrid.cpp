@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -403,9 +404,14 @@ bool DBGrid::focusColumn(const QString &fieldName)
     if (column < 0)
         return false;
     const QModelIndex current = currentIndex();
-    // The key that started an edit is still on its way into this editor.
-    if (current.isValid() && current.column() == column && indexWidget(current) && !isClosedEditor(indexWidget(current)))
+    // An editor open there keeps what it holds (the key that started the
+    // edit may still be on its way into it): the focus goes to it.
+    if (QWidget *editor = current.isValid() && current.column() == column ? indexWidget(current) : nullptr;
+        editor && !isClosedEditor(editor)) {
+        if (!editor->isAncestorOf(QApplication::focusWidget()) && editor != QApplication::focusWidget())
+            editor->setFocus(Qt::OtherFocusReason);
         return true;
+    }
     setFocus(Qt::OtherFocusReason);
     if (current.isValid() && current.column() != column)
         setCurrentIndex(current.siblingAtColumn(column));
