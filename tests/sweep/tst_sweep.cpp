@@ -844,10 +844,13 @@ void Enter(const Target &t, const QString &text)
             return;
         }
         const int row = combo->findText(text);
-        combo->showPopup();
+        QTest::mouseClick(combo, Qt::LeftButton);
         QAbstractItemView *view = combo->view();
         if (!QTest::qWaitForWindowExposed(view->window()))
             return;
+        // The list takes no choice from a click that follows the one that
+        // opened it within a double-click's time.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QRect rect = view->visualRect(view->model()->index(row, combo->modelColumn()));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         return;
@@ -1120,9 +1123,9 @@ void SweepTest::sweep(QWidget &window, const QString &control)
     testsupport::ReportedErrors reported;
 
     // ---- a valid value
-    // A grid that edits in place is typed into at once, as users do; the
-    // first key starts the edit.
-    const bool typedAtOnce = grid && grid->editInPlace() && t.kind != Kind::CheckCell;
+    // A grid or control that edits in place is typed into at once, as
+    // users do; the first key (or click) starts the edit.
+    const bool typedAtOnce = grid ? grid->editInPlace() && t.kind != Kind::CheckCell : LinkOf(t.widget)->editInPlace();
     if (ds->state() == dataset::dsBrowse && !typedAtOnce)
         ClickButton(navigator, DBNavigator::Edit);
     const QString percentName = ComputedFrom().value(t.widget->objectName());

@@ -13,6 +13,7 @@
 #include "platform/widgets/dbrichedit.h"
 #include "support/reportederrors.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -96,6 +97,8 @@ private slots:
     void checkBoxWritesItsValues();
     void radioGroupStoresItemText();
     void comboBoxListOnlyAndEditable();
+    void aChoiceFromTheListStartsTheEdit_data();
+    void aChoiceFromTheListStartsTheEdit();
     void dateEditAllowsEmpty();
     void dateTypedWithSeparators_data();
     void dateTypedWithSeparators();
@@ -355,6 +358,53 @@ void BoundControlTest::comboBoxListOnlyAndEditable()
     QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Huge"));
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(f.field("KIND")->asString(), QStringLiteral("Tiny"));
+}
+
+void BoundControlTest::aChoiceFromTheListStartsTheEdit_data()
+{
+    QTest::addColumn<QString>("open");   // how the list is opened
+    QTest::addColumn<bool>("inPlace");
+    for (const char *open : {"click", "F4", "Alt+Down"}) {
+        QTest::addRow("%s, edits in place", open) << QString::fromLatin1(open) << true;
+        QTest::addRow("%s, Edit first", open) << QString::fromLatin1(open) << false;
+    }
+}
+
+// A list-only box of a browsed record: an entry chosen from its list, however
+// the list was opened, starts the edit where the control edits in place and
+// is stored; where Edit comes first nothing changes. Never the engine's own
+// complaint about a record not in edit.
+void BoundControlTest::aChoiceFromTheListStartsTheEdit()
+{
+    QFETCH(QString, open);
+    QFETCH(bool, inPlace);
+    Form f;
+    auto *combo = f.add<DBComboBox>("KIND");
+    combo->setItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    combo->setEditInPlace(inPlace);
+    QVERIFY(f.show());
+    testsupport::ReportedErrors reported;
+    combo->setFocus();
+    if (open == QLatin1String("click"))
+        QTest::mouseClick(combo, Qt::LeftButton);
+    else if (open == QLatin1String("F4"))
+        QTest::keyClick(combo, Qt::Key_F4);
+    else
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = combo->view();
+    // Where Edit comes first, the click opens no list.
+    if (QTest::qWaitFor([list] { return list->isVisible(); }, open == QLatin1String("click") && !inPlace ? 200 : 2000)) {
+        // The list takes no choice from a click that follows the one that
+        // opened it within a double-click's time.
+        if (open == QLatin1String("click"))
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect large = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, large.center());
+    }
+    QCOMPARE(reported.messages(), QStringList());
+    QCOMPARE(f.field("KIND")->asString(), inPlace ? QStringLiteral("Large") : QStringLiteral("Medium"));
+    QCOMPARE(combo->currentText(), f.field("KIND")->asString());
+    QCOMPARE(f.ds.state(), inPlace ? dataset::dsEdit : dataset::dsBrowse);
 }
 
 void BoundControlTest::dateEditAllowsEmpty()

@@ -176,7 +176,16 @@ void FieldDataLink::writeNow()
 
 bool FieldDataLink::takeChoice()
 {
-    return RunReported([this] { writeNow(); });
+    return RunReported([this] {
+        // A choice reached without an editing key or click (the list opened
+        // some other way) starts the edit itself, or is given up where the
+        // record cannot be edited from here.
+        if (!edit()) {
+            reset();
+            return;
+        }
+        writeNow();
+    });
 }
 
 void FieldDataLink::refresh()

@@ -32,6 +32,7 @@ bool isEditingKey(const QKeyEvent &event, InputKind kind)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Space:
+    case Qt::Key_F4:   // opens the list to choose from
         if (kind == InputKind::Choice)
             return true;
         break;
