@@ -14,6 +14,9 @@
 #include "support/reportederrors.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -99,6 +102,8 @@ private slots:
     void comboBoxListOnlyAndEditable();
     void aChoiceFromTheListStartsTheEdit_data();
     void aChoiceFromTheListStartsTheEdit();
+    void aPasteFromTheMenuStartsTheEdit_data();
+    void aPasteFromTheMenuStartsTheEdit();
     void dateEditAllowsEmpty();
     void dateTypedWithSeparators_data();
     void dateTypedWithSeparators();
@@ -405,6 +410,61 @@ void BoundControlTest::aChoiceFromTheListStartsTheEdit()
     QCOMPARE(f.field("KIND")->asString(), inPlace ? QStringLiteral("Large") : QStringLiteral("Medium"));
     QCOMPARE(combo->currentText(), f.field("KIND")->asString());
     QCOMPARE(f.ds.state(), inPlace ? dataset::dsEdit : dataset::dsBrowse);
+}
+
+void BoundControlTest::aPasteFromTheMenuStartsTheEdit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << QStringLiteral("edit");
+    QTest::newRow("memo") << QStringLiteral("memo");
+    QTest::newRow("rich edit") << QStringLiteral("rich edit");
+}
+
+// Text pasted by the right mouse button's menu into a browsed record
+// reaches no key filter: it starts the edit all the same and is stored.
+void BoundControlTest::aPasteFromTheMenuStartsTheEdit()
+{
+    QFETCH(QString, kind);
+    Form f;
+    QWidget *target = nullptr;
+    QWidget *menuOwner = nullptr;
+    const char *field = "NOTE";
+    if (kind == QLatin1String("edit")) {
+        auto *edit = f.add<DBEdit>("NAME");
+        edit->setEditInPlace(true);
+        target = menuOwner = edit;
+        field = "NAME";
+    } else if (kind == QLatin1String("memo")) {
+        auto *memo = f.add<DBMemo>("NOTE");
+        memo->setEditInPlace(true);
+        target = memo;
+        menuOwner = memo->viewport();
+    } else {
+        auto *rich = f.add<DBRichEdit>("NOTE");
+        rich->setEditInPlace(true);
+        target = rich->editor();
+        menuOwner = rich->editor()->viewport();
+    }
+    QVERIFY(f.show());
+    QApplication::clipboard()->setText(QStringLiteral("Dill"));
+    target->setFocus();
+    testsupport::ReportedErrors reported;
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), menuOwner->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(menuOwner, &menuEvent);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste")))
+            paste = action;
+    QVERIFY(paste && paste->isEnabled());
+    paste->trigger();
+    menu->close();
+    f.other.setFocus();
+    QCOMPARE(reported.messages(), QStringList());
+    QCOMPARE(f.ds.state(), dataset::dsEdit);
+    f.ds.post();
+    QVERIFY2(f.field(field)->asString().contains(QStringLiteral("Dill")), qPrintable(f.field(field)->asString()));
 }
 
 void BoundControlTest::dateEditAllowsEmpty()

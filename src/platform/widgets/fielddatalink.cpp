@@ -143,6 +143,13 @@ void FieldDataLink::reset()
 
 void FieldDataLink::markModified()
 {
+    // A change that reached the control past its key and mouse filter (a
+    // paste or cut from its menu) starts the edit all the same, or is put
+    // back where the record cannot be edited from here.
+    if (!isEditing() && !edit()) {
+        reset();
+        return;
+    }
     m_modified = true;
     // The change belongs to the editing under way on the record shown.
     const ClientDataSet *ds = activeDataSet();
