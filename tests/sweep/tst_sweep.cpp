@@ -120,36 +120,44 @@ void AtShrunkClass(QWidget &w)
     ExpandDetail(w);
 }
 
+widgets::DBNavigator *NavigatorOf(QWidget &window, const dataset::ClientDataSet *ds);
+
+// Insert by the grid's navigator, each text typed into its cell, Post.
+void AddGridRow(QWidget &w, widgets::DBGrid *grid, const QList<std::pair<QString, QString>> &cells)
+{
+    widgets::DBNavigator *navigator = grid ? NavigatorOf(w, grid->activeDataSet()) : nullptr;
+    if (!navigator)
+        return;
+    QTest::mouseClick(navigator->button(DBNavigator::Insert), Qt::LeftButton);
+    for (const auto &[field, text] : cells) {
+        TypeIntoCell(grid, field, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QTest::mouseClick(navigator->button(DBNavigator::Post), Qt::LeftButton);
+}
+
 // A row the user adds to the window's grid first, cell by cell, where the
-// demonstration has none: Insert, the values typed, Post.
+// demonstration has none.
 std::function<void(QWidget &)> WithGridRow(const QString &gridName, const QList<std::pair<QString, QVariant>> &cells)
 {
     return [gridName, cells](QWidget &w) {
         auto *grid = w.findChild<widgets::DBGrid *>(gridName);
         if (!grid)
             return;
-        widgets::DBNavigator *navigator = nullptr;
-        for (widgets::DBNavigator *n : w.findChildren<widgets::DBNavigator *>())
-            if (n->isVisible() && n->dataSource() && n->dataSource()->dataSet() == grid->activeDataSet())
-                navigator = n;
-        if (!navigator)
-            return;
         // Each time another row: the window refuses a row twice.
         static int added = 0;
         ++added;
-        QTest::mouseClick(navigator->button(DBNavigator::Insert), Qt::LeftButton);
+        QList<std::pair<QString, QString>> texts;
         for (const auto &[field, value] : cells) {
             // A date as the field shows it; a date or count later or more
             // each time.
             const dataset::Field *f = grid->activeDataSet()->fieldByName(field);
-            const QString text = value.typeId() == QMetaType::QDate && f
+            texts.append({field, value.typeId() == QMetaType::QDate && f
                                      ? value.toDate().addDays(7 * added).toString(f->dateFormat())
-                                 : value.typeId() == QMetaType::Int      ? QString::number(value.toInt() + added)
-                                                                         : value.toString();
-            TypeIntoCell(grid, field, text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                 : value.typeId() == QMetaType::Int ? QString::number(value.toInt() + added)
+                                                                    : value.toString()});
         }
-        QTest::mouseClick(navigator->button(DBNavigator::Post), Qt::LeftButton);
+        AddGridRow(w, grid, texts);
     };
 }
 
@@ -170,25 +178,15 @@ std::function<void(QWidget &)> PreferencesPage(const QString &root, const QStrin
 
 testsupport::ScriptedPrompt *Answers = nullptr;   // the test's, for the questions on the way
 
-widgets::DBNavigator *PreferencesNavigator(QWidget &w)
+// A row the user adds first on a Preferences page, where every row the
+// demonstration holds is in use and refuses a new name.
+std::function<void(QWidget &)> WithNewRow(std::function<void(QWidget &)> choose, const QString &field, const QString &name)
 {
-    return w.findChild<widgets::DBNavigator *>(QStringLiteral("DBNavigator1"));
-}
-
-// A row the user adds first, where every row the demonstration holds is in
-// use and refuses a new name.
-std::function<void(QWidget &)> WithNewRow(std::function<void(QWidget &)> choose, const QString &name)
-{
-    return [choose, name](QWidget &w) {
+    return [choose, field, name](QWidget &w) {
         choose(w);
-        widgets::DBNavigator *navigator = PreferencesNavigator(w);
-        if (!navigator)
-            return;
         static int added = 0;
-        QTest::mouseClick(navigator->button(DBNavigator::Insert), Qt::LeftButton);
-        for (const QChar c : name + QString::number(++added))
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::mouseClick(navigator->button(DBNavigator::Post), Qt::LeftButton);
+        AddGridRow(w, w.findChild<widgets::DBGrid *>(QStringLiteral("wwDBGrid_Framed")),
+                   {{field, name + QString::number(++added)}});
     };
 }
 
@@ -197,9 +195,9 @@ std::function<void(QWidget &)> WithoutLastRow(std::function<void(QWidget &)> cho
 {
     return [choose](QWidget &w) {
         choose(w);
-        widgets::DBNavigator *navigator = PreferencesNavigator(w);
         auto *grid = w.findChild<widgets::DBGrid *>(QStringLiteral("wwDBGrid_Framed"));
-        if (!navigator || !grid || grid->model()->rowCount() == 0)
+        widgets::DBNavigator *navigator = grid ? NavigatorOf(w, grid->activeDataSet()) : nullptr;
+        if (!navigator || grid->model()->rowCount() == 0)
             return;
         const QModelIndex last = grid->model()->index(grid->model()->rowCount() - 1, 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(last).center());
@@ -257,8 +255,10 @@ const QList<WindowPath> &Windows()
             std::function<void(QWidget &)> then = PreferencesPage(root, leaf);
             // The demonstration's categories are all in use (plants priced by
             // them, makeup entered), and every attribute is in the makeup.
-            if (leaf == QLatin1String("Price Category") || leaf == QLatin1String("Product Category"))
-                then = WithNewRow(then, QStringLiteral("Added"));
+            if (leaf == QLatin1String("Price Category"))
+                then = WithNewRow(then, QStringLiteral("price_cat"), QStringLiteral("Added"));
+            else if (leaf == QLatin1String("Product Category"))
+                then = WithNewRow(then, QStringLiteral("product_cat"), QStringLiteral("Added"));
             else if (leaf == QLatin1String("Product Makeup"))
                 then = WithoutLastRow(then);
             out << WindowPath{QStringLiteral("preferences %1 %2").arg(root, leaf), "Action_FormPreferences", {}, then};

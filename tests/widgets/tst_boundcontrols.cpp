@@ -414,10 +414,7 @@ void BoundControlTest::aChoiceFromTheListStartsTheEdit()
 
 void BoundControlTest::aPasteFromTheMenuStartsTheEdit_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("edit") << QStringLiteral("edit");
-    QTest::newRow("memo") << QStringLiteral("memo");
-    QTest::newRow("rich edit") << QStringLiteral("rich edit");
+    typingStartsTheEditWhereTheCaretIs_data();
 }
 
 // Text pasted by the right mouse button's menu into a browsed record

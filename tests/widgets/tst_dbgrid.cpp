@@ -113,6 +113,19 @@ struct GridFixture {
     }
 };
 
+// The grid active and editing in place; its NAME column a pick list when
+// asked.
+bool ShowEditable(GridFixture &f, bool pickList)
+{
+    f.grid.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.grid))
+        return false;
+    f.grid.setEditInPlace(true);
+    if (pickList)
+        f.grid.setColumnPickList(QStringLiteral("NAME"), {QStringLiteral("Fern"), QStringLiteral("Iris")});
+    return true;
+}
+
 } // namespace
 
 class DBGridTest : public QObject {
@@ -778,11 +791,7 @@ void DBGridTest::editorGoesWithTheRowsItWasOpenedOn()
     QFETCH(bool, pickList);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
     GridFixture f;
-    f.grid.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
-    f.grid.setEditInPlace(true);
-    if (pickList)
-        f.grid.setColumnPickList(QStringLiteral("NAME"), {QStringLiteral("Fern"), QStringLiteral("Iris")});
+    QVERIFY(ShowEditable(f, pickList));
     f.ds->locate(QStringLiteral("NAME"), QStringLiteral("Iris"));
     f.grid.setCurrentIndex(f.cell(f.ds->viewRow(), QStringLiteral("NAME")));
     f.grid.setFocus();
@@ -808,17 +817,13 @@ void DBGridTest::enterAndAClickAtOnceWriteTheEntryOnce()
     QFETCH(bool, pickList);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
     GridFixture f;
-    f.grid.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.grid));
-    f.grid.setEditInPlace(true);
-    if (pickList)
-        f.grid.setColumnPickList(QStringLiteral("NAME"), {QStringLiteral("Fern"), QStringLiteral("Iris")});
+    QVERIFY(ShowEditable(f, pickList));
     const QModelIndex cell = f.cell(1, QStringLiteral("NAME"));
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(cell).center());
     const QVariant key = f.ds->fieldByName(QStringLiteral("ID"))->value();
     const QString clicked = f.cell(3, QStringLiteral("NAME")).data().toString();
-    for (const char key : {'F', 'e', 'r', 'n'})   // the first key opens the editor
-        QTest::keyClick(QApplication::focusWidget(), key);
+    for (const char letter : {'F', 'e', 'r', 'n'})   // the first key opens the editor
+        QTest::keyClick(QApplication::focusWidget(), letter);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {},
                       f.grid.visualRect(f.cell(3, QStringLiteral("NAME"))).center());

@@ -114,7 +114,7 @@ void TForm_ApplicationNotes::FormActivate()
 
 void TForm_ApplicationNotes::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(*wwDBGrid, fieldName))
+    if (!wwDBGrid->focusColumn(fieldName))
         TEntityForm::FocusField(fieldName);
 }
 

@@ -740,11 +740,6 @@ void TEntityForm::FocusGrid()
     wwDBGrid->setFocus(Qt::OtherFocusReason);
 }
 
-bool TEntityForm::FocusGridColumn(widgets::DBGrid &grid, const QString &fieldName)
-{
-    return grid.focusColumn(fieldName);
-}
-
 void TEntityForm::FocusField(const QString &fieldName)
 {
     WindowFieldFocus(*this).FocusField(fieldName);

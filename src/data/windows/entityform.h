@@ -264,9 +264,6 @@ protected:
     // Enabled boxes take the window colour, disabled ones the button face.
     void SetSearchColor(widgets::DBSearchEdit &box);
     void CentreNavigator();
-    // Focus to the grid's cell of the field in the current row; false when
-    // the grid does not show the field.
-    static bool FocusGridColumn(widgets::DBGrid &grid, const QString &fieldName);
 
     void done(int result) override;
     void showEvent(QShowEvent *event) override;

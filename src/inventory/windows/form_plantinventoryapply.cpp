@@ -140,7 +140,7 @@ void TForm_PlantInventoryApply::RefreshReturnToInventory()
 
 void TForm_PlantInventoryApply::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(*wwDBGrid, fieldName))
+    if (!wwDBGrid->focusColumn(fieldName))
         TEntityForm::FocusField(fieldName);
 }
 

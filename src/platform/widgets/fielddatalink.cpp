@@ -144,8 +144,9 @@ void FieldDataLink::reset()
 void FieldDataLink::markModified()
 {
     // A change that reached the control past its key and mouse filter (a
-    // paste or cut from its menu) starts the edit all the same, or is put
-    // back where the record cannot be edited from here.
+    // paste or cut from its menu, a choice from a list opened some other
+    // way) starts the edit all the same, or is put back where the record
+    // cannot be edited from here.
     if (!isEditing() && !edit()) {
         reset();
         return;
@@ -183,16 +184,7 @@ void FieldDataLink::writeNow()
 
 bool FieldDataLink::takeChoice()
 {
-    return RunReported([this] {
-        // A choice reached without an editing key or click (the list opened
-        // some other way) starts the edit itself, or is given up where the
-        // record cannot be edited from here.
-        if (!edit()) {
-            reset();
-            return;
-        }
-        writeNow();
-    });
+    return RunReported([this] { writeNow(); });
 }
 
 void FieldDataLink::refresh()

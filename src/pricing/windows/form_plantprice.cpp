@@ -180,7 +180,7 @@ void TForm_PlantPrice::FormActivate()
 
 void TForm_PlantPrice::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(*wwDBGrid, fieldName))
+    if (!wwDBGrid->focusColumn(fieldName))
         TEntityForm::FocusField(fieldName);
 }
 

@@ -326,7 +326,7 @@ void TForm_PlantSource::FormButtonEvaluation()
 
 void TForm_PlantSource::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(*wwDBGrid, fieldName))
+    if (!wwDBGrid->focusColumn(fieldName))
         TEntityForm::FocusField(fieldName);
 }
 

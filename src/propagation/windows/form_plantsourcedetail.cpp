@@ -524,10 +524,10 @@ void TForm_PlantSourceDetail::FormButtonEvaluation()
 
 void TForm_PlantSourceDetail::FocusField(const QString &fieldName)
 {
-    if (FocusGridColumn(*wwDBGrid, fieldName))
+    if (wwDBGrid->focusColumn(fieldName))
         return;
     if (auto *seed = qobject_cast<TFrame_PlantSourceDetailSeed *>(m_frame))
-        if (FocusGridColumn(*seed->wwDBGrid_Stratification, fieldName))
+        if (seed->wwDBGrid_Stratification->focusColumn(fieldName))
             return;
     TEntityForm::FocusField(fieldName);
 }

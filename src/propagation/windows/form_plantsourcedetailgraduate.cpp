@@ -316,7 +316,7 @@ void TForm_PlantSourceDetailGraduate::FormButtonEvaluation()
 
 void TForm_PlantSourceDetailGraduate::FocusField(const QString &fieldName)
 {
-    if (!FocusGridColumn(*wwDBGrid, fieldName))
+    if (!wwDBGrid->focusColumn(fieldName))
         TEntityForm::FocusField(fieldName);
 }
 
