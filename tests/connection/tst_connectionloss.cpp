@@ -18,6 +18,8 @@
 #include "platform/widgets/statusbar.h"
 #include "plants/datamodule_plant.h"
 #include "plants/windows/form_plant.h"
+#include "data/datamodule_applicationfields.h"
+#include "settings/windows/form_preferences.h"
 #include "support/errorof.h"
 #include "support/activewindow.h"
 #include "support/firebirdserver.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <ibase.h>
@@ -99,6 +102,8 @@ private slots:
     void closingWithAPendingChangeAsks_data();
     void closingWithAPendingChangeAsks();
     void conflictIsNoLostConnection();
+    void leavingAPreferencesPageWithAPendingChangeAsks_data();
+    void leavingAPreferencesPageWithAPendingChangeAsks();
 
 private:
     void bringDown(Cause cause);
@@ -443,6 +448,86 @@ void ConnectionLossTest::conflictIsNoLostConnection()
     QVERIFY(AlertOf(*w).isEmpty());
     QVERIFY(!w->BitBtn_Reconnect->isVisible());
     QCOMPARE(serverNote(1), Birch);
+}
+
+void ConnectionLossTest::leavingAPreferencesPageWithAPendingChangeAsks_data()
+{
+    QTest::addColumn<bool>("pageChange");   // else the window is closed
+    QTest::addColumn<bool>("lose");         // the answer: leave and lose the change
+    QTest::newRow("another page, stay") << true << false;
+    QTest::newRow("another page, lose") << true << true;
+    QTest::newRow("close, stay") << false << false;
+    QTest::newRow("close, lose") << false << true;
+}
+
+// A list entry posted while the server is away is kept; the page's tables
+// close with it when the page is left or the window closed, so that asks
+// first. Once the server is back, leaving saves the entry and asks nothing.
+void ConnectionLossTest::leavingAPreferencesPageWithAPendingChangeAsks()
+{
+    QFETCH(bool, pageChange);
+    QFETCH(bool, lose);
+    {
+        dataset::FirebirdConnection setup;
+        setup.Open(m_server.databaseLocation(), m_server.user(), m_server.password());
+        dataset::FirebirdQuery(setup).Execute(
+            QStringLiteral("insert into application_fields (application_section_key, application_field_sequence_key, "
+                           "application_field_key) values ('ControlMedia', 1, 'Peat')"));
+    }
+    const auto stored = [this] {
+        dataset::FirebirdConnection check;
+        check.Open(m_server.databaseLocation(), m_server.user(), m_server.password());
+        dataset::ClientDataSet rows;
+        rows.setData(dataset::FirebirdQuery(check).Fetch(QStringLiteral(
+            "select application_field_key from application_fields where application_section_key = 'ControlMedia'")));
+        return rows.fieldByName(QStringLiteral("application_field_key"))->asString();
+    };
+    ScriptedPrompt prompt;
+    QString kept;
+    QStringList askedFirst;
+    bool leftFirst = true;
+    bool leftAfter = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<TForm_Preferences *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        const QString media = QStringLiteral("Frame_ControlMedia1");
+        w->SelectNode(QStringLiteral("Control"), QStringLiteral("Media"));
+        const auto leave = [&] {
+            if (pageChange)
+                w->SelectNode(QStringLiteral("Control"), QStringLiteral("Multch"));
+            else
+                QTest::mouseClick(w->CloseBtn, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            return pageChange ? w->CurrentFrameName() != media : !w->isVisible();
+        };
+        dataset::ClientDataSet &fields = DataModule_APPLICATIONFIELDS->ClientDataSet_ApplicationFields;
+        fields.edit();
+        fields.fieldByName(QStringLiteral("application_field_key"))->setAsString(QStringLiteral("Coir"));
+        bringDown(Cause::Stopped);
+        kept = ErrorOf([&] { w->DBNavigator1->click(DBNavigator::Post); });
+        prompt.answer(lose);
+        leftFirst = leave();
+        askedFirst = prompt.texts(ScriptedPrompt::Kind::ConfirmOkCancel);
+        if (!leftFirst) {
+            bringBack();
+            leftAfter = leave();
+        }
+        if (w->isVisible())
+            QTest::mouseClick(w->CloseBtn, Qt::LeftButton);
+    });
+    TForm_Preferences::Execute(nullptr);
+    bringBack();
+    QCOMPARE(kept, DataStrings::ChangesKeptPending());
+    QCOMPARE(askedFirst, QStringList{DataStrings::DiscardPendingChanges().arg(1)});
+    QCOMPARE(leftFirst, lose);
+    QCOMPARE(prompt.texts(ScriptedPrompt::Kind::ConfirmOkCancel).size(), 1);
+    if (lose) {
+        QCOMPARE(stored(), QStringLiteral("Peat"));
+        return;
+    }
+    QVERIFY(leftAfter);
+    QCOMPARE(stored(), QStringLiteral("Coir"));
 }
 
 int main(int argc, char **argv)

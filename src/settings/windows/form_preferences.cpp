@@ -1,9 +1,9 @@
 #include "settings/windows/form_preferences.h"
 
 #include "global/applicationglobal.h"
+#include "data/pendingchanges.h"
 #include "data/prompt.h"
 #include "data/tablemodule.h"
-#include "data/tablestrings.h"
 #include "data/traceline.h"
 #include "data/windows/entityform.h"
 #include "diagnostics/datamodule_debug.h"
@@ -368,15 +368,20 @@ bool TForm_Preferences::ReturnBooleanEvaluate(bool pageChange)
     diagnostics::TraceRoutine t(TraceName("ReturnBooleanEvaluate"));
     if (!m_currentFrame)
         return true;
-    const dataset::ClientDataSet &edited = m_currentFrame->EditedModule().ClientDataSet();
-    if (!edited.isActive() || !Editing(edited.state()))
-        return true;
-    // EvaluateCDSState
-    if (pageChange) {
+    TTableModule &module = m_currentFrame->EditedModule();
+    const dataset::ClientDataSet &edited = module.ClientDataSet();
+    // EvaluateCDSState: a page change waits for the edit's end; closing
+    // gives the edit up once the user agrees.
+    if (pageChange && edited.isActive() && Editing(edited.state())) {
         Prompt::Warning(QStringLiteral("Please Post or Cancel edit before continuing..."));
         return false;
     }
-    return Prompt::ConfirmOkCancel(TableStrings::CloseWithoutPosting());
+    if (!pageChange && !module.EvaluateFormClose())
+        return false;
+    // Changes a lost connection kept leave with the page's tables: saved
+    // first where the server can be reached again, else given up only when
+    // the user agrees.
+    return PendingChanges::ConfirmDiscard(m_currentFrame->OpenedModules());
 }
 
 void TForm_Preferences::ApplyNavigator(const NavigatorSetting &setting)

@@ -62,6 +62,9 @@ public:
     void FocusGrid() override;
     void FocusField(const QString &fieldName) override;
 
+    // The tables the page opened, in the order opened.
+    const QList<TTableModule *> &OpenedModules() const { return m_opened; }
+
     // The grid the navigator's dataset shows.
     widgets::DBGrid *wwDBGrid_Framed = nullptr;
 
